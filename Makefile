@@ -1,0 +1,31 @@
+# Thin front for CMake. `make run` and `make test` install what is missing first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PRESET ?= release
+BUILD_DIR := $(if $(filter debug,$(PRESET)),build-debug,build)
+ARGS ?=
+
+.PHONY: deps configure build run test bench format clean
+
+deps:
+	./scripts/install-deps
+
+configure:
+	cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: deps build
+	$(BUILD_DIR)/bin/grumpel $(ARGS)
+
+test: deps build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+bench: deps build
+	$(BUILD_DIR)/bin/engine_bench
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-debug

@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/Object.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+/// Behaviour attached to a GameObject. Constructors must not touch gameObject(): it is attached afterwards.
+/// Hooks run on the main thread; an exception thrown from one is logged and the frame goes on.
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    /// A disabled component keeps its routines but gets no Start, updates or OnEnable.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    /// Runs the routine at once up to its first wait; it ends when this object is deactivated or destroyed.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+protected:
+    /// Once, when the object first is active in a live hierarchy: all components of the object exist,
+    /// and every component made in the same batch (scene, template) exists; their Awake may not have run.
+    virtual void Awake() {}
+    /// Each time the component becomes enabled and active; every Awake of its batch has run.
+    virtual void OnEnable() {}
+    /// Once, before the first FixedUpdate or Update; every Awake and OnEnable of its batch has run.
+    virtual void Start() {}
+    /// Per physics step (0.02 s of game time), before the physics world steps.
+    virtual void FixedUpdate() {}
+    /// Once per frame.
+    virtual void Update() {}
+    /// Once per frame after every Update, the tweens and the frame's routines.
+    virtual void LateUpdate() {}
+    /// Each time the component stops being enabled and active, and before destruction.
+    virtual void OnDisable() {}
+    /// Last; only for components whose Awake ran. Other objects may already be destroyed.
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;           // OnEnable ran and OnDisable has not
+    bool startQueued_ = false;
+    bool isTransform_ = false;
+    int routineCount_ = 0;
+    std::size_t slot_ = 0;        // index in the world's list of live components
+};
+
+}  // namespace engine
+
+#include "engine/object/ObjectTemplates.h"
