@@ -61,6 +61,7 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend class RoutineScheduler;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -73,5 +74,7 @@ private:
 };
 
 }  // namespace engine
+
+#define ENGINE_COMPONENT_DEFINED
 
 #include "engine/object/ObjectTemplates.h"

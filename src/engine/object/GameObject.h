@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
+        static_assert(!std::is_base_of_v<Transform, T>, "the Transform comes with the object");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
@@ -87,5 +89,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 }  // namespace engine
+
+#define ENGINE_GAMEOBJECT_DEFINED
 
 #include "engine/object/ObjectTemplates.h"

@@ -22,7 +22,7 @@ public:
     std::uint64_t GetInstanceID() const { return id_; }
     /// False from the moment the object is destroyed (at once, or at the end of the frame of a delayed destroy).
     bool IsAlive() const { return token_ != nullptr; }
-    /// True once a Destroy is pending or done.
+    /// True once the object is due to be destroyed at the end of this frame, or is destroyed.
     bool IsDestroying() const { return destroyRequested_; }
 
     /// Destroys a GameObject (with its subtree) or a Component after `delay` game seconds, at the end of that frame.
@@ -51,7 +51,8 @@ private:
     std::string name_;
     std::uint64_t id_;
     std::shared_ptr<const void> token_;
-    bool destroyRequested_ = false;
+    bool destroyRequested_ = false;  // due at the end of this frame, or done
+    bool destroyStarted_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,14 @@
-#pragma once
-// Template bodies that need Component, GameObject, Transform and World all complete.
+// Template bodies that need Component, GameObject, Transform and World all complete. Each of those headers
+// includes this one at its end; the bodies appear once the last of the classes is defined, whichever
+// header came first. (No include guard on purpose.)
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
+
+#if defined(ENGINE_COMPONENT_DEFINED) && defined(ENGINE_GAMEOBJECT_DEFINED) && defined(ENGINE_TRANSFORM_DEFINED) && \
+    !defined(ENGINE_OBJECT_TEMPLATES_DEFINED)
+#define ENGINE_OBJECT_TEMPLATES_DEFINED
 
 namespace engine {
 
@@ -75,3 +80,5 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 }
 
 }  // namespace engine
+
+#endif

@@ -14,7 +14,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void ThrowMissingReference(const char* typeName);
+[[noreturn]] void ThrowMissingReference(const char* mangledTypeName);
 
 /// Weak handle to a GameObject or Component: tests false once the target is destroyed.
 template <class T>

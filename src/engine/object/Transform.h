@@ -77,3 +77,6 @@ private:
 };
 
 }  // namespace engine
+
+#define ENGINE_TRANSFORM_DEFINED
+#include "engine/object/ObjectTemplates.h"

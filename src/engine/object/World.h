@@ -38,6 +38,8 @@ public:
     /// Parentless objects made while a scene is pushed go into it.
     void PushBuildScene(Scene& scene) { buildStack_.push_back(&scene); }
     void PopBuildScene() { buildStack_.pop_back(); }
+    /// Where parentless objects go now: the scene being built, else the active scene.
+    Scene& CreationScene() { return buildStack_.empty() ? ActiveScene() : *buildStack_.back(); }
     /// Where templates are built before they enter a scene.
     Scene& staging() { return staging_; }
 

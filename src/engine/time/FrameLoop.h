@@ -7,7 +7,9 @@ namespace engine {
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
-    /// First in the frame, before any physics step.
+    /// Very first in the frame: pending scene loads happen here.
+    virtual void BeginFrame() {}
+    /// First in the frame after BeginFrame, before any physics step.
     virtual void PollInput() {}
     /// Once per physics step, after every FixedUpdate of that step; contact callbacks belong here.
     virtual void PhysicsStep(float stepSeconds) { (void)stepSeconds; }

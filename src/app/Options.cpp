@@ -1,0 +1,57 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine result;
+    Options& o = result.options;
+    std::string logLevel = "info";
+    std::string dataDir, cacheDir, assetsDir;
+
+    CLI::App cli{"Grumpel Mate: swipe up to feed the grumpel.", "grumpel"};
+    cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
+    cli.add_option("--data-dir", dataDir, "Folder for player data and preferences (default: XDG data home)");
+    cli.add_option("--cache-dir", cacheDir, "Folder for temporary files (default: XDG cache home)");
+    cli.add_option("--assets", assetsDir, "Folder of packed assets (default: found beside the program)");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random generator, for runs that replay exactly");
+    cli.add_option("--log-level", logLevel, "One of debug, info, error, off")->default_str("info");
+
+    try {
+        cli.parse(argc, argv);
+        auto level = engine::Log::ParseLevel(logLevel);
+        if (!level) throw CLI::ValidationError("--log-level", "'" + logLevel + "' is not one of debug, info, error, off");
+        o.logLevel = *level;
+    } catch (const CLI::CallForHelp&) {
+        result.exitCode = 0;
+        result.message = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        result.message = "grumpel: " + what + " (see --help)";
+        return result;
+    }
+    o.dataDir = dataDir;
+    o.cacheDir = cacheDir;
+    o.assetsDir = assetsDir;
+    return result;
+}
+
+std::optional<std::int64_t> FrameLimit(const Options& options, double frameSeconds) {
+    std::optional<std::int64_t> limit = options.frames;
+    if (options.seconds) {
+        // A hair under the exact count, so 2 s at 1/60 s is 120 frames, not 121.
+        auto bySeconds = static_cast<std::int64_t>(std::ceil(*options.seconds / frameSeconds - 1e-6));
+        limit = limit ? std::min(*limit, bySeconds) : bySeconds;
+    }
+    return limit;
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#include "engine/Runtime.h"
+
+#include <malloc.h>
+
+#include <chrono>
+
+#include "engine/object/World.h"
+#include "engine/prefs/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace engine {
+
+namespace {
+TweenSystem& Tweens() {
+    static TweenSystem system;
+    return system;
+}
+}  // namespace
+
+bool Runtime::Init(const RuntimeOptions& options) {
+    if (initialized_) Shutdown();
+    Log::SetLevel(options.logLevel);
+    if (!Paths::Init(options.dataDir, options.cacheDir)) return false;
+    Log::Init(options.logLevel, options.logToFile ? Paths::persistentDataPath() / "grumpel.log" : "");
+    headless_ = options.headless;
+
+    const std::uint64_t seed =
+        options.seed ? *options.seed
+                     : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
+    PlayerPrefs::Reload();
+    if (!Resources::FindAssetRoot(options.assetsDir, options.executableDir) && !options.assetsDir.empty())
+        return false;
+
+    FrameLoop::ResetClock();
+    FrameLoop::AddSystem(&SceneManager::System());
+    FrameLoop::AddSystem(&Tweens());
+    initialized_ = true;
+    Log::Info("Runtime started ({}, seed {}, data '{}')", headless_ ? "headless" : "windowed", seed,
+              Paths::persistentDataPath().string());
+    return true;
+}
+
+void Runtime::Shutdown() {
+    if (!initialized_) return;
+    SceneManager::CancelPending();
+    World::Get().Clear();
+    RoutineScheduler::Get().Clear();
+    Tween::CancelAll();
+    FrameLoop::RemoveSystem(&Tweens());
+    FrameLoop::RemoveSystem(&SceneManager::System());
+    PlayerPrefs::Save();
+    Log::Info("Runtime stopped after {} frames", Time::frameCount());
+    Log::Shutdown();
+    initialized_ = false;
+}
+
+void Runtime::Step(double unscaledSeconds) { FrameLoop::RunFrame(unscaledSeconds); }
+
+void Runtime::ReclaimMemory() { malloc_trim(0); }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+/// What the runtime needs to start: where files live, how much to log, the random seed.
+struct RuntimeOptions {
+    bool headless = true;
+    std::filesystem::path dataDir;    // empty: XDG default
+    std::filesystem::path cacheDir;   // empty: XDG default
+    std::filesystem::path assetsDir;  // empty: searched (see Resources::FindAssetRoot)
+    std::filesystem::path executableDir;
+    std::optional<std::uint64_t> seed;  // empty: drawn from the clock
+    LogLevel logLevel = LogLevel::Info;
+    bool logToFile = true;  // "grumpel.log" in the data path
+};
+
+/// Start-up and shutdown of the runtime's services, and the headless frame step.
+class Runtime {
+public:
+    /// Headless frames advance real time by this fixed step, so runs replay exactly.
+    static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+    /// Sets up paths, log, preferences, assets, the random seed and the frame-loop systems.
+    /// False (with an error line) when the data or cache folder cannot be made.
+    static bool Init(const RuntimeOptions& options);
+    /// Destroys every object (their OnDisable/OnDestroy run), ends routines, saves preferences, flushes the log.
+    static void Shutdown();
+    static bool initialized() { return initialized_; }
+    static bool headless() { return headless_; }
+
+    /// Runs one frame of `unscaledSeconds` (headless: kHeadlessFrame).
+    static void Step(double unscaledSeconds = kHeadlessFrame);
+
+    /// Asks for unused memory back: frees the allocator's spare pages. Caches of loaded assets are
+    /// kept, since the game reloads them at once after each request.
+    static void ReclaimMemory();
+
+private:
+    static inline bool initialized_ = false;
+    static inline bool headless_ = true;
+};
+
+}  // namespace engine

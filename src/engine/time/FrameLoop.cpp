@@ -1,0 +1,63 @@
+#include "engine/time/FrameLoop.h"
+
+#include <algorithm>
+
+#include "engine/object/World.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void FrameLoop::AddSystem(FrameSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void FrameLoop::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+
+void FrameLoop::RunFrame(double unscaledSeconds) {
+    World& world = World::Get();
+    RoutineScheduler& routines = RoutineScheduler::Get();
+
+    Time::frameCount_++;
+    Time::unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
+    Time::realtime_ += unscaledSeconds;
+    const double scaled = std::min(unscaledSeconds, static_cast<double>(Time::kMaxDelta)) * Time::timeScale_;
+    Time::deltaTime_ = static_cast<float>(scaled);
+    Time::time_ += scaled;
+
+    for (FrameSystem* s : systems_) s->BeginFrame();
+    for (FrameSystem* s : systems_) s->PollInput();
+    world.RunStarts();
+
+    // Steps follow accumulated game time; the epsilon keeps 0.02 from slipping on float sums.
+    accumulator_ += scaled;
+    while (accumulator_ >= Time::kFixedStep - 1e-9) {
+        accumulator_ -= Time::kFixedStep;
+        Time::fixedTime_ += Time::kFixedStep;
+        Time::inFixedStep_ = true;
+        world.RunFixedUpdate();
+        for (FrameSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
+        Time::inFixedStep_ = false;
+        world.RunStarts();
+    }
+
+    world.RunUpdate();
+    for (FrameSystem* s : systems_) s->AfterUpdate();
+    routines.ResumeFramePass();
+    world.RunLateUpdate();
+    for (FrameSystem* s : systems_) s->Render();
+    routines.ResumeEndOfFramePass();
+    world.RunDueDestroys(Time::time());
+    world.EndFrame();
+}
+
+void FrameLoop::ResetClock() {
+    Time::deltaTime_ = Time::unscaledDeltaTime_ = 0.0f;
+    Time::timeScale_ = 1.0f;
+    Time::time_ = Time::fixedTime_ = Time::realtime_ = 0.0;
+    Time::frameCount_ = 0;
+    Time::inFixedStep_ = false;
+    accumulator_ = 0.0;
+}
+
+}  // namespace engine

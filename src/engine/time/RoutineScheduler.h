@@ -1,0 +1,71 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class Component;
+
+/// Book-keeping of one started routine (or a child routine awaited by another).
+struct RoutineState {
+    enum class Wait { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, Child };
+    Routine::Handle handle;
+    Component* owner = nullptr;  // its routines end before the owner goes
+    Wait wait = Wait::None;
+    double until = 0.0;
+    std::uint64_t frame = 0;  // frame in which it suspended
+    bool suspendedInEndPass = false;
+    std::function<bool()> condition;
+    RoutineState* parent = nullptr;
+    RoutineState* child = nullptr;
+    bool running = false;
+    bool startingChild = false;
+    bool cancelled = false;
+    bool done = false;
+    std::exception_ptr childError;
+};
+
+/// Resumes routines at their points of the frame and ends them with their owners.
+class RoutineScheduler {
+public:
+    static RoutineScheduler& Get();
+
+    /// Runs `handle` at once up to its first wait.
+    Coroutine Start(Component& owner, Routine::Handle handle);
+    /// Runs a child routine for `parent`; true when the child is still running (the parent waits).
+    bool StartChild(RoutineState& parent, Routine::Handle child);
+    void Stop(const Coroutine& routine);
+    void StopAllOf(Component& owner);
+
+    /// Called by awaiters when their routine suspends.
+    void Suspend(RoutineState& state, RoutineState::Wait wait, double until = 0.0,
+                 std::function<bool()> condition = {});
+
+    /// Frame point after the updates: next-frame, seconds and condition waits.
+    void ResumeFramePass();
+    /// Frame point after rendering.
+    void ResumeEndOfFramePass();
+    /// Ends every routine (shutdown, tests).
+    void Clear();
+    std::size_t runningCount() const;
+
+private:
+    void Resume(RoutineState& state);
+    void Finish(RoutineState& state);
+    void Cancel(RoutineState& state);
+    void DestroyFrame(RoutineState& state);
+    void Compact();
+
+    std::vector<std::shared_ptr<RoutineState>> states_;
+    std::size_t dead_ = 0;
+    int depth_ = 0;
+    bool inEndPass_ = false;
+};
+
+}  // namespace engine

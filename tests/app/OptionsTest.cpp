@@ -1,0 +1,58 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+app::ParsedCommandLine Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "grumpel");
+    return app::ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, ReadsEveryOption) {
+    auto p = Parse({"--headless", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--frames", "10", "--seed", "7",
+                    "--log-level", "ERROR"});
+    ASSERT_FALSE(p.exitCode) << p.message;
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.dataDir, "/tmp/d");
+    EXPECT_EQ(p.options.cacheDir, "/tmp/c");
+    EXPECT_EQ(p.options.frames, 10);
+    EXPECT_EQ(p.options.seed, 7u);
+    EXPECT_EQ(p.options.logLevel, engine::LogLevel::Error);
+}
+
+TEST(Options, BadInputGivesOneLineAndCode2) {
+    for (auto args : std::vector<std::vector<const char*>>{
+             {"--nope"}, {"--frames", "0"}, {"--seconds", "x"}, {"--log-level", "chatty"}, {"--seed"}}) {
+        auto p = Parse(args);
+        ASSERT_TRUE(p.exitCode) << args[0];
+        EXPECT_EQ(*p.exitCode, 2) << args[0];
+        EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
+        EXPECT_EQ(p.message.rfind("grumpel: ", 0), 0u) << p.message;
+    }
+}
+
+TEST(Options, HelpExitsZero) {
+    auto p = Parse({"--help"});
+    ASSERT_TRUE(p.exitCode);
+    EXPECT_EQ(*p.exitCode, 0);
+    EXPECT_NE(p.message.find("--seconds"), std::string::npos);
+}
+
+TEST(Options, FrameLimitFromFramesOrSeconds) {
+    struct Case {
+        std::optional<std::int64_t> frames;
+        std::optional<double> seconds;
+        std::optional<std::int64_t> expected;
+    } cases[] = {{{}, {}, {}}, {30, {}, 30}, {{}, 2.0, 120}, {{}, 0.01, 1}, {500, 2.0, 120}, {60, 2.0, 60}};
+    for (const Case& c : cases) {
+        app::Options o;
+        o.frames = c.frames;
+        o.seconds = c.seconds;
+        EXPECT_EQ(app::FrameLimit(o, 1.0 / 60.0), c.expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "content/Content.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace testing_support {
+
+namespace {
+std::filesystem::path FreshRoot() {
+    static int counter = 0;
+    auto root = std::filesystem::temp_directory_path() /
+                ("grumpel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    return root;
+}
+}  // namespace
+
+Harness::Harness() : Harness(Setup{}) {}
+
+Harness::Harness(Setup setup) : root_(FreshRoot()) {
+    engine::RuntimeOptions options;
+    options.headless = true;
+    options.dataDir = dataDir();
+    options.cacheDir = cacheDir();
+    options.seed = setup.seed;
+    options.logLevel = engine::LogLevel::Info;
+    if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
+    if (setup.registerContent) content::RegisterContent();
+    if (!setup.scene.empty()) LoadScene(setup.scene);
+}
+
+Harness::~Harness() {
+    engine::Runtime::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine::Runtime::Step();
+}
+
+bool Harness::AdvanceGameSeconds(double seconds, int maxFrames) {
+    const double until = engine::Time::time() + seconds - 1e-9;
+    for (int i = 0; i < maxFrames; ++i) {
+        if (engine::Time::time() >= until) return true;
+        engine::Runtime::Step();
+    }
+    return engine::Time::time() >= until;
+}
+
+bool Harness::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        engine::Runtime::Step();
+        if (done()) return true;
+    }
+    return false;
+}
+
+void Harness::LoadScene(const std::string& name) {
+    if (!engine::SceneManager::LoadScene(name)) ADD_FAILURE() << "no scene '" << name << "'";
+}
+
+}  // namespace testing_support
