@@ -1,0 +1,77 @@
+#include "engine/prefs/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kAppDir = "grumpel";
+
+struct PathState {
+    fs::path data;
+    fs::path cache;
+};
+
+PathState& State() {
+    static PathState state;
+    return state;
+}
+
+fs::path HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+fs::path XdgDir(const char* variable, const fs::path& homeRelativeDefault) {
+    if (const char* value = std::getenv(variable); value && *value && fs::path(value).is_absolute()) {
+        return fs::path(value) / kAppDir;
+    }
+    fs::path home = HomeDir();
+    if (home.empty()) return {};
+    return home / homeRelativeDefault / kAppDir;
+}
+
+bool MakeDir(const fs::path& dir, const char* what) {
+    if (dir.empty()) {
+        Log::Error("Paths: no {} directory: neither an XDG variable nor a home directory is set", what);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!ec && !fs::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        Log::Error("Paths: cannot create {} directory {}: {}", what, dir.string(), ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Paths::Init(const fs::path& dataDir, const fs::path& cacheDir) {
+    PathState& state = State();
+    state.data = dataDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : dataDir;
+    state.cache = cacheDir.empty() ? XdgDir("XDG_CACHE_HOME", ".cache") : cacheDir;
+    const bool dataOk = MakeDir(state.data, "data");
+    const bool cacheOk = MakeDir(state.cache, "cache");
+    return dataOk && cacheOk;
+}
+
+const fs::path& Paths::persistentDataPath() {
+    return State().data;
+}
+
+const fs::path& Paths::temporaryCachePath() {
+    return State().cache;
+}
+
+}  // namespace engine

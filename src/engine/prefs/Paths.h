@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+/// Where the game keeps player data and throw-away files.
+class Paths {
+  public:
+    /// Empty dirs mean $XDG_DATA_HOME/grumpel, $XDG_CACHE_HOME/grumpel (or under ~); creates both, else
+    /// false.
+    static bool Init(const std::filesystem::path& dataDir = {}, const std::filesystem::path& cacheDir = {});
+    /// Directory for data that must survive; empty until Init.
+    static const std::filesystem::path& persistentDataPath();
+    /// Directory for files that may be thrown away; empty until Init.
+    static const std::filesystem::path& temporaryCachePath();
+};
+
+}  // namespace engine
