@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "support/Harness.h"
+#include "support/Journal.h"
+
+namespace {
+
+using namespace engine;
+using testing_support::Harness;
+using testing_support::Journal;
+using testing_support::Probe;
+using Lines = std::vector<std::string>;
+
+class Loader : public Component {
+public:
+    std::shared_ptr<AsyncOperation> op;
+    int framesWaited = 0;
+    bool done = false;
+    Routine Load(std::string name) {
+        op = SceneManager::LoadSceneAsync(name);
+        while (!op->isDone) {
+            ++framesWaited;
+            co_await NextFrame{};
+        }
+        done = true;
+    }
+};
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal::Clear();
+        SceneManager::RegisterScene("Level1", [] {
+            GameObject::Create("Level1").AddComponent<Probe>();
+            GameObject::Create("Scenery");
+        });
+        SceneManager::RegisterScene("Level2", [] { GameObject::Create("Level2"); });
+    }
+    Harness harness{{.scene = "Startup"}};
+};
+
+TEST_F(Scenes, SingleModeLoadKeepsOnlySurvivors) {
+    GameObject& keeper = GameObject::Create("Keeper");
+    Loader& loader = keeper.AddComponent<Loader>();
+    Object::DontDestroyOnLoad(&keeper);
+    GameObject& child = GameObject::Create("KeeperChild", &keeper.transform());
+    Ref<GameObject> temporary = GameObject::Create("Temporary");
+    EXPECT_EQ(keeper.scene()->name(), "DontDestroyOnLoad");
+
+    loader.StartCoroutine(loader.Load("Level1"));
+    EXPECT_FALSE(loader.op->isDone);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup") << "a load takes at least one frame";
+    harness.Step();
+    EXPECT_TRUE(loader.op->isDone);
+    EXPECT_TRUE(loader.done);
+    EXPECT_EQ(loader.framesWaited, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level1");
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetSceneAt(0).rootCount(), 2);
+    EXPECT_FALSE(temporary);
+    EXPECT_EQ(GameObject::Find("Startup"), nullptr);
+    EXPECT_EQ(GameObject::Find("KeeperChild"), &child);
+    ASSERT_NE(GameObject::Find("Level1"), nullptr);
+
+    // Replacing Level1 destroys its objects with their callbacks.
+    Journal::Clear();
+    loader.StartCoroutine(loader.Load("Level2"));
+    harness.Step();
+    EXPECT_EQ(Journal::lines, (Lines{"Level1:OnDisable", "Level1:OnDestroy"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level2");
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+}
+
+TEST_F(Scenes, UnknownSceneReportsAnErrorInsteadOfSuccess) {
+    Log::StartCapture();
+    auto op = SceneManager::LoadSceneAsync("Nowhere");
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(op->error.empty());
+    EXPECT_TRUE(Log::Captured("Scene 'Nowhere' cannot be loaded"));
+    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    Log::StopCapture();
+}
+
+TEST(ResourcesTest, TextByPathWithoutExtensionAndNothingOutsideTheFolder) {
+    Harness harness;
+    auto root = harness.root() / "assets";
+    std::filesystem::create_directories(root / "Resources/Data");
+    std::ofstream(root / "Resources/Data/GameData.json") << R"({"levels":[]})";
+    std::ofstream(root / "secret.txt") << "no";
+    ASSERT_TRUE(Resources::FindAssetRoot(root, {}));
+    auto text = Resources::LoadText("Data/GameData");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, R"({"levels":[]})");
+    for (const char* bad : {"Data/Missing", "", "../secret", "/etc/passwd", "Data/../../secret"})
+        EXPECT_FALSE(Resources::LoadText(bad)) << bad;
+    EXPECT_FALSE(Resources::FindAssetRoot(harness.root() / "nope", {}));
+}
+
+}  // namespace
