@@ -16,21 +16,21 @@ namespace {
 using namespace engine;
 
 class Counter : public Component {
-public:
+  public:
     static inline long updates = 0;
 
-protected:
+  protected:
     void Update() override { ++updates; }
 };
 
 class Looper : public Component {
-public:
+  public:
     bool waitLong = false;
 
-protected:
+  protected:
     void Start() override { StartCoroutine(waitLong ? Idle() : Spin()); }
 
-private:
+  private:
     Routine Spin() {
         for (;;) co_await NextFrame{};
     }

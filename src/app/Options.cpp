@@ -25,7 +25,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     try {
         cli.parse(argc, argv);
         auto level = engine::Log::ParseLevel(logLevel);
-        if (!level) throw CLI::ValidationError("--log-level", "'" + logLevel + "' is not one of debug, info, error, off");
+        if (!level)
+            throw CLI::ValidationError("--log-level",
+                                       "'" + logLevel + "' is not one of debug, info, error, off");
         o.logLevel = *level;
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;

@@ -11,7 +11,9 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
 
 std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code ec;
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
 
     const double frame = engine::Runtime::kHeadlessFrame;
     const auto limit = app::FrameLimit(o, frame);
-    if (!o.headless) engine::Log::Info("No window backend in this build yet: running without one, Ctrl+C stops");
+    if (!o.headless)
+        engine::Log::Info("No window backend in this build yet: running without one, Ctrl+C stops");
     auto next = std::chrono::steady_clock::now();
     for (std::int64_t n = 0; !stopRequested && (!limit || n < *limit); ++n) {
         engine::Runtime::Step(frame);

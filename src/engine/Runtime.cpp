@@ -33,8 +33,9 @@ bool Runtime::Init(const RuntimeOptions& options) {
     headless_ = options.headless;
 
     const std::uint64_t seed =
-        options.seed ? *options.seed
-                     : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        options.seed
+            ? *options.seed
+            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     PlayerPrefs::Reload();
     if (!Resources::FindAssetRoot(options.assetsDir, options.executableDir) && !options.assetsDir.empty())
@@ -63,8 +64,12 @@ void Runtime::Shutdown() {
     initialized_ = false;
 }
 
-void Runtime::Step(double unscaledSeconds) { FrameLoop::RunFrame(unscaledSeconds); }
+void Runtime::Step(double unscaledSeconds) {
+    FrameLoop::RunFrame(unscaledSeconds);
+}
 
-void Runtime::ReclaimMemory() { malloc_trim(0); }
+void Runtime::ReclaimMemory() {
+    malloc_trim(0);
+}
 
 }  // namespace engine

@@ -21,14 +21,15 @@ struct RuntimeOptions {
 
 /// Start-up and shutdown of the runtime's services, and the headless frame step.
 class Runtime {
-public:
+  public:
     /// Headless frames advance real time by this fixed step, so runs replay exactly.
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
     /// Sets up paths, log, preferences, assets, the random seed and the frame-loop systems.
     /// False (with an error line) when the data or cache folder cannot be made.
     static bool Init(const RuntimeOptions& options);
-    /// Destroys every object (their OnDisable/OnDestroy run), ends routines, saves preferences, flushes the log.
+    /// Destroys every object (their OnDisable/OnDestroy run), ends routines, saves preferences, flushes the
+    /// log.
     static void Shutdown();
     static bool initialized() { return initialized_; }
     static bool headless() { return headless_; }
@@ -40,7 +41,7 @@ public:
     /// kept, since the game reloads them at once after each request.
     static void ReclaimMemory();
 
-private:
+  private:
     static inline bool initialized_ = false;
     static inline bool headless_ = true;
 };

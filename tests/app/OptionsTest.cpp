@@ -12,8 +12,8 @@ app::ParsedCommandLine Parse(std::vector<const char*> args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    auto p = Parse({"--headless", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--frames", "10", "--seed", "7",
-                    "--log-level", "ERROR"});
+    auto p = Parse({"--headless", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--frames", "10", "--seed",
+                    "7", "--log-level", "ERROR"});
     ASSERT_FALSE(p.exitCode) << p.message;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.dataDir, "/tmp/d");

@@ -11,9 +11,9 @@ namespace testing_support {
 /// Boots the runtime headless in a fresh temporary data folder, and tears it all down again.
 /// One at a time per process; every test that touches the runtime makes one.
 class Harness {
-public:
+  public:
     struct Setup {
-        std::string scene;        // loaded at once when not empty
+        std::string scene;  // loaded at once when not empty
         bool registerContent = true;
         std::uint64_t seed = 1;
     };
@@ -37,7 +37,7 @@ public:
     std::filesystem::path dataDir() const { return root_ / "data"; }
     std::filesystem::path cacheDir() const { return root_ / "cache"; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -10,19 +10,22 @@ namespace testing_support {
 struct Journal {
     static inline std::vector<std::string> lines;
     static void Clear() { lines.clear(); }
-    static void Add(const engine::Component& c, const char* hook) { lines.push_back(c.gameObject().name() + ":" + hook); }
+    static void Add(const engine::Component& c, const char* hook) {
+        lines.push_back(c.gameObject().name() + ":" + hook);
+    }
     /// The lines that mention `hook`, in order.
     static std::vector<std::string> Only(const std::string& hook) {
         std::vector<std::string> out;
         for (auto& l : lines)
-            if (l.size() >= hook.size() && l.compare(l.size() - hook.size(), hook.size(), hook) == 0) out.push_back(l);
+            if (l.size() >= hook.size() && l.compare(l.size() - hook.size(), hook.size(), hook) == 0)
+                out.push_back(l);
         return out;
     }
 };
 
 /// A component that writes every hook it gets into the Journal.
 class Probe : public engine::Component {
-protected:
+  protected:
     void Awake() override { Journal::Add(*this, "Awake"); }
     void OnEnable() override { Journal::Add(*this, "OnEnable"); }
     void Start() override { Journal::Add(*this, "Start"); }

@@ -9,13 +9,23 @@ namespace engine {
 Component::Component() : Object("") {}
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return owner_->CompareTag(tag);
+}
 
-void Component::SetEnabled(bool enabled) { World::Get().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    World::Get().SetEnabled(*this, enabled);
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 Coroutine Component::StartCoroutine(Routine routine) {
     Routine::Handle handle = routine.Release();
@@ -28,8 +38,12 @@ Coroutine Component::StartCoroutine(Routine routine) {
     return RoutineScheduler::Get().Start(*this, handle);
 }
 
-void Component::StopCoroutine(const Coroutine& routine) { RoutineScheduler::Get().Stop(routine); }
+void Component::StopCoroutine(const Coroutine& routine) {
+    RoutineScheduler::Get().Stop(routine);
+}
 
-void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAllOf(*this); }
+void Component::StopAllCoroutines() {
+    RoutineScheduler::Get().StopAllOf(*this);
+}
 
 }  // namespace engine

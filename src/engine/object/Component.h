@@ -14,7 +14,7 @@ class Transform;
 /// Behaviour attached to a GameObject. Constructors must not touch gameObject(): it is attached afterwards.
 /// Hooks run on the main thread; an exception thrown from one is logged and the frame goes on.
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -39,7 +39,7 @@ public:
     void StopCoroutine(const Coroutine& routine);
     void StopAllCoroutines();
 
-protected:
+  protected:
     /// Once, when the object first is active in a live hierarchy: all components of the object exist,
     /// and every component made in the same batch (scene, template) exists; their Awake may not have run.
     virtual void Awake() {}
@@ -58,7 +58,7 @@ protected:
     /// Last; only for components whose Awake ran. Other objects may already be destroyed.
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class RoutineScheduler;
@@ -66,11 +66,11 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;           // OnEnable ran and OnDisable has not
+    bool live_ = false;  // OnEnable ran and OnDisable has not
     bool startQueued_ = false;
     bool isTransform_ = false;
     int routineCount_ = 0;
-    std::size_t slot_ = 0;        // index in the world's list of live components
+    std::size_t slot_ = 0;  // index in the world's list of live components
 };
 
 }  // namespace engine

@@ -13,14 +13,18 @@ GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_
     return World::Get().CreateObject(std::move(name), parent, std::move(transform));
 }
 
-void GameObject::SetActive(bool active) { World::Get().SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    World::Get().SetActive(*this, active);
+}
 
 Scene* GameObject::scene() const {
     const Transform& root = const_cast<Transform&>(*transform_).root();
     return root.gameObject().scene_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) { World::Get().Attach(*this, std::move(component)); }
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    World::Get().Attach(*this, std::move(component));
+}
 
 GameObject* GameObject::Find(std::string_view name) {
     GameObject* found = nullptr;

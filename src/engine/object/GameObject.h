@@ -16,7 +16,7 @@ class Transform;
 
 /// A named, tagged object in a scene: a Transform, components and children.
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     /// Makes an object under `parent`, or as a root of the scene being built (else the active scene).
@@ -65,7 +65,7 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class World;
     friend class Transform;
     explicit GameObject(std::string name);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/object/TypeName.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/TypeName.h"
 
 namespace engine {
 
@@ -22,9 +22,13 @@ Object::Object(std::string name) : name_(std::move(name)), id_(NextId()), token_
 
 Object::~Object() = default;
 
-void Object::Destroy(Object* target, float delay) { World::Get().RequestDestroy(target, delay); }
+void Object::Destroy(Object* target, float delay) {
+    World::Get().RequestDestroy(target, delay);
+}
 
-void Object::DestroyImmediate(Object* target) { World::Get().DestroyNow(target); }
+void Object::DestroyImmediate(Object* target) {
+    World::Get().DestroyNow(target);
+}
 
 void Object::DontDestroyOnLoad(Object* target) {
     GameObject* go = dynamic_cast<GameObject*>(target);
@@ -36,7 +40,8 @@ void Object::DontDestroyOnLoad(Object* target) {
 namespace {
 std::string Demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? name.get() : mangled;
 }
 }  // namespace
@@ -45,6 +50,8 @@ void ThrowMissingReference(const char* mangledTypeName) {
     throw MissingReference("a " + Demangle(mangledTypeName) + " that was destroyed is still used");
 }
 
-std::string TypeName(const std::type_info& type) { return Demangle(type.name()); }
+std::string TypeName(const std::type_info& type) {
+    return Demangle(type.name());
+}
 
 }  // namespace engine

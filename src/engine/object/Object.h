@@ -11,7 +11,7 @@ class GameObject;
 
 /// Common base of GameObject and Component: a name, an id and a lifetime that handles can observe.
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -20,12 +20,14 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     /// Unique for the run; never reused.
     std::uint64_t GetInstanceID() const { return id_; }
-    /// False from the moment the object is destroyed (at once, or at the end of the frame of a delayed destroy).
+    /// False from the moment the object is destroyed (at once, or at the end of the frame of a delayed
+    /// destroy).
     bool IsAlive() const { return token_ != nullptr; }
     /// True once the object is due to be destroyed at the end of this frame, or is destroyed.
     bool IsDestroying() const { return destroyRequested_; }
 
-    /// Destroys a GameObject (with its subtree) or a Component after `delay` game seconds, at the end of that frame.
+    /// Destroys a GameObject (with its subtree) or a Component after `delay` game seconds, at the end of that
+    /// frame.
     static void Destroy(Object* target, float delay = 0.0f);
     template <class T>
     static void Destroy(const Ref<T>& target, float delay = 0.0f) {
@@ -43,10 +45,10 @@ public:
     /// The token Ref<T> observes; reset when the object is destroyed.
     std::weak_ptr<const void> LifeToken() const { return token_; }
 
-protected:
+  protected:
     explicit Object(std::string name);
 
-private:
+  private:
     friend class World;
     std::string name_;
     std::uint64_t id_;

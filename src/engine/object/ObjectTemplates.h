@@ -6,8 +6,8 @@
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
 
-#if defined(ENGINE_COMPONENT_DEFINED) && defined(ENGINE_GAMEOBJECT_DEFINED) && defined(ENGINE_TRANSFORM_DEFINED) && \
-    !defined(ENGINE_OBJECT_TEMPLATES_DEFINED)
+#if defined(ENGINE_COMPONENT_DEFINED) && defined(ENGINE_GAMEOBJECT_DEFINED) && \
+    defined(ENGINE_TRANSFORM_DEFINED) && !defined(ENGINE_OBJECT_TEMPLATES_DEFINED)
 #define ENGINE_OBJECT_TEMPLATES_DEFINED
 
 namespace engine {

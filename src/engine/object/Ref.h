@@ -10,7 +10,7 @@ namespace engine {
 
 /// Thrown when a dead handle is dereferenced; the frame loop logs it and goes on.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -19,7 +19,7 @@ public:
 /// Weak handle to a GameObject or Component: tests false once the target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -30,8 +30,8 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.ptr_), token_(other.token_) {}
 
     /// True while the target exists (not yet destroyed).
     explicit operator bool() const { return ptr_ && !token_.expired(); }
@@ -51,7 +51,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
 

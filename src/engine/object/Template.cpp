@@ -38,8 +38,8 @@ GameObject* Build(const std::string& path, const TemplateBuilder& builder) {
     return &root;
 }
 
-GameObject* Place(const Template& t, const std::string& path, const TemplateBuilder& builder, Transform* parent,
-                  bool worldPositionStays, Pose pose) {
+GameObject* Place(const Template& t, const std::string& path, const TemplateBuilder& builder,
+                  Transform* parent, bool worldPositionStays, Pose pose) {
     if (!t) {
         Log::Error("Instantiate of an empty template");
         return nullptr;
@@ -105,7 +105,8 @@ GameObject* Instantiate(const Template& original, Transform* parent, bool worldP
 
 GameObject* Instantiate(const Template& original, Vec3 position, Quat rotation, Transform* parent) {
     if (!original) return Place(original, {}, {}, parent, false, {});
-    return Place(original, original.def_->path, original.def_->builder, parent, false, {true, position, rotation});
+    return Place(original, original.def_->path, original.def_->builder, parent, false,
+                 {true, position, rotation});
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ using TemplateBuilder = std::function<void(GameObject& root)>;
 
 /// A named builder of an object tree, registered by path ("Animals/Cat"). Copies share the builder.
 class Template {
-public:
+  public:
     Template() = default;
     /// Registers a builder under `path`, replacing an earlier one of that path.
     static Template Register(std::string path, TemplateBuilder builder);
@@ -27,7 +27,7 @@ public:
     const std::string& path() const;
     explicit operator bool() const { return def_ != nullptr; }
 
-private:
+  private:
     friend GameObject* Instantiate(const Template&, Transform*, bool);
     friend GameObject* Instantiate(const Template&, Vec3, Quat, Transform*);
     struct Def {
@@ -39,10 +39,11 @@ private:
     std::shared_ptr<const Def> def_;
 };
 
-/// Builds the template's tree out of sight, places it, then wakes it as one batch (Awake of all, then OnEnable).
-/// Without a parent the tree becomes a root of the scene being built, else of the active scene.
+/// Builds the template's tree out of sight, places it, then wakes it as one batch (Awake of all, then
+/// OnEnable). Without a parent the tree becomes a root of the scene being built, else of the active scene.
 /// Returns null (and logs) for an empty template or a builder that throws.
-GameObject* Instantiate(const Template& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const Template& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 /// The same, placed at a world position and rotation.
 GameObject* Instantiate(const Template& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Transform::Transform() { SetName("Transform"); }
+Transform::Transform() {
+    SetName("Transform");
+}
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
@@ -28,9 +30,13 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(Vec3 world) {
     SetLocalPosition(parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1.0f)) : world);
@@ -41,7 +47,9 @@ void Transform::SetLocalPosition(Vec3 local) {
     MarkDirty();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
@@ -57,17 +65,29 @@ void Transform::SetLocalScale(Vec3 scale) {
     MarkDirty();
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-void Transform::Translate(Vec3 delta, bool local) { SetPosition(position() + (local ? rotation() * delta : delta)); }
+void Transform::Translate(Vec3 delta, bool local) {
+    SetPosition(position() + (local ? rotation() * delta : delta));
+}
 
-void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees)); }
+void Transform::Rotate(Vec3 eulerDegrees) {
+    SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
+}
 
-void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) { SetRotation(LookRotation(worldTarget - position(), worldUp)); }
+void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
+    SetRotation(LookRotation(worldTarget - position(), worldUp));
+}
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     World::Get().SetParent(*this, parent, worldPositionStays);

@@ -9,7 +9,7 @@ namespace engine {
 
 /// Position, rotation and scale of a GameObject, relative to its parent. Every object has exactly one.
 class Transform : public Component {
-public:
+  public:
     Transform();
     ~Transform() override;
 
@@ -63,7 +63,7 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
 
-private:
+  private:
     friend class World;
     void MarkDirty();
 

@@ -51,7 +51,9 @@ Scene& World::ActiveScene() {
     return *active_;
 }
 
-void World::SetActiveScene(Scene& scene) { active_ = &scene; }
+void World::SetActiveScene(Scene& scene) {
+    active_ = &scene;
+}
 
 Scene& World::AddScene(std::string name) {
     scenes_.push_back(std::make_unique<Scene>(std::move(name), false));
@@ -183,7 +185,8 @@ void World::Activate(GameObject& root) {
         if (!go || !go->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->isTransform_ || !c->awoken_ || !c->enabled_ || c->live_ || !c->IsAlive() || c->destroyRequested_)
+            if (c->isTransform_ || !c->awoken_ || !c->enabled_ || c->live_ || !c->IsAlive() ||
+                c->destroyRequested_)
                 continue;
             Enable(*c);
             if (!ref || !go->activeInHierarchy_) break;
@@ -236,11 +239,13 @@ void World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
     GameObject& go = child.gameObject();
     if (go.destroyStarted_ || parent == child.parent_) return;
     if (parent && parent->IsChildOf(child)) {
-        Log::Error("'{}' cannot be put under '{}', which is inside it", go.name(), parent->gameObject().name());
+        Log::Error("'{}' cannot be put under '{}', which is inside it", go.name(),
+                   parent->gameObject().name());
         return;
     }
     if (parent && parent->gameObject().destroyStarted_) {
-        Log::Error("'{}' cannot be put under '{}', which is being destroyed", go.name(), parent->gameObject().name());
+        Log::Error("'{}' cannot be put under '{}', which is being destroyed", go.name(),
+                   parent->gameObject().name());
         return;
     }
     const Vec3 worldPosition = child.position();
@@ -304,7 +309,8 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
 void World::RequestDestroy(Object* target, float delay) {
     if (!target || !target->IsAlive() || target->destroyStarted_) return;
     if (auto* t = dynamic_cast<Transform*>(target); t && t->isTransform_) {
-        Log::Error("the Transform of '{}' cannot be destroyed; destroy the object instead", t->gameObject().name());
+        Log::Error("the Transform of '{}' cannot be destroyed; destroy the object instead",
+                   t->gameObject().name());
         return;
     }
     if (delay <= 0.0f) {
@@ -321,7 +327,8 @@ void World::DestroyNow(Object* target) {
         DestroyObject(*go);
     else if (auto* c = dynamic_cast<Component*>(target)) {
         if (c->isTransform_) {
-            Log::Error("the Transform of '{}' cannot be destroyed; destroy the object instead", c->gameObject().name());
+            Log::Error("the Transform of '{}' cannot be destroyed; destroy the object instead",
+                       c->gameObject().name());
             return;
         }
         DestroyComponent(*c);

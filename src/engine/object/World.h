@@ -18,7 +18,7 @@ class Transform;
 /// Changes made while a phase walks the objects are safe: lists are walked by index over a snapshot,
 /// and memory of destroyed objects is released only at the end of the frame.
 class World {
-public:
+  public:
     static World& Get();
 
     // Scenes
@@ -53,8 +53,8 @@ public:
     void RequestDestroy(Object* target, float delay);
     void DestroyNow(Object* target);
 
-    /// Visits objects depth-first, loaded scenes in order then the surviving set; `visit` returns false to stop.
-    /// Inactive objects and their subtrees are skipped unless `includeInactive`.
+    /// Visits objects depth-first, loaded scenes in order then the surviving set; `visit` returns false to
+    /// stop. Inactive objects and their subtrees are skipped unless `includeInactive`.
     void ForEachObject(bool includeInactive, const std::function<bool(GameObject&)>& visit);
 
     // Frame phases, called by the frame loop
@@ -76,7 +76,7 @@ public:
     /// Runs `call` and logs an exception from it at error level with the hook and object named.
     static void Guard(Component& component, const char* hook, const std::function<void()>& call);
 
-private:
+  private:
     World();
     struct PendingDestroy {
         Ref<Object> target;

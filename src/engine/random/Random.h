@@ -6,8 +6,11 @@ namespace engine {
 
 /// The one generator every random draw of the game goes through, so a seed replays a run.
 class Random {
-public:
-    static void Seed(std::uint64_t seed) { engine_.seed(seed); seed_ = seed; }
+  public:
+    static void Seed(std::uint64_t seed) {
+        engine_.seed(seed);
+        seed_ = seed;
+    }
     static std::uint64_t seed() { return seed_; }
     /// Uniform in [0, 1].
     static float value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_); }
@@ -17,7 +20,7 @@ public:
     static int Range(int min, int maxExclusive);
     static std::mt19937_64& Engine() { return engine_; }
 
-private:
+  private:
     static inline std::mt19937_64 engine_{1};
     static inline std::uint64_t seed_ = 1;
 };

@@ -28,8 +28,9 @@ bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& execu
             return true;
         }
     }
-    Log::Error("No asset folder found (looked for a folder holding 'Resources' beside the executable, in the "
-               "source tree and in the install prefix)");
+    Log::Error(
+        "No asset folder found (looked for a folder holding 'Resources' beside the executable, in the "
+        "source tree and in the install prefix)");
     return false;
 }
 

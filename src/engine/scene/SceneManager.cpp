@@ -14,7 +14,7 @@ std::map<std::string, SceneBuilder>& Builders() {
 }
 
 class LoadSystem final : public FrameSystem {
-public:
+  public:
     void BeginFrame() override;
 };
 }  // namespace
@@ -23,7 +23,9 @@ void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) 
     Builders()[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) { return Builders().count(name) > 0; }
+bool SceneManager::HasScene(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto operation = std::make_shared<AsyncOperation>();
@@ -61,11 +63,17 @@ bool SceneManager::LoadScene(const std::string& name) {
     return true;
 }
 
-Scene& SceneManager::GetActiveScene() { return World::Get().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return World::Get().ActiveScene();
+}
 
-int SceneManager::sceneCount() { return static_cast<int>(World::Get().loadedScenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(World::Get().loadedScenes().size());
+}
 
-Scene& SceneManager::GetSceneAt(int index) { return *World::Get().loadedScenes().at(static_cast<std::size_t>(index)); }
+Scene& SceneManager::GetSceneAt(int index) {
+    return *World::Get().loadedScenes().at(static_cast<std::size_t>(index));
+}
 
 void SceneManager::RunPending() {
     std::vector<Pending> due;
@@ -78,13 +86,17 @@ void SceneManager::RunPending() {
     }
 }
 
-void SceneManager::CancelPending() { pending_.clear(); }
+void SceneManager::CancelPending() {
+    pending_.clear();
+}
 
 FrameSystem& SceneManager::System() {
     static LoadSystem system;
     return system;
 }
 
-void LoadSystem::BeginFrame() { SceneManager::RunPending(); }
+void LoadSystem::BeginFrame() {
+    SceneManager::RunPending();
+}
 
 }  // namespace engine

@@ -22,7 +22,7 @@ using SceneBuilder = std::function<void()>;
 
 /// Scenes by name; loads replace every loaded scene except the objects marked to survive loads.
 class SceneManager {
-public:
+  public:
     /// Registers (or replaces) the builder of scene `name`.
     static void RegisterScene(const std::string& name, SceneBuilder builder);
     static bool HasScene(const std::string& name);
@@ -45,7 +45,7 @@ public:
     /// Carries out queued loads now; the frame loop does this at the start of each frame.
     static void RunPending();
 
-private:
+  private:
     struct Pending {
         std::string name;
         std::shared_ptr<AsyncOperation> operation;

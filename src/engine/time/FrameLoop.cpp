@@ -12,7 +12,9 @@ void FrameLoop::AddSystem(FrameSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void FrameLoop::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void FrameLoop::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 void FrameLoop::RunFrame(double unscaledSeconds) {
     World& world = World::Get();

@@ -5,7 +5,7 @@ namespace engine {
 
 /// A runtime service that the frame loop ticks at its fixed points (input, physics, tweens, rendering).
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     /// Very first in the frame: pending scene loads happen here.
     virtual void BeginFrame() {}
@@ -22,7 +22,7 @@ public:
 /// Runs one frame: input, physics steps (FixedUpdate, physics), Update, tweens, routines, LateUpdate,
 /// render, end-of-frame routines, due destructions. See docs/runtime.md.
 class FrameLoop {
-public:
+  public:
     /// Systems are ticked in the order added; the loop does not own them.
     static void AddSystem(FrameSystem* system);
     static void RemoveSystem(FrameSystem* system);
@@ -31,7 +31,7 @@ public:
     /// Back to frame 0, time 0, scale 1, no pending physics time. Systems stay.
     static void ResetClock();
 
-private:
+  private:
     static inline std::vector<FrameSystem*> systems_;
     static inline double accumulator_ = 0.0;
 };

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+RoutineState& StateOf(Routine::Handle h) {
+    return *h.promise().state;
+}
 }  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {

@@ -14,7 +14,7 @@ class Component;
 /// It may co_await WaitForSeconds, WaitForSecondsRealtime, NextFrame, WaitForEndOfFrame, WaitUntil,
 /// another Routine (run at once, this one resumes when it ends) or a started Coroutine.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -38,7 +38,7 @@ public:
     /// Gives up ownership of the coroutine frame (to the scheduler).
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
     Handle parent_;  // set while a parent awaits this routine
@@ -46,7 +46,7 @@ private:
 
 /// A started routine. Empty once it has ended or was never started.
 class Coroutine {
-public:
+  public:
     Coroutine() = default;
     explicit Coroutine(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
     bool IsRunning() const;
@@ -56,7 +56,7 @@ public:
     void await_suspend(Routine::Handle waiter) const;
     void await_resume() const noexcept {}
 
-private:
+  private:
     friend class RoutineScheduler;
     std::weak_ptr<RoutineState> state_;
 };

@@ -21,7 +21,8 @@ void LogFailure(const RoutineState& state, const std::exception_ptr& error) {
         what = e.what();
     } catch (...) {
     }
-    Log::Error("Routine of {} on '{}' failed: {}", TypeName(*state.owner), state.owner->gameObject().name(), what);
+    Log::Error("Routine of {} on '{}' failed: {}", TypeName(*state.owner), state.owner->gameObject().name(),
+               what);
 }
 }  // namespace
 
@@ -84,8 +85,7 @@ void RoutineScheduler::Resume(RoutineState& state) {
     if (state.cancelled) {
         DestroyFrame(state);
         dead_++;
-    }
-    else if (state.handle.done())
+    } else if (state.handle.done())
         Finish(state);
 }
 
@@ -155,9 +155,15 @@ void RoutineScheduler::ResumeFramePass() {
         if (s->done || s->cancelled || s->running || s->frame >= frame) continue;
         bool ready = false;
         switch (s->wait) {
-            case RoutineState::Wait::NextFrame: ready = true; break;
-            case RoutineState::Wait::Seconds: ready = now >= s->until; break;
-            case RoutineState::Wait::RealSeconds: ready = real >= s->until; break;
+            case RoutineState::Wait::NextFrame:
+                ready = true;
+                break;
+            case RoutineState::Wait::Seconds:
+                ready = now >= s->until;
+                break;
+            case RoutineState::Wait::RealSeconds:
+                ready = real >= s->until;
+                break;
             case RoutineState::Wait::Until:
                 try {
                     ready = s->condition && s->condition();
@@ -166,7 +172,8 @@ void RoutineScheduler::ResumeFramePass() {
                     Cancel(*s);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         if (ready && !s->cancelled) Resume(*s);
     }

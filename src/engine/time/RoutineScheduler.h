@@ -33,7 +33,7 @@ struct RoutineState {
 
 /// Resumes routines at their points of the frame and ends them with their owners.
 class RoutineScheduler {
-public:
+  public:
     static RoutineScheduler& Get();
 
     /// Runs `handle` at once up to its first wait.
@@ -55,7 +55,7 @@ public:
     void Clear();
     std::size_t runningCount() const;
 
-private:
+  private:
     void Resume(RoutineState& state);
     void Finish(RoutineState& state);
     void Cancel(RoutineState& state);

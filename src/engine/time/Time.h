@@ -5,7 +5,7 @@ namespace engine {
 
 /// Game and real time of the frame being run. Game time follows the time scale; at scale 0 it stands still.
 class Time {
-public:
+  public:
     /// Length of one physics step in game seconds.
     static constexpr float kFixedStep = 0.02f;
     /// Longest game time one frame may advance (a long hitch is not replayed in full).
@@ -28,7 +28,7 @@ public:
     static std::uint64_t frameCount() { return frameCount_; }
     static bool inFixedTimeStep() { return inFixedStep_; }
 
-private:
+  private:
     friend class FrameLoop;
     static inline float deltaTime_ = 0.0f;
     static inline float unscaledDeltaTime_ = 0.0f;

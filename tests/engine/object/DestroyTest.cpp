@@ -16,7 +16,7 @@ using testing_support::Probe;
 using Lines = std::vector<std::string>;
 
 class Destruction : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Journal::Clear(); }
     Harness harness{{.scene = "Startup"}};
 };
@@ -55,10 +55,10 @@ TEST_F(Destruction, DelayedDestroyCountsGameSeconds) {
 }
 
 class Sweeper : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> victims;
 
-protected:
+  protected:
     void Update() override {
         for (auto& v : victims) Object::DestroyImmediate(v);
         // Made mid-walk: must not be updated before its Start next frame.
@@ -90,11 +90,11 @@ TEST_F(Destruction, DestroyingSiblingsDuringUpdateIsSafe) {
 
 // The single-instance guard: a second copy removes itself, its object stays.
 class Manager : public Component {
-public:
+  public:
     static inline Manager* instance = nullptr;
     static inline int updates = 0;
 
-protected:
+  protected:
     void Awake() override {
         if (instance && instance != this) {
             Destroy(this);

@@ -16,7 +16,7 @@ using testing_support::Probe;
 using Lines = std::vector<std::string>;
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Journal::Clear(); }
     Harness harness{{.scene = "Startup"}};
 };
@@ -33,11 +33,12 @@ TEST_F(Lifecycle, SceneBatchWakesAllBeforeEnablingAndStartsBeforeFirstUpdate) {
     Journal::Clear();
     harness.Step();
     // 1/60 s is less than one physics step: no FixedUpdate in the first frame.
-    EXPECT_EQ(Journal::lines, (Lines{"A:Start", "B:Start", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
+    EXPECT_EQ(Journal::lines,
+              (Lines{"A:Start", "B:Start", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
     Journal::Clear();
     harness.Step();
-    EXPECT_EQ(Journal::lines,
-              (Lines{"A:FixedUpdate", "B:FixedUpdate", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
+    EXPECT_EQ(Journal::lines, (Lines{"A:FixedUpdate", "B:FixedUpdate", "A:Update", "B:Update", "A:LateUpdate",
+                                     "B:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ComponentAddedToLiveObjectWakesAtOnceAndStartsNextFrame) {
@@ -81,8 +82,8 @@ TEST_F(Lifecycle, DisabledComponentIsAwakeButGetsNoStartOrUpdate) {
     EXPECT_EQ(Journal::lines, Lines{"Half:Awake"});
     go.GetComponent<Probe>()->SetEnabled(true);
     harness.Step();
-    EXPECT_EQ(Journal::lines, (Lines{"Half:Awake", "Half:OnEnable", "Half:Start", "Half:FixedUpdate", "Half:Update",
-                                     "Half:LateUpdate"}));
+    EXPECT_EQ(Journal::lines, (Lines{"Half:Awake", "Half:OnEnable", "Half:Start", "Half:FixedUpdate",
+                                     "Half:Update", "Half:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyRunsDisableThenDestroyForTheSubtree) {
@@ -92,15 +93,16 @@ TEST_F(Lifecycle, DestroyRunsDisableThenDestroyForTheSubtree) {
     harness.Step();
     Journal::Clear();
     Object::DestroyImmediate(&go);
-    EXPECT_EQ(Journal::lines, (Lines{"Top:OnDisable", "Below:OnDisable", "Top:OnDestroy", "Below:OnDestroy"}));
+    EXPECT_EQ(Journal::lines,
+              (Lines{"Top:OnDisable", "Below:OnDisable", "Top:OnDestroy", "Below:OnDestroy"}));
 }
 
 class Grabby : public Component {
-public:
+  public:
     Ref<GameObject> sibling;
     int awakeSawSibling = -1;
 
-protected:
+  protected:
     void Awake() override {
         auto* s = GameObject::Find("Sibling");
         awakeSawSibling = s && s->GetComponent<Probe>() ? 1 : 0;
@@ -126,7 +128,9 @@ TEST_F(Lifecycle, TemplateWakesAsOneBatchWithItsPose) {
 TEST_F(Lifecycle, TemplateUnderParentAndFailingBuilder) {
     GameObject& holder = GameObject::Create("Holder");
     holder.transform().SetPosition({10, 0, 0});
-    Template t = Template::Register("Test/Leaf", [](GameObject& root) { root.transform().SetLocalPosition({1, 0, 0}); });
+    Template t = Template::Register("Test/Leaf", [](GameObject& root) {
+        root.transform().SetLocalPosition({1, 0, 0});
+    });
     GameObject* leaf = Instantiate(t, &holder.transform());
     ASSERT_TRUE(leaf);
     EXPECT_EQ(leaf->transform().parent(), &holder.transform());
@@ -145,7 +149,7 @@ TEST_F(Lifecycle, TemplateUnderParentAndFailingBuilder) {
 }
 
 class Thrower : public Component {
-protected:
+  protected:
     void Update() override { throw std::runtime_error("boom"); }
 };
 

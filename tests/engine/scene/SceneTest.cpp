@@ -18,7 +18,7 @@ using testing_support::Probe;
 using Lines = std::vector<std::string>;
 
 class Loader : public Component {
-public:
+  public:
     std::shared_ptr<AsyncOperation> op;
     int framesWaited = 0;
     bool done = false;
@@ -33,7 +33,7 @@ public:
 };
 
 class Scenes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Journal::Clear();
         SceneManager::RegisterScene("Level1", [] {

@@ -11,19 +11,19 @@ using namespace engine;
 using testing_support::Harness;
 
 class StepCounter : public Component {
-public:
+  public:
     int fixed = 0;
     float fixedDelta = 0;
     std::vector<int> perFrame;
 
-protected:
+  protected:
     void FixedUpdate() override {
         ++fixed;
         fixedDelta = Time::deltaTime();
     }
     void LateUpdate() override { perFrame.push_back(fixed - Sum()); }
 
-private:
+  private:
     int Sum() const {
         int s = 0;
         for (int n : perFrame) s += n;
@@ -78,10 +78,10 @@ struct OrderSystem : FrameSystem {
 };
 
 class OrderProbe : public Component {
-public:
+  public:
     std::vector<std::string>* log;
 
-protected:
+  protected:
     void FixedUpdate() override { log->push_back("fixed"); }
     void Update() override { log->push_back("update"); }
     void LateUpdate() override { log->push_back("late"); }

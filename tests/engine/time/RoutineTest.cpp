@@ -22,7 +22,7 @@ struct Guard {
 };
 
 class Waiter : public Component {
-public:
+  public:
     std::vector<std::string> log;
     bool flag = false;
     Coroutine started;
@@ -74,7 +74,7 @@ public:
 };
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     Waiter& MakeWaiter() {
         GameObject& go = GameObject::Create("Waiter");
         return go.AddComponent<Waiter>();
@@ -183,7 +183,7 @@ TEST_F(Routines, CannotStartOnInactiveObject) {
 }
 
 class SelfStopper : public Component {
-public:
+  public:
     int steps = 0;
     Routine Run() {
         ++steps;
