@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <optional>
+#include <utility>
 #include <regex>
 #include <sstream>
 
@@ -147,26 +149,15 @@ TEST_F(LogTest, WorksBeforeInitAfterShutdownAndWithAnUnopenableFile) {
     EXPECT_TRUE(Log::Captured("on stderr only"));
 }
 
-struct ParseCase {
-    const char* text;
-    std::optional<LogLevel> level;
-};
-
-class LogParseTest : public ::testing::TestWithParam<ParseCase> {};
-
-TEST_P(LogParseTest, ParsesLevelNames) {
-    EXPECT_EQ(Log::ParseLevel(GetParam().text), GetParam().level);
+TEST(LogParse, LevelNamesInAnyCaseAndNothingElse) {
+    const std::pair<const char*, std::optional<LogLevel>> cases[] = {
+        {"debug", LogLevel::Debug}, {"DEBUG", LogLevel::Debug}, {"Info", LogLevel::Info},
+        {"error", LogLevel::Error}, {"eRRoR", LogLevel::Error}, {"off", LogLevel::Off},
+        {"OFF", LogLevel::Off},     {"", std::nullopt},         {"warn", std::nullopt},
+        {"err", std::nullopt},      {" info", std::nullopt},    {"infos", std::nullopt},
+        {"trace", std::nullopt}};
+    for (const auto& [text, level] : cases) EXPECT_EQ(Log::ParseLevel(text), level) << "'" << text << "'";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LogParseTest,
-    ::testing::Values(ParseCase{"debug", LogLevel::Debug}, ParseCase{"DEBUG", LogLevel::Debug},
-                      ParseCase{"Info", LogLevel::Info}, ParseCase{"error", LogLevel::Error},
-                      ParseCase{"eRRoR", LogLevel::Error}, ParseCase{"off", LogLevel::Off},
-                      ParseCase{"OFF", LogLevel::Off}, ParseCase{"", std::nullopt},
-                      ParseCase{"warn", std::nullopt}, ParseCase{"err", std::nullopt},
-                      ParseCase{" info", std::nullopt}, ParseCase{"infos", std::nullopt},
-                      ParseCase{"trace", std::nullopt}));
 
 }  // namespace
 }  // namespace engine
