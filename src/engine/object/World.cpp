@@ -420,29 +420,18 @@ void World::RunStarts() {
     startQueue_.clear();
 }
 
-void World::RunFixedUpdate() {
+void World::RunLive(const char* hook, void (Component::*method)()) {
+    // Components enabled during the walk are past `count`: their Start comes first, next frame.
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = live_[i];
-        if (c && c->started_ && !c->destroyRequested_) Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (c && c->started_ && !c->destroyRequested_) Call(*c, hook, [c, method] { (c->*method)(); });
     }
 }
 
-void World::RunUpdate() {
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && !c->destroyRequested_) Call(*c, "Update", [c] { c->Update(); });
-    }
-}
-
-void World::RunLateUpdate() {
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && !c->destroyRequested_) Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-}
+void World::RunFixedUpdate() { RunLive("FixedUpdate", &Component::FixedUpdate); }
+void World::RunUpdate() { RunLive("Update", &Component::Update); }
+void World::RunLateUpdate() { RunLive("LateUpdate", &Component::LateUpdate); }
 
 void World::EndFrame() {
     for (GameObject* go : needsCompaction_)

@@ -83,6 +83,7 @@ class World {
         double due;
     };
 
+    void RunLive(const char* hook, void (Component::*method)());
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
     void Enable(Component& c);
