@@ -1,0 +1,12 @@
+#include "engine/tween/TweenSystem.h"
+
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+void TweenSystem::AfterUpdate() {
+    Tween::Tick(Time::deltaTime());
+}
+
+}  // namespace engine
