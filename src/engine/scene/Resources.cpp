@@ -57,7 +57,7 @@ std::optional<TextAsset> Resources::LoadText(std::string_view path) {
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    return TextAsset{text.str()};
+    return TextAsset{text.str(), true};
 }
 
 }  // namespace engine

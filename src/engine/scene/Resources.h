@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/object/Template.h"
 
@@ -11,6 +12,8 @@ namespace engine {
 /// A text document packed with the game.
 struct TextAsset {
     std::string text;
+    bool found = false;
+    explicit operator bool() const { return found; }
 };
 
 /// Packed assets, found by path without extension under "Resources/" of the asset folder.
@@ -27,6 +30,17 @@ class Resources {
     static std::optional<TextAsset> LoadText(std::string_view path);
     /// The template registered under `path`, or an empty one.
     static Template LoadTemplate(std::string_view path) { return Template::Find(path); }
+    /// Load<TextAsset>("Data/GameData") or Load<Template>("Animals/Cat"); empty (false) when absent.
+    template <class T>
+    static T Load(std::string_view path) {
+        if constexpr (std::is_same_v<T, Template>)
+            return LoadTemplate(path);
+        else {
+            static_assert(std::is_same_v<T, TextAsset>, "Resources::Load knows text documents and templates");
+            auto text = LoadText(path);
+            return text ? *text : TextAsset{};
+        }
+    }
     /// The file that `path` names, or empty; for loaders of other kinds (pictures, sounds).
     static std::filesystem::path FindFile(std::string_view path,
                                           std::initializer_list<std::string_view> extensions);

@@ -98,6 +98,11 @@ TEST(ResourcesTest, TextByPathWithoutExtensionAndNothingOutsideTheFolder) {
     auto text = Resources::LoadText("Data/GameData");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, R"({"levels":[]})");
+    EXPECT_TRUE(Resources::Load<TextAsset>("Data/GameData"));
+    EXPECT_FALSE(Resources::Load<TextAsset>("Data/Nothing"));
+    Template::Register("Animals/Cat", [](GameObject&) {});
+    EXPECT_EQ(Resources::Load<Template>("Animals/Cat").path(), "Animals/Cat");
+    EXPECT_FALSE(Resources::Load<Template>("Animals/Dog"));
     for (const char* bad : {"Data/Missing", "", "../secret", "/etc/passwd", "Data/../../secret"})
         EXPECT_FALSE(Resources::LoadText(bad)) << bad;
     EXPECT_FALSE(Resources::FindAssetRoot(harness.root() / "nope", {}));
