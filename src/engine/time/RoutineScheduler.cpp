@@ -57,6 +57,8 @@ bool RoutineScheduler::StartChild(RoutineState& parent, Routine::Handle handle) 
     parent.startingChild = true;
     Resume(*child);
     parent.startingChild = false;
+    // A parent stopped by its own child (its object went away) must not run on past this wait.
+    if (parent.cancelled) return true;
     if (child->done || child->cancelled) {
         parent.child = nullptr;
         parent.wait = RoutineState::Wait::None;

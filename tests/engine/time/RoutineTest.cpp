@@ -194,6 +194,27 @@ class SelfStopper : public Component {
     }
 };
 
+class ChildStopper : public Component {
+public:
+    int afterChild = 0;
+    Routine Child() {
+        Object::DestroyImmediate(&gameObject());
+        co_return;
+    }
+    Routine Run() {
+        co_await Child();
+        ++afterChild;  // must not run: the object is gone
+    }
+};
+
+TEST_F(Routines, ParentDoesNotRunOnAfterItsChildDestroyedTheObject) {
+    ChildStopper& s = GameObject::Create("Stopper").AddComponent<ChildStopper>();
+    s.StartCoroutine(s.Run());
+    EXPECT_EQ(s.afterChild, 0);
+    harness.Step();
+    EXPECT_EQ(RoutineScheduler::Get().runningCount(), 0u);
+}
+
 TEST_F(Routines, RoutineThatDeactivatesItsOwnObjectFinishesTheStepOnly) {
     SelfStopper& s = GameObject::Create("Self").AddComponent<SelfStopper>();
     s.StartCoroutine(s.Run());
