@@ -25,6 +25,22 @@ void Call(Component& c, const char* hook, F&& f) {
     }
 }
 
+// Pre-order walk; `enter` may mark the object and returns false to leave it and its subtree out.
+template <class Enter>
+std::vector<GameObject*> Subtree(GameObject& root, Enter&& enter) {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!enter(*go)) continue;
+        out.push_back(go);
+        auto& kids = go->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return out;
+}
+
 std::vector<Ref<GameObject>> Refs(const std::vector<GameObject*>& objects) {
     return {objects.begin(), objects.end()};
 }
@@ -145,30 +161,16 @@ void World::SetEnabled(Component& c, bool enabled) {
 }
 
 void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        out.push_back(go);
-        auto& kids = go->transform_->children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+    out = Subtree(root, [](GameObject&) { return true; });
 }
 
 void World::Activate(GameObject& root) {
     // Mark the whole batch first: every object in it is active while any Awake runs.
-    std::vector<GameObject*> batch;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->activeSelf_ || go->destroyStarted_) continue;
-        go->activeInHierarchy_ = true;
-        batch.push_back(go);
-        auto& kids = go->transform_->children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
-    auto refs = Refs(batch);
+    auto refs = Refs(Subtree(root, [](GameObject& go) {
+        if (!go.activeSelf_ || go.destroyStarted_) return false;
+        go.activeInHierarchy_ = true;
+        return true;
+    }));
     for (auto& ref : refs) {
         GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy_) continue;
@@ -195,17 +197,11 @@ void World::Activate(GameObject& root) {
 }
 
 void World::Deactivate(GameObject& root) {
-    std::vector<GameObject*> batch;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (!go->activeInHierarchy_) continue;
-        go->activeInHierarchy_ = false;
-        batch.push_back(go);
-        auto& kids = go->transform_->children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+    auto batch = Subtree(root, [](GameObject& go) {
+        if (!go.activeInHierarchy_) return false;
+        go.activeInHierarchy_ = false;
+        return true;
+    });
     for (auto& ref : Refs(batch)) {
         GameObject* go = ref.Get();
         if (!go) continue;
