@@ -83,9 +83,15 @@ void World::GoLive(Scene& scene) {
         if (root && root->activeSelf_ && !root->activeInHierarchy_) Activate(*root);
 }
 
+void World::DestroyRoots(Scene& scene) {
+    // Objects that teardown callbacks make in the dying scene go with it.
+    while (!scene.roots_.empty())
+        for (auto& root : Refs(scene.roots_))
+            if (root) DestroyObject(*root);
+}
+
 void World::UnloadScene(Scene& scene) {
-    for (auto& root : Refs(scene.roots_))
-        if (root) DestroyObject(*root);
+    DestroyRoots(scene);
     if (active_ == &scene) active_ = nullptr;
     std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
     if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
@@ -204,7 +210,8 @@ void World::Deactivate(GameObject& root) {
     });
     for (auto& ref : Refs(batch)) {
         GameObject* go = ref.Get();
-        if (!go) continue;
+        // An OnDisable may have switched part of the batch back on; that part stays on.
+        if (!go || go->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (c->live_) Disable(*c);
@@ -346,6 +353,8 @@ void World::DestroyObject(GameObject& go) {
             Call(*c, "OnDestroy", [c] { c->OnDestroy(); });
         }
 
+    // A callback may have destroyed an ancestor, and this subtree with it.
+    if (!go.IsAlive()) return;
     // Objects made under the dying subtree by its own callbacks go with it.
     subtree.clear();
     CollectSubtree(go, subtree);
@@ -357,6 +366,7 @@ void World::DestroyObject(GameObject& go) {
         DetachRoot(go);
     }
     for (GameObject* o : subtree) {
+        if (!o->IsAlive()) continue;
         for (auto& c : o->components_) {
             if (c->live_) {  // enabled by a callback of the teardown
                 c->live_ = false;
@@ -425,9 +435,15 @@ void World::RunLive(const char* hook, void (Component::*method)()) {
     }
 }
 
-void World::RunFixedUpdate() { RunLive("FixedUpdate", &Component::FixedUpdate); }
-void World::RunUpdate() { RunLive("Update", &Component::Update); }
-void World::RunLateUpdate() { RunLive("LateUpdate", &Component::LateUpdate); }
+void World::RunFixedUpdate() {
+    RunLive("FixedUpdate", &Component::FixedUpdate);
+}
+void World::RunUpdate() {
+    RunLive("Update", &Component::Update);
+}
+void World::RunLateUpdate() {
+    RunLive("LateUpdate", &Component::LateUpdate);
+}
 
 void World::EndFrame() {
     for (GameObject* go : needsCompaction_)
@@ -463,9 +479,8 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(GameObj
 
 void World::Clear() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
-    for (Scene* s : {&survivors_, &staging_})
-        for (auto& root : Refs(s->roots_))
-            if (root) DestroyObject(*root);
+    DestroyRoots(survivors_);
+    DestroyRoots(staging_);
     active_ = nullptr;
     buildStack_.clear();
     pendingDestroys_.clear();

@@ -92,6 +92,7 @@ class World {
     void DestroyComponent(Component& c);
     void Kill(Object& o);
     void DetachRoot(GameObject& go);
+    void DestroyRoots(Scene& scene);
     bool ParentActive(const GameObject& go) const;
     static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
 

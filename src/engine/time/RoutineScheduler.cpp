@@ -44,6 +44,11 @@ Coroutine RoutineScheduler::Start(Component& owner, Routine::Handle handle) {
 
 bool RoutineScheduler::StartChild(RoutineState& parent, Routine::Handle handle) {
     if (!handle) return false;
+    if (parent.cancelled) {
+        // The parent was stopped earlier in this step: it waits for nothing and goes at this suspension.
+        handle.destroy();
+        return true;
+    }
     auto child = std::make_shared<RoutineState>();
     child->handle = handle;
     child->owner = parent.owner;

@@ -149,3 +149,40 @@ TEST_F(Destruction, ObjectsAreReleasedAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class KillsParentOnDestroy : public engine::Component {
+  protected:
+    void OnDestroy() override {
+        if (auto* parent = transform().parent()) Object::DestroyImmediate(&parent->gameObject());
+    }
+};
+
+class LeavesLitter : public engine::Component {
+  protected:
+    void OnDestroy() override { GameObject::Create("Litter"); }
+};
+
+TEST_F(Destruction, TeardownCallbacksThatDestroyOrCreateDoNotCorruptTheWorld) {
+    GameObject& bystander = GameObject::Create("Bystander");
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& child = GameObject::Create("Child", &parent.transform());
+    child.AddComponent<KillsParentOnDestroy>();
+    Ref<GameObject> parentRef = parent;
+    const std::size_t before = World::Get().objectCount();
+    Object::DestroyImmediate(&child);  // its OnDestroy takes the parent, and the child again with it
+    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(World::Get().objectCount(), before - 2);
+    harness.Step();
+    EXPECT_EQ(GameObject::Find("Bystander"), &bystander) << "an unrelated object must survive";
+
+    // An object made while its scene unloads goes with the scene.
+    GameObject::Create("Messy").AddComponent<LeavesLitter>();
+    harness.LoadScene("Startup");
+    harness.Step();
+    EXPECT_EQ(GameObject::Find("Litter"), nullptr);
+    EXPECT_EQ(GameObject::Find("Bystander"), nullptr);
+}
+
+}  // namespace
