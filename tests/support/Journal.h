@@ -13,12 +13,12 @@ struct Journal {
     static void Add(const engine::Component& c, const char* hook) {
         lines.push_back(c.gameObject().name() + ":" + hook);
     }
-    /// The lines that mention `hook`, in order.
+    /// The lines of one hook ("Update") or of one object's hook ("A:Update"), in order.
     static std::vector<std::string> Only(const std::string& hook) {
         std::vector<std::string> out;
+        const std::string suffix = ":" + hook;
         for (auto& l : lines)
-            if (l.size() >= hook.size() && l.compare(l.size() - hook.size(), hook.size(), hook) == 0)
-                out.push_back(l);
+            if (l == hook || (l.size() > suffix.size() && l.ends_with(suffix))) out.push_back(l);
         return out;
     }
 };

@@ -65,10 +65,9 @@ GameObject* Place(const Template& t, const std::string& path, const TemplateBuil
         }
     }
     Scene& target = world.CreationScene();
-    if (parent)
-        world.SetParent(tr, parent, worldPositionStays && !pose.set);
-    else
-        world.MoveToScene(*root, target);
+    if (parent) world.SetParent(tr, parent, worldPositionStays && !pose.set);
+    // Refused (a parent being destroyed): a root then, rather than stranded out of sight.
+    if (tr.parent() != parent || !parent) world.MoveToScene(*root, target);
     for (GameObject* extra : extras)
         if (extra->IsAlive()) world.MoveToScene(*extra, target);
     return root->IsAlive() ? root : nullptr;

@@ -212,7 +212,7 @@ void World::Deactivate(GameObject& root) {
         GameObject* go = ref.Get();
         // An OnDisable may have switched part of the batch back on; that part stays on.
         if (!go || go->activeInHierarchy_) continue;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+        for (std::size_t i = 0; i < go->components_.size() && !go->activeInHierarchy_; ++i) {
             Component* c = go->components_[i].get();
             if (c->live_) Disable(*c);
             RoutineScheduler::Get().StopAllOf(*c);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
@@ -146,6 +148,28 @@ TEST_F(Lifecycle, TemplateUnderParentAndFailingBuilder) {
     EXPECT_EQ(GameObject::Find("Part"), nullptr);
     EXPECT_EQ(Instantiate(Template()), nullptr);
     Log::StopCapture();
+}
+
+class Resurrect : public Component {
+  public:
+    bool once = true;
+
+  protected:
+    void OnDisable() override {
+        if (std::exchange(once, false)) gameObject().SetActive(true);
+    }
+};
+
+TEST_F(Lifecycle, OnDisableThatSwitchesTheObjectBackOnLeavesItFullyOn) {
+    GameObject& go = GameObject::Create("Phoenix");
+    go.AddComponent<Resurrect>();
+    go.AddComponent<Probe>();
+    Journal::Clear();
+    go.SetActive(false);
+    EXPECT_TRUE(go.activeInHierarchy());
+    EXPECT_EQ(Journal::lines, Lines{}) << "the other component never went off";
+    harness.Step();
+    EXPECT_EQ(Journal::Only("Update"), Lines{"Phoenix:Update"});
 }
 
 class Thrower : public Component {

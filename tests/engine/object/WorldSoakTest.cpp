@@ -6,7 +6,10 @@
 #include "engine/object/Template.h"
 #include "engine/object/World.h"
 #include "engine/random/Random.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/RoutineScheduler.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 #include "support/Harness.h"
 
 namespace {
@@ -54,7 +57,7 @@ void RandomChange() {
     if (++operations > 20000) return;  // hooks make changes that make hooks: keep it bounded
     GameObject* a = Pick();
     GameObject* b = Pick();
-    int change = Random::Range(0, 10);
+    int change = Random::Range(0, 17);
     if (change <= 2 && pool.size() > 200) change = 3;  // keep the crowd at a size that stays quick
     switch (change) {
         case 0:
@@ -93,6 +96,36 @@ void RandomChange() {
                     c->StartCoroutine(c->Later(2));
             }
             break;
+        case 10:
+            if (a) a->AddComponent<Chaos>();
+            break;
+        case 11:
+            if (a) {
+                if (auto* c = a->GetComponent<Chaos>()) {
+                    if (Random::value() < 0.5f)
+                        Object::Destroy(c);
+                    else
+                        Object::DestroyImmediate(c);
+                }
+            }
+            break;
+        case 12:
+            if (a && Random::value() < 0.2f) Object::DontDestroyOnLoad(a);
+            break;
+        case 13:
+            if (Random::value() < 0.05f) SceneManager::LoadSceneAsync("Startup");
+            break;
+        case 14:
+            if (a) Tween::Move(a->transform(), {Random::value(), 0, 0}, Random::Range(0.0f, 0.2f));
+            break;
+        case 15:
+            if (Random::value() < 0.1f) Time::SetTimeScale(static_cast<float>(Random::Range(0, 3)));
+            break;
+        case 16:
+            if (a) {
+                if (auto* c = a->GetComponent<Chaos>()) c->StopAllCoroutines();
+            }
+            break;
     }
 }
 
@@ -112,10 +145,13 @@ void ExpectConsistent() {
         return true;
     });
     EXPECT_EQ(World::Get().liveComponentCount(), liveComponents);
+    std::size_t reachable = 0;
+    World::Get().ForEachObject(true, [&](GameObject&) { return ++reachable, true; });
+    EXPECT_EQ(reachable, World::Get().objectCount()) << "every object hangs in a scene";
 }
 
 TEST(WorldSoak, RandomTreeChangesFromInsideHooksKeepTheWorldConsistent) {
-    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         Harness harness{{.scene = "Startup", .seed = seed}};
         pool.clear();
         operations = 0;
@@ -131,10 +167,13 @@ TEST(WorldSoak, RandomTreeChangesFromInsideHooksKeepTheWorldConsistent) {
             ExpectConsistent();
         }
         EXPECT_GT(operations, 500) << "seed " << seed;
-        // Teardown destroys all of it, routines included.
+        // Teardown destroys all of it, routines included, the surviving set too.
+        operations = 1 << 30;
+        for (auto& r : pool) Object::DestroyImmediate(r);
         harness.LoadScene("Startup");
         harness.Step();
         EXPECT_EQ(RoutineScheduler::Get().runningCount(), 0u);
+        EXPECT_EQ(World::Get().objectCount(), 1u);
         pool.clear();
     }
 }
