@@ -30,11 +30,13 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.seed = setup.seed;
     options.logLevel = engine::LogLevel::Info;
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
+    engine::Log::StartCapture();
     if (setup.registerContent) content::RegisterContent();
     if (!setup.scene.empty()) LoadScene(setup.scene);
 }
 
 Harness::~Harness() {
+    engine::Log::StopCapture();
     engine::Runtime::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -59,6 +61,10 @@ bool Harness::StepUntil(const std::function<bool()>& done, int maxFrames) {
         if (done()) return true;
     }
     return false;
+}
+
+bool Harness::Logged(std::string_view text) const {
+    return engine::Log::Captured(text);
 }
 
 void Harness::LoadScene(const std::string& name) {

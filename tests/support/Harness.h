@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/Runtime.h"
 
@@ -32,6 +33,9 @@ class Harness {
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 10000);
     /// Loads a scene now, as a fresh start would.
     void LoadScene(const std::string& name);
+
+    /// Whether a log line containing `text` was written since the harness started.
+    bool Logged(std::string_view text) const;
 
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path dataDir() const { return root_ / "data"; }

@@ -150,32 +150,59 @@ void ExpectConsistent() {
     EXPECT_EQ(reachable, World::Get().objectCount()) << "every object hangs in a scene";
 }
 
-TEST(WorldSoak, RandomTreeChangesFromInsideHooksKeepTheWorldConsistent) {
-    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
-        Harness harness{{.scene = "Startup", .seed = seed}};
-        pool.clear();
-        operations = 0;
-        Template::Register("Soak/Tree", [](GameObject& root) {
-            root.AddComponent<Chaos>();
-            GameObject::Create("Leaf", &root.transform()).AddComponent<Chaos>();
-        });
-        for (int i = 0; i < 20; ++i) RandomChange();
-        for (int frame = 0; frame < 300 && !::testing::Test::HasFailure(); ++frame) {
-            for (int i = 0; i < 3; ++i) RandomChange();
-            harness.Step();
-            std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
-            ExpectConsistent();
-        }
+// What a run leaves behind, to compare two runs.
+std::string Fingerprint() {
+    std::string names;
+    World::Get().ForEachObject(true, [&](GameObject& go) {
+        names += go.name() + (go.activeInHierarchy() ? "+" : "-");
+        return true;
+    });
+    return names + std::to_string(operations) + "@" + std::to_string(Time::time());
+}
+
+// Plays `frames` frames of random changes; with `check`, the world is checked after each frame and
+// torn down completely at the end. Returns the run's fingerprint.
+std::string RunSoak(std::uint64_t seed, int frames, bool check) {
+    Harness harness{{.scene = "Startup", .seed = seed}};
+    pool.clear();
+    operations = 0;
+    Template::Register("Soak/Tree", [](GameObject& root) {
+        root.AddComponent<Chaos>();
+        GameObject::Create("Leaf", &root.transform()).AddComponent<Chaos>();
+    });
+    for (int i = 0; i < 20; ++i) RandomChange();
+    for (int frame = 0; frame < frames && !::testing::Test::HasFailure(); ++frame) {
+        for (int i = 0; i < 3; ++i) RandomChange();
+        harness.Step();
+        std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
+        if (check) ExpectConsistent();
+    }
+    const std::string print = Fingerprint();
+    if (check) {
         EXPECT_GT(operations, 500) << "seed " << seed;
+    }
+    operations = 1 << 30;  // no more changes from the hooks
+    if (check) {
         // Teardown destroys all of it, routines included, the surviving set too.
-        operations = 1 << 30;
         for (auto& r : pool) Object::DestroyImmediate(r);
         harness.LoadScene("Startup");
         harness.Step();
         EXPECT_EQ(RoutineScheduler::Get().runningCount(), 0u);
         EXPECT_EQ(World::Get().objectCount(), 1u);
-        pool.clear();
     }
+    pool.clear();
+    return print;
+}
+
+TEST(WorldSoak, SameSeedReplaysTheSameRun) {
+    const std::string first = RunSoak(7, 200, false);
+    EXPECT_EQ(RunSoak(7, 200, false), first);
+    EXPECT_NE(RunSoak(8, 200, false), first);
+}
+
+TEST(WorldSoak, RandomTreeChangesFromInsideHooksKeepTheWorldConsistent) {
+    for (std::uint64_t seed = 1; seed <= 16 && !::testing::Test::HasFailure(); ++seed)
+        RunSoak(seed, 300, true);
 }
 
 }  // namespace
