@@ -30,7 +30,27 @@ void RandomChange();
 class Chaos : public Component {
   public:
     Routine Later(int frames) {
-        for (int i = 0; i < frames; ++i) co_await NextFrame{};
+        for (int i = 0; i < frames; ++i) {
+            switch (Random::Range(0, 4)) {
+                case 0:
+                    co_await NextFrame{};
+                    break;
+                case 1:
+                    co_await WaitForSeconds{Random::Range(0.0f, 0.05f)};
+                    break;
+                case 2:
+                    co_await WaitForEndOfFrame{};
+                    break;
+                default: {
+                    const auto until = Time::frameCount() + 2;
+                    co_await WaitUntil{[until] {
+                        if (Random::value() < 0.1f) RandomChange();
+                        return Time::frameCount() >= until;
+                    }};
+                }
+            }
+            if (Random::value() < 0.3f) RandomChange();
+        }
         RandomChange();
         if (Random::value() < 0.3f) co_await Later(1);
     }
