@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     for (std::int64_t n = 0; !stopRequested && (!limit || n < *limit); ++n) {
         engine::Runtime::Step(frame);
         if (!o.headless) {  // keep people's runs in real time until the window paces frames
-            next += std::chrono::microseconds(16667);
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(frame));
             std::this_thread::sleep_until(next);
         }
     }

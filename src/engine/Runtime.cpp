@@ -27,7 +27,7 @@ TweenSystem& Tweens() {
 
 bool Runtime::Init(const RuntimeOptions& options) {
     if (initialized_) Shutdown();
-    Log::SetLevel(options.logLevel);
+    Log::SetLevel(options.logLevel);  // before the first lines, which Paths may write
     if (!Paths::Init(options.dataDir, options.cacheDir)) return false;
     Log::Init(options.logLevel, options.logToFile ? Paths::persistentDataPath() / "grumpel.log" : "");
     headless_ = options.headless;
@@ -38,6 +38,7 @@ bool Runtime::Init(const RuntimeOptions& options) {
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     PlayerPrefs::Reload();
+    // Only a folder the user named is a reason to stop; the searched ones may simply not exist yet.
     if (!Resources::FindAssetRoot(options.assetsDir, options.executableDir) && !options.assetsDir.empty())
         return false;
 

@@ -38,12 +38,8 @@ GameObject* Build(const std::string& path, const TemplateBuilder& builder) {
     return &root;
 }
 
-GameObject* Place(const Template& t, const std::string& path, const TemplateBuilder& builder,
-                  Transform* parent, bool worldPositionStays, Pose pose) {
-    if (!t) {
-        Log::Error("Instantiate of an empty template");
-        return nullptr;
-    }
+GameObject* Place(const std::string& path, const TemplateBuilder& builder, Transform* parent,
+                  bool worldPositionStays, Pose pose) {
     World& world = World::Get();
     Scene& staging = world.staging();
     const std::size_t before = staging.GetRootGameObjects().size();
@@ -98,14 +94,19 @@ const std::string& Template::path() const {
 }
 
 GameObject* Instantiate(const Template& original, Transform* parent, bool worldPositionStays) {
-    if (!original) return Place(original, {}, {}, parent, worldPositionStays, {});
-    return Place(original, original.def_->path, original.def_->builder, parent, worldPositionStays, {});
+    if (!original) {
+        Log::Error("Instantiate of an empty template");
+        return nullptr;
+    }
+    return Place(original.def_->path, original.def_->builder, parent, worldPositionStays, {});
 }
 
 GameObject* Instantiate(const Template& original, Vec3 position, Quat rotation, Transform* parent) {
-    if (!original) return Place(original, {}, {}, parent, false, {});
-    return Place(original, original.def_->path, original.def_->builder, parent, false,
-                 {true, position, rotation});
+    if (!original) {
+        Log::Error("Instantiate of an empty template");
+        return nullptr;
+    }
+    return Place(original.def_->path, original.def_->builder, parent, false, {true, position, rotation});
 }
 
 }  // namespace engine

@@ -5,9 +5,9 @@
 
 #include <fstream>
 #include <optional>
-#include <utility>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace {
 

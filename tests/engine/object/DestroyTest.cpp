@@ -4,8 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/time/Time.h"
-#include "support/Harness.h"
-#include "support/Journal.h"
+#include "support/StartupSceneTest.h"
 
 namespace {
 
@@ -15,11 +14,7 @@ using testing_support::Journal;
 using testing_support::Probe;
 using Lines = std::vector<std::string>;
 
-class Destruction : public ::testing::Test {
-  protected:
-    void SetUp() override { Journal::Clear(); }
-    Harness harness{{.scene = "Startup"}};
-};
+class Destruction : public testing_support::StartupSceneTest {};
 
 TEST_F(Destruction, RefReadsEmptyOnceDestroyedAndThrowsOnUse) {
     GameObject& go = GameObject::Create("Doomed");

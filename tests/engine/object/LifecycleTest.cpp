@@ -6,8 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/scene/SceneManager.h"
-#include "support/Harness.h"
-#include "support/Journal.h"
+#include "support/StartupSceneTest.h"
 
 namespace {
 
@@ -17,11 +16,7 @@ using testing_support::Journal;
 using testing_support::Probe;
 using Lines = std::vector<std::string>;
 
-class Lifecycle : public ::testing::Test {
-  protected:
-    void SetUp() override { Journal::Clear(); }
-    Harness harness{{.scene = "Startup"}};
-};
+class Lifecycle : public testing_support::StartupSceneTest {};
 
 TEST_F(Lifecycle, SceneBatchWakesAllBeforeEnablingAndStartsBeforeFirstUpdate) {
     SceneManager::RegisterScene("Two", [] {

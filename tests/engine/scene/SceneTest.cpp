@@ -6,8 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "support/Harness.h"
-#include "support/Journal.h"
+#include "support/StartupSceneTest.h"
 
 namespace {
 
@@ -32,17 +31,16 @@ class Loader : public Component {
     }
 };
 
-class Scenes : public ::testing::Test {
+class Scenes : public testing_support::StartupSceneTest {
   protected:
     void SetUp() override {
-        Journal::Clear();
+        StartupSceneTest::SetUp();
         SceneManager::RegisterScene("Level1", [] {
             GameObject::Create("Level1").AddComponent<Probe>();
             GameObject::Create("Scenery");
         });
         SceneManager::RegisterScene("Level2", [] { GameObject::Create("Level2"); });
     }
-    Harness harness{{.scene = "Startup"}};
 };
 
 TEST_F(Scenes, SingleModeLoadKeepsOnlySurvivors) {

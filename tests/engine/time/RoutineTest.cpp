@@ -5,8 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
-#include "support/Harness.h"
-#include "support/Journal.h"
+#include "support/StartupSceneTest.h"
 
 namespace {
 
@@ -73,13 +72,12 @@ class Waiter : public Component {
     }
 };
 
-class Routines : public ::testing::Test {
+class Routines : public testing_support::StartupSceneTest {
   protected:
     Waiter& MakeWaiter() {
         GameObject& go = GameObject::Create("Waiter");
         return go.AddComponent<Waiter>();
     }
-    Harness harness{{.scene = "Startup"}};
 };
 
 TEST_F(Routines, WaitForSecondsFollowsGameTimeAndStandsStillAtScaleZero) {
@@ -195,7 +193,7 @@ class SelfStopper : public Component {
 };
 
 class ChildStopper : public Component {
-public:
+  public:
     int afterChild = 0;
     Routine Child() {
         Object::DestroyImmediate(&gameObject());
