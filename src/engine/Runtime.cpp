@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/gfx/Renderer.h"
 #include "engine/object/World.h"
 #include "engine/prefs/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -45,6 +46,7 @@ bool Runtime::Init(const RuntimeOptions& options) {
     FrameLoop::ResetClock();
     FrameLoop::AddSystem(&SceneManager::System());
     FrameLoop::AddSystem(&Tweens());
+    FrameLoop::AddSystem(&Renderer::Get());
     initialized_ = true;
     Log::Info("Runtime started ({}, seed {}, data '{}')", headless_ ? "headless" : "windowed", seed,
               Paths::persistentDataPath().string());
@@ -57,6 +59,8 @@ void Runtime::Shutdown() {
     World::Get().Clear();
     RoutineScheduler::Get().Clear();
     Tween::CancelAll();
+    FrameLoop::RemoveSystem(&Renderer::Get());
+    Renderer::Shutdown();
     FrameLoop::RemoveSystem(&Tweens());
     FrameLoop::RemoveSystem(&SceneManager::System());
     PlayerPrefs::Save();

@@ -1,0 +1,296 @@
+#include "engine/gfx/Texture2D.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/RenderTexture.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Resources.h"
+
+namespace engine {
+
+namespace {
+
+int ClampSize(int v) {
+    return std::clamp(v, 1, Texture2D::kMaxSize);
+}
+
+bool ValidSize(int w, int h) {
+    return w >= 1 && h >= 1 && w <= Texture2D::kMaxSize && h <= Texture2D::kMaxSize;
+}
+
+// SDL has no growable memory stream; this one appends what SDL_image writes to a vector.
+struct VectorSink {
+    static SDL_RWops* Open(std::vector<std::uint8_t>& out) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &out;
+        rw->size = [](SDL_RWops* ctx) -> Sint64 {
+            return static_cast<Sint64>(
+                static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1)->size());
+        };
+        rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+            // The encoder only asks where it is; anything else is refused.
+            auto* v = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
+            return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(v->size()) : -1;
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            v->insert(v->end(), bytes, bytes + size * num);
+            return num;
+        };
+        rw->close = [](SDL_RWops* ctx) -> int {
+            SDL_FreeRW(ctx);
+            return 0;
+        };
+        return rw;
+    }
+};
+
+void EnsureImageLib() {
+    static const bool once = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)once;
+}
+
+std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
+    return cache;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height) {
+    width_ = ClampSize(width);
+    height_ = ClampSize(height);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32{});
+}
+
+Texture2D::~Texture2D() {
+    if (Graphics::Live(gl_)) glDeleteTextures(1, &gl_.id);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) {
+    return std::make_shared<Texture2D>(width, height);
+}
+
+std::size_t Texture2D::Index(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return static_cast<std::size_t>(y) * width_ + x;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    return pixels_[Index(x, y)];
+}
+
+void Texture2D::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = color.ToColor32();
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    return {pixels_.begin(), pixels_.end()};
+}
+
+std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width_ ||
+        y + blockHeight > height_)
+        return {};
+    std::vector<Color> out;
+    out.reserve(static_cast<std::size_t>(blockWidth) * blockHeight);
+    for (int row = y; row < y + blockHeight; ++row) {
+        const auto* start = &pixels_[static_cast<std::size_t>(row) * width_ + x];
+        out.insert(out.end(), start, start + blockWidth);
+    }
+    return out;
+}
+
+bool Texture2D::SetPixels(std::span<const Color> colors) {
+    return SetPixels(0, 0, width_, height_, colors);
+}
+
+bool Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors) {
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width_ ||
+        y + blockHeight > height_ || colors.size() != static_cast<std::size_t>(blockWidth) * blockHeight) {
+        Log::Error("SetPixels: {} colours for a {}x{} block at ({}, {}) of a {}x{} texture do not fit",
+                   colors.size(), blockWidth, blockHeight, x, y, width_, height_);
+        return false;
+    }
+    std::size_t i = 0;
+    for (int row = y; row < y + blockHeight; ++row)
+        for (int col = x; col < x + blockWidth; ++col)
+            pixels_[static_cast<std::size_t>(row) * width_ + col] = colors[i++].ToColor32();
+    return true;
+}
+
+bool Texture2D::SetPixels32(std::span<const Color32> colors) {
+    if (colors.size() != pixels_.size()) {
+        Log::Error("SetPixels32: {} colours for a {}x{} texture", colors.size(), width_, height_);
+        return false;
+    }
+    std::copy(colors.begin(), colors.end(), pixels_.begin());
+    return true;
+}
+
+bool Texture2D::Resize(int width, int height) {
+    if (!ValidSize(width, height)) {
+        Log::Error("Texture resize to {}x{} refused (sides must be 1 to {})", width, height, kMaxSize);
+        return false;
+    }
+    std::vector<Color32> resized(static_cast<std::size_t>(width) * height, Color32{});
+    const int keepW = std::min(width, width_), keepH = std::min(height, height_);
+    for (int y = 0; y < keepH; ++y)
+        std::copy_n(&pixels_[static_cast<std::size_t>(y) * width_], keepW,
+                    &resized[static_cast<std::size_t>(y) * width]);
+    pixels_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+    gpuStale_ = true;
+    return true;
+}
+
+void Texture2D::Apply() {
+    gpuStale_ = true;
+    if (Graphics::hasContext()) GlTexture();
+}
+
+unsigned Texture2D::GlTexture() {
+    if (!Graphics::hasContext()) return 0;
+    if (!Graphics::Live(gl_)) {
+        glGenTextures(1, &gl_.id);
+        gl_.generation = Graphics::contextGeneration();
+        gpuStale_ = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, gl_.id);
+    if (gpuStale_) {
+        // GL's first row is the bottom one, as ours is: no flip.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data());
+        gpuStale_ = false;
+    }
+    const GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return gl_.id;
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+    EnsureImageLib();
+    if (bytes.empty()) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        Log::Error("LoadImage: not a picture ({})", IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    bool ok = ValidSize(rgba->w, rgba->h);
+    if (ok) {
+        width_ = rgba->w;
+        height_ = rgba->h;
+        pixels_.resize(static_cast<std::size_t>(width_) * height_);
+        // Files run from the top row down; textures from the bottom row up.
+        for (int y = 0; y < height_; ++y) {
+            const auto* src =
+                static_cast<const std::uint8_t*>(rgba->pixels) + (height_ - 1 - y) * rgba->pitch;
+            std::memcpy(&pixels_[static_cast<std::size_t>(y) * width_], src,
+                        static_cast<std::size_t>(width_) * 4);
+        }
+        gpuStale_ = true;
+    } else {
+        Log::Error("LoadImage: picture of {}x{} is larger than {} a side", rgba->w, rgba->h, kMaxSize);
+    }
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    EnsureImageLib();
+    std::vector<std::uint8_t> out;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return out;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + (height_ - 1 - y) * surface->pitch,
+                    &pixels_[static_cast<std::size_t>(y) * width_], static_cast<std::size_t>(width_) * 4);
+    SDL_RWops* sink = VectorSink::Open(out);
+    if (!sink || IMG_SavePNG_RW(surface, sink, 1) != 0) {
+        Log::Error("EncodeToPNG failed: {}", IMG_GetError());
+        out.clear();
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+bool Texture2D::ReadPixels(RectInt source, int destX, int destY) {
+    RenderTexture* target = RenderTexture::active.get();
+    const int srcW = target ? target->width() : RenderTexture::BackbufferWidth();
+    const int srcH = target ? target->height() : RenderTexture::BackbufferHeight();
+    if (source.width <= 0 || source.height <= 0 || source.x < 0 || source.y < 0 ||
+        source.x + source.width > srcW || source.y + source.height > srcH || destX < 0 || destY < 0 ||
+        destX + source.width > width_ || destY + source.height > height_) {
+        Log::Error(
+            "ReadPixels: ({}, {}, {}x{}) of a {}x{} target into ({}, {}) of a {}x{} texture does not fit",
+            source.x, source.y, source.width, source.height, srcW, srcH, destX, destY, width_, height_);
+        return false;
+    }
+    std::vector<Color32> block = RenderTexture::ReadTarget(target, source);
+    if (block.empty()) return false;
+    for (int row = 0; row < source.height; ++row)
+        std::copy_n(&block[static_cast<std::size_t>(row) * source.width], source.width,
+                    &pixels_[static_cast<std::size_t>(destY + row) * width_ + destX]);
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Cannot read picture '{}'", file);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto texture = Create(1, 1);
+    if (!texture->LoadImage(bytes)) {
+        Log::Error("Cannot decode picture '{}'", file);
+        return nullptr;
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(std::string_view path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto file = Resources::FindFile(path, {".png", ".PNG", ".jpg", ".jpeg"});
+    if (file.empty()) return nullptr;
+    auto texture = LoadFile(file.string());
+    if (!texture) return nullptr;
+    texture->name = file.stem().string();
+    cache[std::string(path)] = texture;
+    return texture;
+}
+
+void Texture2D::ClearCache() {
+    Cache().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/GlHandle.h"
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+
+/// A picture with CPU pixels in RGBA8. Pixel (x, y) counts x from the left and y from the bottom; pixel
+/// arrays run row by row from the bottom row (index = y * width + x). Changes reach the GPU at Apply().
+class Texture2D : public Texture {
+  public:
+    /// Largest side accepted, so a bad size from a file or a caller cannot exhaust memory.
+    static constexpr int kMaxSize = 16384;
+
+    /// A width x height texture of transparent black (sizes are clamped to 1..kMaxSize).
+    Texture2D(int width, int height);
+    ~Texture2D() override;
+    static std::shared_ptr<Texture2D> Create(int width, int height);
+
+    /// The pixel at (x, y); coordinates outside are clamped to the edge.
+    Color GetPixel(int x, int y) const;
+    /// Sets one pixel; coordinates outside the texture are ignored.
+    void SetPixel(int x, int y, Color color);
+    Color32 GetPixel32(int x, int y) const { return pixels_[Index(x, y)]; }
+
+    std::vector<Color> GetPixels() const;
+    /// The block (x, y, blockWidth, blockHeight), row by row from its bottom row; empty if it leaves
+    /// the texture.
+    std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
+    /// False (and nothing changed) unless `colors` holds exactly width * height entries.
+    bool SetPixels(std::span<const Color> colors);
+    /// False (and nothing changed) unless the block lies inside and `colors` fits it exactly.
+    bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    bool SetPixels32(std::span<const Color32> colors);
+
+    /// New size; pixels of the overlap keep their (x, y) from the lower-left corner, new ones are
+    /// transparent. False for sizes outside 1..kMaxSize.
+    bool Resize(int width, int height);
+    /// Sends the pixels to the GPU now when a GL context exists; headless it only marks them current.
+    void Apply();
+
+    /// Decodes PNG or JPEG bytes; the texture takes the picture's size. False (texture unchanged) when
+    /// the bytes are not a picture.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
+    /// PNG, 8 bits per channel with alpha; the top row of the file is the texture's top row.
+    std::vector<std::uint8_t> EncodeToPNG() const;
+    /// Reads `source` of the active render target (RenderTexture::active, or the window when none)
+    /// into this texture at (destX, destY). False when a rectangle leaves its picture.
+    bool ReadPixels(RectInt source, int destX, int destY);
+
+    /// A picture packed under "Resources/" by path without extension (png, jpg); shared and cached,
+    /// null when missing or undecodable.
+    static std::shared_ptr<Texture2D> Load(std::string_view path);
+    /// A picture file anywhere; null (and logged) when it cannot be read or decoded.
+    static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
+    /// Forgets the cache of Load (textures in use live on).
+    static void ClearCache();
+
+    unsigned GlTexture() override;
+    const std::vector<Color32>* cpuPixels() const override { return &pixels_; }
+
+  private:
+    std::size_t Index(int x, int y) const;
+
+    std::vector<Color32> pixels_;
+    GlHandle gl_;
+    bool gpuStale_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/gfx/Window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+bool Window::Open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        Close();
+        return false;
+    };
+    if (window_) Close();
+    closeRequested_ = false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no display (") + SDL_GetError() + ")");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window_) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    SDL_GL_MakeCurrent(window_, context_);
+    if (options.vsync) SDL_GL_SetSwapInterval(1);
+    if (options.icon) SetIcon(*options.icon);
+    Graphics::ContextCreated();
+    Screen::fullScreen_ = options.fullScreen;
+    UpdateScreenSize();
+    Log::Info("Window {}x{} open ({}, GL {})", Screen::width(), Screen::height(), SDL_GetCurrentVideoDriver(),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return true;
+}
+
+void Window::Close() {
+    if (context_) {
+        Graphics::ContextDestroyed();
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::AddEventListener(Listener listener) {
+    const int id = nextId_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Window::RemoveEventListener(int id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+}
+
+void Window::Dispatch(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateScreenSize();
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) SetFullScreen(!Screen::fullScreen());
+            break;
+        default:
+            break;
+    }
+    // A listener may subscribe or unsubscribe others while we walk: walk a snapshot.
+    const auto snapshot = listeners_;
+    for (const Entry& e : snapshot) {
+        const bool stillThere =
+            std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& l) { return l.id == e.id; });
+        if (stillThere) e.listener(event);
+    }
+}
+
+void Window::PumpEvents() {
+    if (!window_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Dispatch(event);
+}
+
+void Window::SwapBuffers() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::SetFullScreen(bool on) {
+    Screen::fullScreen_ = on;
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Error("Full screen switch failed: {}", SDL_GetError());
+    UpdateScreenSize();
+}
+
+int Window::drawableWidth() {
+    int w = Screen::width(), h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() {
+    int w = 0, h = Screen::height();
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void Window::UpdateScreenSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        Screen::width_ = w;
+        Screen::height_ = h;
+    }
+}
+
+void Window::SetIcon(const Texture2D& picture) {
+    const Texture2D* icon = &picture;
+    const auto& px = icon->GetPixels32();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, icon->width(), icon->height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    for (int y = 0; y < icon->height(); ++y)  // surfaces run top-down
+        SDL_memcpy(static_cast<Uint8*>(surface->pixels) + (icon->height() - 1 - y) * surface->pitch,
+                   &px[static_cast<std::size_t>(y) * icon->width()],
+                   static_cast<std::size_t>(icon->width()) * 4);
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+#include <SDL2/SDL_events.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+/// How the game's window opens.
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Grumpel Mate";
+    bool fullScreen = false;
+    bool vsync = true;
+    std::shared_ptr<Texture2D> icon;  // none: the desktop's default
+};
+
+/// The SDL window and its GL 3.3 core context. It owns the event pump, which runs in the frame loop's
+/// input poll: window events (resize, close, F11 for full screen) are handled here, and every event is
+/// passed on to the listeners, in the order they subscribed.
+///
+/// Input and other systems subscribe once, e.g. in their constructor or Init:
+///     listenerId_ = Window::AddEventListener([this](const SDL_Event& e) { OnEvent(e); });
+/// and unsubscribe with Window::RemoveEventListener(listenerId_). Listeners work headless too: nothing
+/// arrives then except what a test hands to Window::Dispatch.
+class Window {
+  public:
+    using Listener = std::function<void(const SDL_Event&)>;
+
+    /// Opens the window with a GL context; false, with `error` set to one line, when no display or no
+    /// GL 3.3 context can be had.
+    static bool Open(const WindowOptions& options, std::string* error = nullptr);
+    /// Destroys the context (GPU objects die with it) and the window.
+    static void Close();
+    static bool isOpen() { return window_ != nullptr; }
+    /// The user asked to close the window (or the process was asked to quit).
+    static bool closeRequested() { return closeRequested_; }
+
+    /// Subscribes to every SDL event; returns an id for RemoveEventListener.
+    static int AddEventListener(Listener listener);
+    static void RemoveEventListener(int id);
+    /// Hands one event to the window's own handling and then to every listener (tests feed events here).
+    static void Dispatch(const SDL_Event& event);
+    /// Drains SDL's queue through Dispatch. Called by the renderer's input poll; nothing headless.
+    static void PumpEvents();
+
+    /// Shows the frame drawn into the window.
+    static void SwapBuffers();
+    static void SetFullScreen(bool on);
+    /// Drawable size in pixels.
+    static int drawableWidth();
+    static int drawableHeight();
+
+  private:
+    static void UpdateScreenSize();
+    static void SetIcon(const Texture2D& icon);
+
+    static inline SDL_Window* window_ = nullptr;
+    static inline void* context_ = nullptr;
+    static inline bool closeRequested_ = false;
+    struct Entry {
+        int id;
+        Listener listener;
+    };
+    static inline std::vector<Entry> listeners_;
+    static inline int nextId_ = 1;
+};
+
+}  // namespace engine
