@@ -5,12 +5,14 @@
 #include <chrono>
 
 #include "engine/gfx/Renderer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/object/World.h"
 #include "engine/prefs/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sound/AudioSystem.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
@@ -47,6 +49,10 @@ bool Runtime::Init(const RuntimeOptions& options) {
     FrameLoop::AddSystem(&SceneManager::System());
     FrameLoop::AddSystem(&Tweens());
     FrameLoop::AddSystem(&Renderer::Get());
+    // After the renderer, whose input poll pumps the window's events into it.
+    InputSystem::Get().Reset();
+    FrameLoop::AddSystem(&InputSystem::Get());
+    AudioSystem::Init(headless_);
     initialized_ = true;
     Log::Info("Runtime started ({}, seed {}, data '{}')", headless_ ? "headless" : "windowed", seed,
               Paths::persistentDataPath().string());
@@ -62,6 +68,8 @@ void Runtime::Shutdown() {
     FrameLoop::RemoveSystem(&Renderer::Get());
     Renderer::Shutdown();
     FrameLoop::RemoveSystem(&Tweens());
+    FrameLoop::RemoveSystem(&InputSystem::Get());
+    AudioSystem::Shutdown();
     FrameLoop::RemoveSystem(&SceneManager::System());
     PlayerPrefs::Save();
     Log::Info("Runtime stopped after {} frames", Time::frameCount());

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Runtime.h"
+#include "engine/input/Input.h"
 
 namespace testing_support {
 
@@ -33,6 +34,21 @@ class Harness {
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 10000);
     /// Loads a scene now, as a fresh start would.
     void LoadScene(const std::string& name);
+
+    // Input, through the same queue the window's events feed (positions: screen pixels from the bottom left).
+    /// Queues a finger landing, moving or lifting; the next frame sees it. `finger` tells fingers apart.
+    void TouchDown(engine::Vec2 position, int finger = 0);
+    void TouchMove(engine::Vec2 position, int finger = 0);
+    void TouchUp(engine::Vec2 position, int finger = 0);
+    /// A finger lands at `position` in one frame and lifts in the next.
+    void Tap(engine::Vec2 position);
+    /// A finger lands at `from`, moves in `frames` equal steps (one per frame) to `to`, and lifts there.
+    void Swipe(engine::Vec2 from, engine::Vec2 to, int frames = 10);
+    /// The key goes down in one frame and up in the next (GetKeyUp holds in that second frame).
+    void PressKey(engine::KeyCode key);
+    /// Taps the centre of the button on the active object `name` through the real input path. Adds a test
+    /// failure and returns false when there is no such button, or it is inactive or not interactable.
+    bool PressButton(std::string_view name);
 
     /// Whether a log line containing `text` was written since the harness started.
     bool Logged(std::string_view text) const;

@@ -1,0 +1,70 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/time/FrameLoop.h"
+
+union SDL_Event;
+
+namespace engine {
+
+/// Turns raw pointer and key events into the per-frame state that Input reports. SDL events (from the
+/// window's event pump) and injected ones (tests, autoplay) go through the same queue, applied at the frame's
+/// input poll.
+class InputSystem final : public FrameSystem {
+  public:
+    enum class PointerAction { Down, Move, Up, Cancel };
+    /// Pointer source of the mouse's left button; SDL finger ids use their own values.
+    static constexpr std::int64_t kMouse = -1000;
+
+    static InputSystem& Get();
+
+    /// Queues a pointer event at `position` (screen pixels, origin bottom left) for the next poll.
+    void QueuePointer(std::int64_t source, PointerAction action, Vec2 position);
+    /// Queues a key going down or up for the next poll.
+    void QueueKey(KeyCode key, bool down);
+    /// Queues what an SDL event means for input (finger, mouse, key, focus loss); false for other events.
+    bool HandleSdlEvent(const SDL_Event& event);
+
+    /// Applies the queued events: the frame's touches and keys. An event that would hide a phase (a finger
+    /// that lands and lifts between two polls) waits for the next poll, so every touch is seen beginning and
+    /// ending.
+    void PollInput() override;
+    /// Forgets every touch, key and queued event.
+    void Reset();
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool KeyUp(KeyCode key) const { return keyUp_[Index(key)]; }
+    bool KeyDown(KeyCode key) const { return keyDown_[Index(key)]; }
+    bool KeyHeld(KeyCode key) const { return keyHeld_[Index(key)]; }
+    Vec2 mousePosition() const { return mouse_; }
+
+  private:
+    InputSystem();
+    struct Event {
+        bool isKey = false;
+        std::int64_t source = 0;
+        PointerAction action = PointerAction::Down;
+        Vec2 position{0.0f};
+        KeyCode key = KeyCode::None;
+        bool down = false;
+    };
+    static constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::F11) + 1;
+    static std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
+
+    // Returns false when the event must wait for the next poll.
+    bool ApplyPointer(const Event& e);
+    void ApplyKey(const Event& e);
+    int FindTouch(std::int64_t source) const;
+    int FreeFingerId() const;
+
+    std::vector<Event> queue_;
+    std::vector<Touch> touches_;
+    std::vector<std::int64_t> sources_;  // pointer source of each touch, same order
+    std::array<bool, kKeyCount> keyUp_{}, keyDown_{}, keyHeld_{};
+    Vec2 mouse_{0.0f};
+};
+
+}  // namespace engine

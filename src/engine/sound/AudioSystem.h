@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+
+/// The audio device over SDL2_mixer. Headless runs never open one; a device that fails to open leaves the
+/// game silent (one log line) but every source still keeps its record of what it played.
+class AudioSystem {
+  public:
+    /// Opens the device unless `headless`.
+    static void Init(bool headless);
+    /// Stops every sound, frees decoded clips and closes the device.
+    static void Shutdown();
+    static bool deviceOpen() { return open_; }
+
+    // For AudioClip and AudioSource.
+    static void Register(AudioClip* clip);
+    static void Unregister(AudioClip* clip);
+    /// Starts `chunk` on a free channel for `owner`; -1 when none is free.
+    static int PlayChunk(Mix_Chunk* chunk, bool loop, float volume, const AudioSource* owner);
+    /// Whether `owner` still has `channel` (another source may have taken it since the sound ended).
+    static bool Owns(int channel, const AudioSource* owner);
+    static void Release(int channel, const AudioSource* owner);
+
+  private:
+    static inline bool open_ = false;
+    static inline std::vector<AudioClip*> clips_;
+    static inline std::vector<const AudioSource*> owners_;  // per mixer channel
+};
+
+}  // namespace engine

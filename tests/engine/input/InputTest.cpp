@@ -1,0 +1,147 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/Window.h"
+#include "engine/input/InputSystem.h"
+#include "engine/time/Time.h"
+#include "support/Harness.h"
+
+namespace engine {
+namespace {
+
+using testing_support::Harness;
+
+std::vector<TouchPhase> Phases() {
+    std::vector<TouchPhase> phases;
+    for (const Touch& t : Input::touches()) phases.push_back(t.phase);
+    return phases;
+}
+
+TEST(Input, TouchGoesThroughItsPhasesOnePerFrame) {
+    Harness h;
+    using P = TouchPhase;
+    EXPECT_EQ(Input::touchCount(), 0);
+    h.TouchDown({100, 200});
+    h.Step();
+    ASSERT_EQ(Phases(), std::vector{P::Began});
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(100, 200));
+    h.Step();
+    EXPECT_EQ(Phases(), std::vector{P::Stationary});
+    h.TouchMove({110, 190});
+    h.TouchMove({130, 170});  // two moves in one frame add up
+    h.Step();
+    EXPECT_EQ(Phases(), std::vector{P::Moved});
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(30, -30));
+    h.Step();
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(0, 0));
+    h.TouchUp({140, 170});
+    h.Step();
+    EXPECT_EQ(Phases(), std::vector{P::Ended});
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(10, 0));
+    h.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_THROW(Input::GetTouch(0), std::out_of_range);
+}
+
+TEST(Input, ALiftBetweenTwoPollsIsSeenInTheNextFrame) {
+    Harness h;
+    h.TouchDown({10, 10});
+    h.TouchMove({20, 10});
+    h.TouchUp({30, 10});
+    h.TouchDown({50, 50});  // the same finger lands again before anything was polled
+    const std::vector<std::vector<TouchPhase>> expected = {
+        {TouchPhase::Began}, {TouchPhase::Ended}, {TouchPhase::Began}, {TouchPhase::Stationary}};
+    for (const auto& phases : expected) {
+        h.Step();
+        EXPECT_EQ(Phases(), phases) << "frame " << Time::frameCount();
+    }
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(50, 50));
+}
+
+TEST(Input, FingersKeepLowFreeIdsInLandingOrder) {
+    Harness h;
+    h.TouchDown({1, 1}, 0);
+    h.TouchDown({2, 2}, 1);
+    h.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    h.TouchUp({1, 1}, 0);
+    h.Step();
+    h.TouchDown({3, 3}, 2);
+    h.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);  // the freed id is taken again
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+TEST(Input, BackKeyIsReleasedInOneFrameForEscapeAndThePhoneKey) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        Harness h;
+        Window::Dispatch(KeyEvent(SDL_KEYDOWN, key));
+        h.Step();
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+        EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+        Window::Dispatch(KeyEvent(SDL_KEYUP, key));
+        h.Step();
+        EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+        EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+        h.Step();
+        EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+    }
+}
+
+TEST(Input, SdlFingerAndMouseEventsBecomeTouchesInScreenPixels) {
+    Harness h;
+    Screen::SetSize(1080, 1920);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 3;
+    finger.tfinger.fingerId = 42;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.75f;  // SDL counts from the top
+    SDL_Event echo = finger;   // SDL's mouse-made copy of a touch
+    echo.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    mouse.button.x = 100;
+    mouse.button.y = 20;
+    SDL_Event touchMouse = mouse;  // SDL's mouse-made copy of a touch
+    touchMouse.button.which = SDL_TOUCH_MOUSEID;
+    auto& input = InputSystem::Get();
+    EXPECT_TRUE(input.HandleSdlEvent(finger));
+    EXPECT_FALSE(input.HandleSdlEvent(echo));
+    EXPECT_TRUE(input.HandleSdlEvent(mouse));
+    EXPECT_FALSE(input.HandleSdlEvent(touchMouse));
+    h.Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(270, 480));
+    EXPECT_EQ(Input::GetTouch(1).position, Vec2(100, 1900));
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.HandleSdlEvent(focus);
+    h.Step();
+    EXPECT_EQ(Phases(), (std::vector{TouchPhase::Canceled, TouchPhase::Canceled}));
+    h.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/sound/AudioClip.h"
+#include "engine/sound/AudioSource.h"
+#include "engine/sound/AudioSystem.h"
+#include "support/Harness.h"
+
+namespace engine {
+namespace {
+
+using testing_support::Harness;
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::shared_ptr<AudioClip> Tone(std::string name, float seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 8000), 1000);
+    return AudioClip::FromSamples(std::move(name), samples, 8000);
+}
+
+TEST(AudioSource, HeadlessPlaysAreSilentButRecordedAndTimed) {
+    Harness h;
+    auto& source = GameObject::Create("Sfx").AddComponent<AudioSource>();
+    auto click = Tone("Click", 0.1f);
+    auto burp = Tone("Burp", 0.1f);
+    ASSERT_TRUE(click && burp);
+    EXPECT_NEAR(click->length(), 0.1f, 1e-4f);
+
+    source.SetClip(click);
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+    h.Step(3);
+    source.SetClip(burp);
+    source.Play();  // cuts the click and starts over
+    h.Step(5);
+    EXPECT_TRUE(source.isPlaying()) << "0.1 s have not passed since the second play";
+    h.Step(2);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.playedClips(), (std::vector<std::string>{"Click", "Burp"}));
+    EXPECT_EQ(source.PlayCount("Burp"), 1);
+
+    source.SetLoop(true);
+    source.Play();
+    h.Step(20);
+    EXPECT_TRUE(source.isPlaying());
+    source.Pause();
+    EXPECT_FALSE(source.isPlaying());
+    source.UnPause();
+    EXPECT_TRUE(source.isPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
+    using A = AudioSource::Action;
+    std::vector<A> actions;
+    for (const auto& r : source.history()) actions.push_back(r.action);
+    EXPECT_EQ(actions, (std::vector{A::Play, A::Play, A::Play, A::Pause, A::UnPause, A::Stop}));
+}
+
+TEST(AudioSource, InactiveOrEmptySourcesDoNotPlayAndFallSilentWhenDeactivated) {
+    Harness h;
+    auto& go = GameObject::Create("Music");
+    auto& source = go.AddComponent<AudioSource>();
+    source.Play();
+    EXPECT_TRUE(source.history().empty());
+    source.SetClip(Tone("Song", 5.0f));
+    source.SetVolume(3.0f);
+    EXPECT_EQ(source.volume(), 1.0f);
+    source.Play();
+    go.SetActive(false);
+    EXPECT_FALSE(source.isPlaying());
+    source.Play();
+    EXPECT_EQ(source.PlayCount("Song"), 1);
+    EXPECT_TRUE(h.Logged("inactive"));
+}
+
+std::vector<std::uint8_t> OggHeaders(std::uint32_t rate, std::int64_t lastGranule) {
+    std::vector<std::uint8_t> b(27, 0);
+    std::memcpy(b.data(), "OggS", 4);
+    b[26] = 1;        // one segment
+    b.push_back(30);  // of 30 bytes
+    const char id[] = "\x01vorbis";
+    b.insert(b.end(), id, id + 7);
+    for (int i = 0; i < 4; ++i) b.push_back(0);  // version
+    b.push_back(1);                              // channels
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(rate >> (8 * i)));
+    b.resize(b.size() + 15, 0);
+    const std::size_t last = b.size();
+    b.resize(last + 28, 0);
+    std::memcpy(b.data() + last, "OggS", 4);
+    std::memcpy(b.data() + last + 6, &lastGranule, 8);
+    return b;
+}
+
+TEST(AudioClip, LoadsWavAndOggAndRefusesWhatIsNeither) {
+    Harness h;
+    const auto ogg = OggHeaders(44100, 88200);
+    auto clip = AudioClip::FromBytes("Theme", ogg);
+    ASSERT_TRUE(clip);
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f);
+
+    const std::vector<std::uint8_t> junk = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E', 9, 9};
+    EXPECT_FALSE(AudioClip::FromBytes("Broken", junk));
+    EXPECT_TRUE(h.Logged("'Broken' is not a WAV or OGG"));
+    EXPECT_FALSE(AudioClip::Load(h.root() / "missing.wav"));
+    EXPECT_FALSE(AudioClip::LoadResource("../outside"));
+}
+
+// With a device (SDL's dummy driver), clips are decoded and sources play on mixer channels.
+TEST(AudioSystem, PlaysThroughTheMixerWhenADeviceOpens) {
+    Harness h;
+    AudioSystem::Init(false);
+    ASSERT_TRUE(AudioSystem::deviceOpen()) << "SDL_AUDIODRIVER=" << Env("SDL_AUDIODRIVER");
+    auto clip = Tone("Long", 30.0f);
+    ASSERT_TRUE(clip && clip->chunk());
+    auto& a = GameObject::Create("A").AddComponent<AudioSource>();
+    auto& b = GameObject::Create("B").AddComponent<AudioSource>();
+    a.SetClip(clip);
+    b.SetClip(clip);
+    a.Play();
+    b.Play();
+    EXPECT_TRUE(a.isPlaying() && b.isPlaying());
+    a.Pause();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_TRUE(b.isPlaying());
+    b.Stop();
+    EXPECT_FALSE(b.isPlaying());
+    AudioSystem::Shutdown();
+    EXPECT_FALSE(clip->chunk());
+}
+
+TEST(AudioSystem, AMissingDeviceLeavesTheGameSilentButRunning) {
+    Harness h;
+    const std::string before = Env("SDL_AUDIODRIVER");
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioSystem::Init(false);
+    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    EXPECT_FALSE(AudioSystem::deviceOpen());
+    EXPECT_TRUE(h.Logged("No audio device"));
+    auto& source = GameObject::Create("Sfx").AddComponent<AudioSource>();
+    source.SetClip(Tone("Click", 0.1f));
+    source.Play();
+    EXPECT_EQ(source.PlayCount("Click"), 1);
+}
+
+}  // namespace
+}  // namespace engine
