@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     if (!o.headless)
         engine::Log::Info("No window backend in this build yet: running without one, Ctrl+C stops");
     auto next = std::chrono::steady_clock::now();
-    for (std::int64_t n = 0; !stopRequested && (!limit || n < *limit); ++n) {
+    for (std::int64_t n = 0; !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
+         ++n) {
         engine::Runtime::Step(frame);
         if (!o.headless) {  // keep people's runs in real time until the window paces frames
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Stopped after {} frames ({:.2f} s simulated)", engine::Time::frameCount(),
                       engine::Time::realtimeSinceStartup());
+    const int exitCode = engine::Runtime::quitRequested().value_or(0);
     engine::Runtime::Shutdown();
-    return 0;
+    return exitCode;
 }

@@ -4,8 +4,15 @@ namespace content {
 
 /// The scene the game opens with.
 inline constexpr const char* kStartupScene = "Startup";
+/// The play field that the levels of the design data name as their `Scene`.
+inline constexpr const char* kGardenScene = "Garden";
 
 /// Registers every scene and template of the game.
 void RegisterContent();
+
+// Parts of RegisterContent, one per file.
+void RegisterStartupScene();
+void RegisterLevelScenes();
+void RegisterUiTemplates();
 
 }  // namespace content

@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "engine/gfx/Renderer.h"
 #include "engine/input/InputSystem.h"
@@ -34,6 +36,7 @@ bool Runtime::Init(const RuntimeOptions& options) {
     if (!Paths::Init(options.dataDir, options.cacheDir)) return false;
     Log::Init(options.logLevel, options.logToFile ? Paths::persistentDataPath() / "grumpel.log" : "");
     headless_ = options.headless;
+    quitCode_.reset();
 
     const std::uint64_t seed =
         options.seed
@@ -71,6 +74,7 @@ void Runtime::Shutdown() {
     FrameLoop::RemoveSystem(&InputSystem::Get());
     AudioSystem::Shutdown();
     FrameLoop::RemoveSystem(&SceneManager::System());
+    for (auto hook : std::exchange(shutdownHooks_, {})) hook();
     PlayerPrefs::Save();
     Log::Info("Runtime stopped after {} frames", Time::frameCount());
     Log::Shutdown();
@@ -79,6 +83,15 @@ void Runtime::Shutdown() {
 
 void Runtime::Step(double unscaledSeconds) {
     FrameLoop::RunFrame(unscaledSeconds);
+}
+
+void Runtime::AddShutdownHook(void (*hook)()) {
+    if (std::find(shutdownHooks_.begin(), shutdownHooks_.end(), hook) == shutdownHooks_.end())
+        shutdownHooks_.push_back(hook);
+}
+
+void Runtime::RequestQuit(int exitCode) {
+    if (!quitCode_) quitCode_ = exitCode;
 }
 
 void Runtime::ReclaimMemory() {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/log/Log.h"
 
@@ -37,6 +39,14 @@ class Runtime {
     /// Runs one frame of `unscaledSeconds` (headless: kHeadlessFrame).
     static void Step(double unscaledSeconds = kHeadlessFrame);
 
+    /// Runs `hook` during Shutdown, after every object is gone (for state kept outside objects).
+    static void AddShutdownHook(void (*hook)());
+
+    /// Asks the program to end after the current frame with `exitCode` (start-up that cannot complete).
+    static void RequestQuit(int exitCode);
+    /// The exit code asked for, or nullopt while the program should go on.
+    static std::optional<int> quitRequested() { return quitCode_; }
+
     /// Asks for unused memory back: frees the allocator's spare pages. Caches of loaded assets are
     /// kept, since the game reloads them at once after each request.
     static void ReclaimMemory();
@@ -44,6 +54,8 @@ class Runtime {
   private:
     static inline bool initialized_ = false;
     static inline bool headless_ = true;
+    static inline std::optional<int> quitCode_;
+    static inline std::vector<void (*)()> shutdownHooks_;
 };
 
 }  // namespace engine

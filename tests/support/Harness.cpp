@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "content/Content.h"
+#include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -31,6 +32,9 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.logLevel = engine::LogLevel::Info;
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
     engine::Log::StartCapture();
+    // A scene with one empty root object, for tests of the runtime that need no game content.
+    engine::SceneManager::RegisterScene(kEngineTestScene,
+                                        [] { engine::GameObject::Create(kEngineTestScene); });
     if (setup.registerContent) content::RegisterContent();
     if (!setup.scene.empty()) LoadScene(setup.scene);
 }

@@ -10,6 +10,9 @@
 
 namespace testing_support {
 
+/// A scene of one empty root object of the same name, always registered by the harness.
+inline constexpr const char* kEngineTestScene = "EngineTest";
+
 /// Boots the runtime headless in a fresh temporary data folder, and tears it all down again.
 /// One at a time per process; every test that touches the runtime makes one.
 class Harness {

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/time/Time.h"
-#include "support/StartupSceneTest.h"
+#include "support/EngineSceneTest.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using testing_support::Journal;
 using testing_support::Probe;
 using Lines = std::vector<std::string>;
 
-class Destruction : public testing_support::StartupSceneTest {};
+class Destruction : public testing_support::EngineSceneTest {};
 
 TEST_F(Destruction, RefReadsEmptyOnceDestroyedAndThrowsOnUse) {
     GameObject& go = GameObject::Create("Doomed");
@@ -174,7 +174,7 @@ TEST_F(Destruction, TeardownCallbacksThatDestroyOrCreateDoNotCorruptTheWorld) {
 
     // An object made while its scene unloads goes with the scene.
     GameObject::Create("Messy").AddComponent<LeavesLitter>();
-    harness.LoadScene("Startup");
+    harness.LoadScene("EngineTest");
     harness.Step();
     EXPECT_EQ(GameObject::Find("Litter"), nullptr);
     EXPECT_EQ(GameObject::Find("Bystander"), nullptr);

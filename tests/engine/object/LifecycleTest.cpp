@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/scene/SceneManager.h"
-#include "support/StartupSceneTest.h"
+#include "support/EngineSceneTest.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using testing_support::Journal;
 using testing_support::Probe;
 using Lines = std::vector<std::string>;
 
-class Lifecycle : public testing_support::StartupSceneTest {};
+class Lifecycle : public testing_support::EngineSceneTest {};
 
 TEST_F(Lifecycle, SceneBatchWakesAllBeforeEnablingAndStartsBeforeFirstUpdate) {
     SceneManager::RegisterScene("Two", [] {

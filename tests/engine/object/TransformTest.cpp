@@ -31,7 +31,7 @@ TEST(Math, EulerRoundTripsAndMatchesAxes) {
 }
 
 TEST(TransformTest, HierarchyComposesAndReparentingKeepsTheWorldPose) {
-    Harness harness{{.scene = "Startup"}};
+    Harness harness{{.scene = "EngineTest"}};
     Transform& parent = GameObject::Create("Parent").transform();
     parent.SetPosition({10, 0, 0});
     parent.SetEulerAngles({0, 90, 0});
@@ -65,7 +65,7 @@ TEST(TransformTest, HierarchyComposesAndReparentingKeepsTheWorldPose) {
 }
 
 TEST(TransformTest, ReparentingUnderInactiveParentDeactivates) {
-    Harness harness{{.scene = "Startup"}};
+    Harness harness{{.scene = "EngineTest"}};
     GameObject& off = GameObject::Create("Off");
     off.SetActive(false);
     GameObject& mover = GameObject::Create("Mover");

@@ -133,7 +133,7 @@ void RandomChange() {
             if (a && Random::value() < 0.2f) Object::DontDestroyOnLoad(a);
             break;
         case 13:
-            if (Random::value() < 0.05f) SceneManager::LoadSceneAsync("Startup");
+            if (Random::value() < 0.05f) SceneManager::LoadSceneAsync("EngineTest");
             break;
         case 14:
             if (a) Tween::Move(a->transform(), {Random::value(), 0, 0}, Random::Range(0.0f, 0.2f));
@@ -183,7 +183,7 @@ std::string Fingerprint() {
 // Plays `frames` frames of random changes; with `check`, the world is checked after each frame and
 // torn down completely at the end. Returns the run's fingerprint.
 std::string RunSoak(std::uint64_t seed, int frames, bool check) {
-    Harness harness{{.scene = "Startup", .seed = seed}};
+    Harness harness{{.scene = "EngineTest", .seed = seed}};
     pool.clear();
     operations = 0;
     Template::Register("Soak/Tree", [](GameObject& root) {
@@ -205,7 +205,7 @@ std::string RunSoak(std::uint64_t seed, int frames, bool check) {
     if (check) {
         // Teardown destroys all of it, routines included, the surviving set too.
         for (auto& r : pool) Object::DestroyImmediate(r);
-        harness.LoadScene("Startup");
+        harness.LoadScene("EngineTest");
         harness.Step();
         EXPECT_EQ(RoutineScheduler::Get().runningCount(), 0u);
         EXPECT_EQ(World::Get().objectCount(), 1u);

@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "support/StartupSceneTest.h"
+#include "support/EngineSceneTest.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ class Loader : public Component {
     }
 };
 
-class Scenes : public testing_support::StartupSceneTest {
+class Scenes : public testing_support::EngineSceneTest {
   protected:
     void SetUp() override {
-        StartupSceneTest::SetUp();
+        EngineSceneTest::SetUp();
         SceneManager::RegisterScene("Level1", [] {
             GameObject::Create("Level1").AddComponent<Probe>();
             GameObject::Create("Scenery");
@@ -53,7 +53,7 @@ TEST_F(Scenes, SingleModeLoadKeepsOnlySurvivors) {
 
     loader.StartCoroutine(loader.Load("Level1"));
     EXPECT_FALSE(loader.op->isDone);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup") << "a load takes at least one frame";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "EngineTest") << "a load takes at least one frame";
     harness.Step();
     EXPECT_TRUE(loader.op->isDone);
     EXPECT_TRUE(loader.done);
@@ -62,7 +62,7 @@ TEST_F(Scenes, SingleModeLoadKeepsOnlySurvivors) {
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(SceneManager::GetSceneAt(0).rootCount(), 2);
     EXPECT_FALSE(temporary);
-    EXPECT_EQ(GameObject::Find("Startup"), nullptr);
+    EXPECT_EQ(GameObject::Find("EngineTest"), nullptr);
     EXPECT_EQ(GameObject::Find("KeeperChild"), &child);
     ASSERT_NE(GameObject::Find("Level1"), nullptr);
 
@@ -82,7 +82,7 @@ TEST_F(Scenes, UnknownSceneReportsAnErrorInsteadOfSuccess) {
     EXPECT_FALSE(op->error.empty());
     EXPECT_TRUE(Log::Captured("Scene 'Nowhere' cannot be loaded"));
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "EngineTest");
     Log::StopCapture();
 }
 

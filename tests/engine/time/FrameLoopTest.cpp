@@ -32,7 +32,7 @@ class StepCounter : public Component {
 };
 
 TEST(FrameLoopTest, FixedStepsFollowAccumulatedGameTime) {
-    Harness harness{{.scene = "Startup"}};
+    Harness harness{{.scene = "EngineTest"}};
     StepCounter& c = GameObject::Create("Counter").AddComponent<StepCounter>();
     harness.Step(60);  // 1 s of 1/60 frames: 50 steps of 0.02 s, never two in one frame
     EXPECT_EQ(c.fixed, 50);
@@ -97,7 +97,7 @@ class OrderProbe : public Component {
 };
 
 TEST(FrameLoopTest, PhasesRunInTheDocumentedOrder) {
-    Harness harness{{.scene = "Startup"}};
+    Harness harness{{.scene = "EngineTest"}};
     std::vector<std::string> log;
     OrderSystem system;
     system.log = &log;

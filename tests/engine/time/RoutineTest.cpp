@@ -5,7 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
-#include "support/StartupSceneTest.h"
+#include "support/EngineSceneTest.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ class Waiter : public Component {
     }
 };
 
-class Routines : public testing_support::StartupSceneTest {
+class Routines : public testing_support::EngineSceneTest {
   protected:
     Waiter& MakeWaiter() {
         GameObject& go = GameObject::Create("Waiter");

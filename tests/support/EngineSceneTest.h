@@ -6,11 +6,11 @@
 
 namespace testing_support {
 
-/// A test that runs in a fresh start-up scene with an empty journal.
-class StartupSceneTest : public ::testing::Test {
+/// A test that runs in a fresh scene of no game content with an empty journal.
+class EngineSceneTest : public ::testing::Test {
   protected:
     void SetUp() override { Journal::Clear(); }
-    Harness harness{{.scene = "Startup"}};
+    Harness harness{{.scene = kEngineTestScene}};
 };
 
 }  // namespace testing_support

@@ -1,0 +1,50 @@
+#include "audio/SoundManager.h"
+#include "content/Content.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Template.h"
+#include "engine/scene/SceneManager.h"
+#include "ui/UIManager.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Template;
+
+namespace {
+void BuildStartupScene() {
+    auto& ui = GameObject::Create("UIManager");
+    auto& canvas = GameObject::Create("MainCanvas", &ui.transform());
+    auto& uiManager = ui.AddComponent<game::UIManager>();
+    uiManager.MainCanvas = &canvas.transform();
+    uiManager.MainMenuUIPrefab = Template::Find("UI/MainMenu");
+    uiManager.PauseUIPrefab = Template::Find("UI/Pause");
+    uiManager.GamePlayUIPrefab = Template::Find("UI/GamePlay");
+    uiManager.ScoreEffectText = Template::Find("UI/ScoreEffectText");
+    uiManager.AbilityAlerEffect = Template::Find("UI/AbilityAlert");
+    uiManager.GameOverUIPrefab = Template::Find("UI/GameOver");
+    uiManager.SettinUIPrefab = Template::Find("UI/Settings");
+    uiManager.CameraPopup = Template::Find("UI/CameraPopup");
+    uiManager.LevelCompelteUIPrefab = Template::Find("UI/LevelComplete");
+    uiManager.LevelSelectionUIPrefab = Template::Find("UI/LevelSelection");
+    uiManager.ShopUIPrefab = Template::Find("UI/Shop");
+
+    auto& sound = GameObject::Create("SoundManager");
+    sound.AddComponent<game::SoundManager>();
+
+    auto& managers = GameObject::Create("GameManager");
+    auto& extraCamera = GameObject::Create("ExtraCamera", &managers.transform());
+    auto& gameManager = managers.AddComponent<game::GameManager>();
+    gameManager.AvatarCapture = Template::Find("AvatarCapture");
+    gameManager.ExtraCamera = &extraCamera;
+    gameManager.GamePlayObjectPrefab = &managers;
+    managers.AddComponent<game::LevelManager>();
+}
+}  // namespace
+
+void RegisterStartupScene() {
+    engine::SceneManager::RegisterScene(kStartupScene, BuildStartupScene);
+}
+
+}  // namespace content

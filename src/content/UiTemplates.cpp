@@ -1,0 +1,41 @@
+#include "avatar/CameraPopUp.h"
+#include "content/Content.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Template.h"
+#include "ui/GameOverUIPanel.h"
+#include "ui/GamePlayUIPanel.h"
+#include "ui/LevelCompleteUIPanel.h"
+#include "ui/LevelSelectionUIPanel.h"
+#include "ui/MainMenuUIPanel.h"
+#include "ui/PauseUIPanel.h"
+#include "ui/ShopUIPanel.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Template;
+
+namespace {
+template <class PanelClass>
+void RegisterPanel(const char* path) {
+    Template::Register(path, [](GameObject& root) { root.AddComponent<PanelClass>(); });
+}
+}  // namespace
+
+void RegisterUiTemplates() {
+    RegisterPanel<game::MainMenuUIPanel>("UI/MainMenu");
+    RegisterPanel<game::LevelSelectionUIPanel>("UI/LevelSelection");
+    RegisterPanel<game::GamePlayUIPanel>("UI/GamePlay");
+    RegisterPanel<game::PauseUIPanel>("UI/Pause");
+    RegisterPanel<game::PauseUIPanel>("UI/Settings");
+    RegisterPanel<game::GameOverUIPanel>("UI/GameOver");
+    RegisterPanel<game::LevelCompleteUIPanel>("UI/LevelComplete");
+    RegisterPanel<game::ShopUIPanel>("UI/Shop");
+    RegisterPanel<game::CameraPopUp>("UI/CameraPopup");
+    Template::Register("UI/ScoreEffectText", [](GameObject&) {});
+    Template::Register("UI/AbilityAlert", [](GameObject&) {});
+    // The capture screen's own behaviour arrives with the photo pipeline.
+    Template::Register("AvatarCapture", [](GameObject&) {});
+}
+
+}  // namespace content

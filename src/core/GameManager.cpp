@@ -1,0 +1,293 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "core/Global.h"
+#include "engine/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "gameplay/AnimalsManager.h"
+#include "gameplay/CharacterMovement.h"
+#include "gameplay/ThrowMechanism.h"
+#include "platform/Permissions.h"
+#include "services/Utils.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+using engine::Log;
+
+template <class T>
+bool GameManager::ReadDocument(const std::string& resourcePath, T& out) {
+    try {
+        auto text = Global::LoadAsset<engine::TextAsset>(resourcePath);
+        if (!text) throw DocumentError(resourcePath, "missing from the game's assets");
+        out = ParseDocument<T>(text.text, resourcePath);
+        return true;
+    } catch (const DocumentError& error) {
+        // The game cannot run without its design data: say once what is wrong and stop.
+        Log::Error("Cannot start: {}", error.what());
+        engine::Runtime::RequestQuit(1);
+        return false;
+    }
+}
+
+void GameManager::Awake() {
+    Log::Info("GameManager...");
+    if (instance && instance.Get() != this) {
+        Destroy(this);
+        return;
+    }
+    instance = this;
+    DontDestroyOnLoad(&gameObject());
+    if (!eventDictionary) eventDictionary.emplace();
+    AbilitySpecialEffects(false);
+    if (!ReadDocument("Data/GameData", gameData) || !ReadDocument("Data/ShopData", shopData)) return;
+    try {
+        UpdateData();
+    } catch (const DocumentError& error) {
+        Log::Error("Cannot start: {}", error.what());
+        engine::Runtime::RequestQuit(1);
+        return;
+    }
+    StartCoroutine(MainMenuCourotine());
+    isAutoStreak = false;
+}
+
+engine::Routine GameManager::MainMenuCourotine() {
+    co_await engine::WaitForSeconds{1.0f};
+    UIManager::instance->OnMainMenu();
+}
+
+void GameManager::Update() {
+    TickActiveAbility();
+}
+
+// --- event bus -------------------------------------------------------------------------------------------
+
+void GameManager::StartListening(const std::string& eventName, EventListener listener) {
+    StopListening(eventName, listener);
+    auto& dictionary = instance->eventDictionary;
+    if (!dictionary) dictionary.emplace();
+    (*dictionary)[eventName].push_back(std::move(listener));
+}
+
+void GameManager::StopListening(const std::string& eventName, const EventListener& listener) {
+    if (!instance || !instance->eventDictionary) return;
+    auto& dictionary = *instance->eventDictionary;
+    auto it = dictionary.find(eventName);
+    if (it == dictionary.end()) return;
+    std::erase_if(it->second, [&](const EventListener& l) { return l.SameAs(listener); });
+}
+
+void GameManager::TriggerEvent(const std::string& eventName) {
+    if (instance && instance->eventDictionary) {
+        auto& dictionary = *instance->eventDictionary;
+        if (auto it = dictionary.find(eventName); it != dictionary.end()) {
+            // A listener may change the list while it runs; call the ones registered now.
+            const auto listeners = it->second;
+            for (const EventListener& listener : listeners)
+                if (listener.call) listener.call();
+        }
+    }
+    // Each reaction needs its object; one that is absent (a level without animals) is skipped.
+    if (AnimalsManager::instance) AnimalsManager::instance->PlayerThrow();
+    if (CharacterMovement::instance) {
+        CharacterMovement::instance->ShowMouthOpen();
+        CharacterMovement::instance->MouthOpenCounter += 1;
+    }
+    if (UIManager::instance) UIManager::instance->HideAbilityMenu();
+}
+
+// --- levels ----------------------------------------------------------------------------------------------
+
+void GameManager::UpdateData() {
+    GameData fresh;
+    if (!ReadDocument("Data/GameData", fresh)) return;
+    gameData = std::move(fresh);
+    if (const auto* level = gameData.FindLevel(LevelKey))
+        currentLevelInfo = *level;
+    else
+        Log::Error("UpdateData: the design data has no level {}", LevelKey);
+    if (const PlayerLevel* stored = Global::GetPlayerLevel(LevelKey)) {
+        currentPlayerLevelInfo = stored->GetClone();
+        currentPlayerLevelInfo.Scores = 0;
+    } else {
+        Log::Error("UpdateData: the player data has no record of level {}", LevelKey);
+    }
+    Log::Info("PlayerScore...{}", Global::GetPlayerScore());
+}
+
+void GameManager::OnGamePlay() {
+    UpdateData();
+    StreakCounter = 0;
+    playerCurrentStreakValue = 0;
+    playerCurrentBurpValue = 0;
+    SoundManager::SetMusicVolume(0.07f);
+    if (engine::SceneManager::GetActiveScene().name() != currentLevelInfo.Scene)
+        StartCoroutine(LoadSceneAdditive(currentLevelInfo.Scene));
+    else
+        PostLoadSceneOperationsForGamePlay();
+}
+
+engine::Routine GameManager::LoadSceneAdditive(std::string sceneName) {
+    auto operation = engine::SceneManager::LoadSceneAsync(sceneName);
+    while (!operation->isDone) co_await engine::WaitForEndOfFrame{};
+    if (!operation->error.empty()) co_return;  // logged by the scene manager
+    UIManager::instance->AdoptSceneCanvas();
+    PostLoadSceneOperationsForGamePlay();
+}
+
+void GameManager::PostLoadSceneOperationsForGamePlay() {
+    gameplayObjectClone = engine::GameObject::Find(currentLevelInfo.Scene);
+    if (!gameplayObjectClone) {
+        Log::Error("The level's scene has no active object named '{}'", currentLevelInfo.Scene);
+        return;
+    }
+    gameplayObjectClone->SetActive(true);
+    character = gameplayObjectClone->GetComponentInChildren<CharacterMovement>();
+    throwMechanism = gameplayObjectClone->GetComponentInChildren<ThrowMechanism>();
+    if (!character || !throwMechanism) {
+        Log::Error("The level object '{}' needs a CharacterMovement and a ThrowMechanism",
+                   currentLevelInfo.Scene);
+        return;
+    }
+    if (character->freezEffect) character->freezEffect->SetActive(false);
+    if (character->vecumeInhealerEffect) character->vecumeInhealerEffect->SetActive(false);
+    throwMechanism->gameObject().SetActive(false);
+    throwMechanism->gameObject().SetActive(true);
+    character->gameObject().SetActive(false);
+    character->gameObject().SetActive(true);
+    throwMechanism->SetFoodItemsPerLevel();
+    character->InterTransitionTime = currentLevelInfo.CharacterIdleTime;
+    UIManager::instance->ShowGamePlayUI();
+    UIManager::instance->InitGrumpelMeter();
+    if (AnimalsManager::instance) AnimalsManager::instance->ResetItemsObstacle();
+    gameState = GameState::STATE_GAMEPLAY;
+    if (!ExtraCamera) ExtraCamera = engine::GameObject::Find("SpecialCamera");
+}
+
+void GameManager::Restart() {
+    OnGamePlay();
+}
+
+void GameManager::Next() {
+    if (gameData.FindLevel(LevelKey + 1)) LevelKey += 1;
+    OnGamePlay();
+}
+
+void GameManager::EndGame() {
+    engine::Time::SetTimeScale(0);
+    DeActivateAbility();
+    if (SoundManager::instance) SoundManager::instance->StopGamePlaySounds();
+    gameState = GameState::STATE_OVER;
+    SoundManager::SetMusicVolume(0.08f);
+    engine::Runtime::ReclaimMemory();
+    UIManager::instance->ShowGameOver();
+    Utils::showInterstitial();
+}
+
+int GameManager::GetSceneIndex(const std::string& sceneName) const {
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        if (engine::SceneManager::GetSceneAt(i).name() == sceneName) return i;
+    return -1;
+}
+
+// --- avatar capture --------------------------------------------------------------------------------------
+
+void GameManager::OnAvatarCapture() {
+    Log::Info("OnAvatarCapture");
+    StartCoroutine(WaitForCameraPermissions());
+}
+
+engine::Routine GameManager::WaitForCameraPermissions() {
+    Log::Info("WaitForCameraPermissions...");
+    co_await engine::WaitForEndOfFrame{};
+    // Ask again every frame until each permission is granted; the capture screen needs all of them.
+    auto& permissions = platform::Permissions::Current();
+    for (;;) {
+        auto missing =
+            std::find_if(requiredRuntimePermissions.begin(), requiredRuntimePermissions.end(),
+                         [&](const std::string& p) { return !permissions.HasUserAuthorizedPermission(p); });
+        if (missing == requiredRuntimePermissions.end()) break;
+        permissions.RequestUserPermission(*missing);
+        co_await engine::WaitForEndOfFrame{};
+    }
+    co_await AvatarCaptureCourotine();
+}
+
+engine::Routine GameManager::AvatarCaptureCourotine() {
+    Log::Info("AvatarCaptureCourotine");
+    co_await engine::WaitForSeconds{0.2f};
+    UIManager::instance->DestroyAll();
+    gameState = GameState::CAPTURE;
+    engine::Instantiate(AvatarCapture, engine::Vec3(0.0f), glm::identity<engine::Quat>());
+}
+
+void GameManager::DestroyAvtarCapture() {
+    if (engine::PlayerPrefs::GetInt("AvatarSelected") == 1) {
+        UIManager::instance->OnMainMenu();
+    } else {
+        engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+        UIManager::instance->OnLevelSelection();
+    }
+}
+
+// --- abilities -------------------------------------------------------------------------------------------
+
+void GameManager::ActivateAbility(const std::string& key) {
+    Log::Info("ActivateAbility...{}", key);
+    const GameData::Ability* record = gameData.FindAbility(key);
+    if (!record) {
+        Log::Error("ActivateAbility: no ability '{}' in the design data", key);
+        return;
+    }
+    activeAbility = *record;
+    activeAbility->Setup();
+    if (key == Global::StreakMultiplier) {
+        Log::Info("StreakCounter...{}", StreakCounter);
+        if (StreakCounter != 0 || gameData.streak.size() < 3) return;
+        StreakCounter = 2;
+        if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
+        UIManager::instance->ActiveStrekMultplier(gameData.streak[2].Multiplier);
+        playerCurrentStreakValue = 10;
+        return;
+    }
+    if (activeAbility->Magnet) {
+        AbilitySpecialEffects(true);
+        if (SoundManager::instance) SoundManager::instance->PlayVacumeInHealerSound();
+    } else if (activeAbility->RedZoneShrink) {
+        UIManager::instance->ResetGrumpelMeter();
+    } else if (activeAbility->FreezMovement) {
+        if (SoundManager::instance) SoundManager::instance->PlayFreezSound();
+        if (character && character->freezEffect) character->freezEffect->SetActive(true);
+    } else if (key == Global::BullsEye) {
+        if (SoundManager::instance) SoundManager::instance->PlayBullsEyeSound();
+    }
+}
+
+void GameManager::DeActivateAbility() {
+    if (SoundManager::instance) SoundManager::instance->StopAbilitySound();
+    if (character) {
+        if (character->freezEffect) character->freezEffect->SetActive(false);
+        if (character->vecumeInhealerEffect) character->vecumeInhealerEffect->SetActive(false);
+    }
+    activeAbility.reset();
+    if (UIManager::instance) UIManager::instance->OnAbilityEnd();
+    AbilitySpecialEffects(false);
+}
+
+void GameManager::TickActiveAbility() {
+    if (gameState != GameState::STATE_GAMEPLAY || !activeAbility || activeAbility->Duration <= 0) return;
+    activeAbility->remainingTime -= engine::Time::deltaTime();
+    if (activeAbility->remainingTime <= 0) DeActivateAbility();
+}
+
+void GameManager::AbilitySpecialEffects(bool on) {
+    if (ExtraCamera) ExtraCamera->SetActive(on);
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameData.h"
+#include "core/GameState.h"
+#include "core/PlayerAttribute.h"
+#include "core/ShopData.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Template.h"
+
+namespace game {
+
+class CharacterMovement;
+class ThrowMechanism;
+
+/// A listener on the game's event bus. Two listeners are the same when they have the same owner and slot,
+/// so a component can remove what it registered without keeping the callback.
+struct EventListener {
+    const void* owner = nullptr;
+    int slot = 0;
+    std::function<void()> call;
+
+    bool SameAs(const EventListener& other) const { return owner == other.owner && slot == other.slot; }
+};
+
+/// The central controller: design data, game state, the event bus, level start and end, avatar capture.
+/// One instance lives in the start-up scene and survives every scene load.
+class GameManager : public engine::Component {
+  public:
+    static inline engine::Ref<GameManager> instance;
+    static inline const std::array<std::string, 2> requiredRuntimePermissions{
+        "android.permission.WRITE_EXTERNAL_STORAGE", "android.permission.CAMERA"};
+
+    GameData gameData;
+    ShopData shopData;
+    int LevelKey = 1;
+    engine::Ref<CharacterMovement> character;
+    engine::Ref<engine::GameObject> GamePlayObjectPrefab;  // scene-set
+    GameState gameState = GameState::MAIN_MENU;
+    GameData::LevelInfo currentLevelInfo;
+    std::optional<GameData::Ability> activeAbility;
+    engine::Template AvatarCapture;  // scene-set
+    engine::Ref<ThrowMechanism> throwMechanism;
+    engine::Ref<engine::GameObject> gameplayObjectClone;
+    int playerCurrentStreakValue = 0;
+    int playerCurrentBurpValue = 0;
+    int StreakCounter = 0;
+    PlayerLevel currentPlayerLevelInfo;
+    engine::Ref<engine::GameObject> ExtraCamera;  // scene-set: the extra camera's object
+    bool isAutoStreak = false;
+    std::optional<std::map<std::string, std::vector<EventListener>>> eventDictionary;
+
+    static void StartListening(const std::string& eventName, EventListener listener);
+    static void StopListening(const std::string& eventName, const EventListener& listener);
+    /// Calls the event's listeners in order, then the reactions to a throw (animals, mouth, ability dock).
+    static void TriggerEvent(const std::string& eventName);
+
+    /// Reads the design data again and prepares the current level's records.
+    void UpdateData();
+    /// Starts level `LevelKey`: loads its scene unless it is the active one, then wires it.
+    void OnGamePlay();
+    void Restart();
+    /// The next level when there is one, else the same level again.
+    void Next();
+    /// Ends a level as lost or abandoned: time stops, the game-over screen shows.
+    void EndGame();
+    /// Index of the first loaded scene named `sceneName`, or -1.
+    int GetSceneIndex(const std::string& sceneName) const;
+
+    void OnAvatarCapture();
+    void DestroyAvtarCapture();
+    /// Reached from the camera prompt; the desktop has no settings page to open.
+    void GoToCamerSettings() {}
+
+    void ActivateAbility(const std::string& key);
+    void DeActivateAbility();
+    void TickActiveAbility();
+    void AbilitySpecialEffects(bool on);
+
+  protected:
+    /// Registers the one controller and reads the documents; a second controller removes itself.
+    void Awake() override;
+    void Update() override;
+
+  private:
+    engine::Routine MainMenuCourotine();
+    engine::Routine LoadSceneAdditive(std::string sceneName);
+    engine::Routine WaitForCameraPermissions();
+    engine::Routine AvatarCaptureCourotine();
+    void PostLoadSceneOperationsForGamePlay();
+    /// Reads a packed document; a missing or broken one stops start-up with one error line.
+    template <class T>
+    bool ReadDocument(const std::string& resourcePath, T& out);
+};
+
+}  // namespace game

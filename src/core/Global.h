@@ -1,0 +1,87 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/PlayerAttribute.h"
+#include "engine/scene/Resources.h"
+
+namespace game {
+
+/// The game's shared constants and the player's progress store. The player data is loaded once, on first
+/// use, and written back (atomically) after every change.
+class Global {
+  public:
+    Global() = delete;
+
+    static inline const float RotateForce = 50;
+    static inline const float MagnetForce = 80;
+    static inline const float FoodItemDestructionTime = 8;
+    static inline const float FoodScoreDestructionTime = 0.5f;
+    static inline const float MagnetMinDistance = 8;
+    static inline const std::string Coins = "Coins";
+    static inline const std::string Gems = "Gems";
+    static inline const std::string LEVEL = "LEVEL";
+    static inline const std::string Red = "Red";
+    static inline const std::string VaccumInhaler = "VaccumInhaler";
+    static inline const std::string FreezMove = "FreezMove";
+    static inline const std::string FeedTheAnimal = "FeedTheAnimal";
+    static inline const std::string BullsEye = "BullsEye";
+    static inline const std::string StreakMultiplier = "StreakMultiplier";
+    static inline const std::string BarometerReduction = "BarometerReduction";
+    static inline const std::string EventThrowAtTarget = "ThrowAtTargetEvent";
+    static inline const std::string PlayerDataResourcePath = "Data/PlayerData";
+    static inline const std::string FoodTransitionDataResourcePath = "Data/FoodTransition";
+    /// The live player data file: persistent data path + "/PlayerData.JSON".
+    static std::string PlayerDataFilePath();
+    static std::string FoodTransitionDataFilePath();
+
+    /// Collision tags of scene objects.
+    struct Tags {
+        static inline const std::string Player = "Player";
+        static inline const std::string PlayerMouth = "PlayerMouth";
+        static inline const std::string Ground = "Ground";
+    };
+
+    struct PlayerBoosters {
+        static inline const std::string Coins = "Coins ";
+        static inline const std::string Jewels = "Jewels";
+        static inline const std::string Energy = "Energy";
+    };
+
+    /// The resource packed at `resourcePath` (no extension) as a T; empty when there is none.
+    template <class T>
+    static T LoadAsset(std::string_view resourcePath) {
+        return engine::Resources::Load<T>(resourcePath);
+    }
+
+    /// The loaded player data, or none before the first use.
+    static inline std::optional<PlayerAttribute> playerAttributes;
+
+    /// The stored record of a level (not a copy), or null.
+    static PlayerLevel* GetPlayerLevel(int argLevelID);
+    static std::vector<PlayerLevel>& GetPlayerLevels();
+    /// Sum of the stored level scores.
+    static int GetPlayerScore();
+    /// The first unlocked level in document order, or null.
+    static PlayerLevel* GetUnlockedLevel();
+    static void SetPlayerLevel(const PlayerLevel& arglvl, bool ImprovedOnly);
+    static void SetUnlockNextLevel(const PlayerLevel& arglvl);
+    /// The count under `key`; an absent key is added with 0 in memory (saved with the next change).
+    static int GetPlayerBooster(const std::string& key);
+    static void SetPlayerBooster(const std::pair<std::string, int>& kv);
+
+    /// Forgets the loaded data, so the next use reads the file again (a fresh start of the runtime).
+    static void Unload();
+    /// The copy of the last player data file that read correctly, kept beside it.
+    static std::string LastGoodCopyPath();
+
+  private:
+    static void LoadPlayerAttributes();
+    static void SavePlayerAttributes(std::optional<std::string> playerJSON = std::nullopt);
+    static PlayerAttribute& Data();
+};
+
+}  // namespace game

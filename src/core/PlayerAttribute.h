@@ -1,0 +1,41 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/DocumentReader.h"
+
+namespace game {
+
+/// The player's progress in one level.
+struct PlayerLevel {
+    int LevelID = 0;
+    bool Unlocked = false;
+    int Stars = 0;
+    int Scores = 0;
+    int BestScore = 0;
+
+    PlayerLevel() = default;
+    PlayerLevel(int levelID, bool unlocked, int stars, int scores, int bestScore)
+        : LevelID(levelID), Unlocked(unlocked), Stars(stars), Scores(scores), BestScore(bestScore) {}
+
+    PlayerLevel GetClone() const { return *this; }
+    /// Takes `src.Unlocked`; with `ImprovedOnly`, also the larger of each of stars, scores and best score.
+    void UpdateValuesFrom(const PlayerLevel& src, bool ImprovedOnly);
+
+    friend bool operator==(const PlayerLevel&, const PlayerLevel&) = default;
+};
+
+/// The player data: boosters (currencies and ability counts, -1 for a locked ability) and level progress.
+struct PlayerAttribute {
+    std::map<std::string, int> Boosters;
+    std::vector<PlayerLevel> PlayerLevels;
+};
+
+void ReadRecord(const DocumentReader& r, PlayerLevel& d);
+void ReadRecord(const DocumentReader& r, PlayerAttribute& d);
+
+/// The player data as one line of JSON, every member written.
+std::string ToJson(const PlayerAttribute& attribute);
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+#include <vector>
+
+#include "core/GameState.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Template.h"
+
+namespace game {
+
+/// The screen controller: every screen is a panel made from a template under the main canvas; changing
+/// screens removes every panel first. Keeps the game state and the time scale in step with the screen.
+class UIManager : public engine::Component {
+  public:
+    static inline engine::Ref<UIManager> instance;
+
+    engine::Ref<engine::Transform> MainCanvas;  // scene-set
+    engine::Template MainMenuUIPrefab;
+    engine::Template PauseUIPrefab;
+    engine::Template GamePlayUIPrefab;
+    engine::Template ScoreEffectText;
+    engine::Template AbilityAlerEffect;
+    engine::Template GameOverUIPrefab;
+    engine::Template SettinUIPrefab;
+    engine::Template CameraPopup;
+    engine::Template LevelCompelteUIPrefab;
+    engine::Template LevelSelectionUIPrefab;
+    engine::Template ShopUIPrefab;
+    std::vector<engine::Ref<engine::GameObject>> scoreEffectList;
+    GameState stateBeforePause = GameState::LOGIN;
+
+    /// Makes `prefab` a new child of the main canvas.
+    engine::GameObject* InstantiateUI(const engine::Template& prefab);
+    /// Removes every panel (not score texts, alerts or prompts).
+    void DestroyAll();
+    void OnMainMenu();
+    void onPlayBtnClicked();
+    void OnLevelSelection();
+    void OnLevelSelected(int levelId);
+    void ShowGamePlayUI();
+    void OnRestart();
+    void OnNext();
+    void OnShopButtonClick();
+    void OnSettingButtonClicked();
+
+    void OnPauseButtonClick();
+    void OnResumeButtonClick();
+    void OnPauseExitButtonClick();
+    void OnSettingExitButtonClick();
+
+    void ActiveStrekMultplier(int mulitplier);
+    void HideAbilityMenu();
+    void onActivityBtnClicked(const std::string& key);
+    void OnAbilityEnd();
+    void InitGrumpelMeter();
+    void ResetGrumpelMeter();
+
+    /// Game over: the game-over panel over the HUD, time stopped.
+    void ShowGameOver();
+    void GoToCamerSettings();
+
+    /// After a level's scene has loaded: panels go under the canvas of the open scenes.
+    void AdoptSceneCanvas();
+
+  protected:
+    void Awake() override;
+
+  private:
+    void OnGamePlay();
+    void ClearScoreEffects();
+};
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the packed design documents under assets/Resources/Data/.
+
+The documents are hand-tuned content; this script keeps them consistent with each other (every level has a
+progress record, every food key of a level exists, the movement document covers every pair of positions).
+Run it after changing a value here, and commit its output.
+"""
+import json
+import pathlib
+
+DATA = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Resources" / "Data"
+
+FOODS = [
+    # key, name, points, spin
+    ("Apple", "Crunchy Apple", 10, "Rotate_N_Revolve"),
+    ("Burger", "Double Burger", 15, "Rotate"),
+    ("Donut", "Pink Donut", 12, "Rotate_N_Revolve"),
+    ("Pizza", "Pizza Slice", 15, "Rotate"),
+    ("Banana", "Banana", 10, "Rotate_N_Revolve"),
+    ("Cupcake", "Cupcake", 20, "Rotate"),
+]
+
+# key, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
+LEVELS = [
+    (1, "3,4,5", 3.5, 150, 0.8, 6, 10, "Apple,Banana,Donut", "NA", "StreakMultiplier~3"),
+    (2, "2,3,4,5,6", 3.0, 250, 1.0, 7, 10, "Apple,Banana,Donut,Burger", "NA", "VaccumInhaler~2"),
+    (3, "1,2,3,4,5,6,7", 2.8, 350, 1.1, 8, 10, "Apple,Donut,Burger,Pizza", "Dog", "FreezMove~2"),
+    (4, "1,3,5,7", 2.5, 450, 1.2, 8, 9, "Burger,Pizza,Banana,Cupcake", "Dog", "BarometerReduction~2"),
+    (5, "1,2,4,6,7", 2.2, 600, 1.3, 9, 9, "Apple,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "BullsEye~2"),
+    (6, "1,2,3,4,5,6,7", 2.0, 800, 1.5, 10, 9, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "NA"),
+]
+
+ABILITIES = [
+    # key, name, duration, flags
+    ("StreakMultiplier", "Streak Boost", 10, {}),
+    ("VaccumInhaler", "Food Whirlwind", 10, {"Magnet": True}),
+    ("BarometerReduction", "Mood Reset", 3, {"RedZoneShrink": True}),
+    ("FreezMove", "Freeze", 10, {"FreezMovement": True}),
+    ("BullsEye", "Bull's-eye", 10, {"TeleportCharacter": True}),
+    ("FeedTheAnimal", "Feed the Animals", 10, {}),
+]
+
+
+def game_data():
+    levels = [
+        {
+            "Key": key, "GMDeductionPerSecond": drain, "GMDeductionPerThrow": miss, "GMAdditionPerThrow": hit,
+            "TransitionSpeed": 0.35, "CharacterIdleTime": idle, "Movements": moves, "AbilityUnlocked": unlock,
+            "Scene": "Garden", "FoodItems": foods, "Obstacles": animals, "Time": 100, "TargetScore": target,
+        }
+        for key, moves, idle, target, drain, miss, hit, foods, animals, unlock in LEVELS
+    ]
+    flags = ["RedZoneShrink", "FreezMovement", "Magnet", "SwitchCharacter", "TeleportCharacter"]
+    abilities = [
+        dict({"Key": key, "Name": name, "Description": "", "Count": 0, "Duration": duration, "ScoreFactor": 0},
+             **{flag: bool(extra.get(flag)) for flag in flags})
+        for key, name, duration, extra in ABILITIES
+    ]
+    return {
+        "LevelInfos": levels,
+        "Abilities": abilities,
+        "Obstacles": [
+            {"Key": "Dog", "Name": "Dog", "Description": "", "Level": 3, "Accuracy": 0.3, "Aa": ""},
+            {"Key": "Cat", "Name": "Cat", "Description": "", "Level": 5, "Accuracy": 0.4, "Aa": ""},
+        ],
+        "FoodItems": [
+            {"Key": key, "Name": name, "Description": "", "Points": points, "Probabilty": 1,
+             "AllowedRotation": spin}
+            for key, name, points, spin in FOODS
+        ],
+        "CoinsStoreItems": [],
+        "AbilitiesStoreItems": [],
+        "GrumpelMeterCalculatorRules": [
+            {"Key": "Red", "From": 20, "To": 40},
+            {"Key": "Yellow", "From": 40, "To": 70},
+            {"Key": "Green", "From": 70, "To": 100},
+        ],
+        "NoOfStars": [
+            {"Key": 1, "From": 0, "To": 39, "Coins": 0},
+            {"Key": 2, "From": 40, "To": 69, "Coins": 0},
+            {"Key": 3, "From": 70, "To": 100, "Coins": 0},
+        ],
+        "streak": [
+            {"Counter": 3, "Multiplier": 1},
+            {"Counter": 6, "Multiplier": 2},
+            {"Counter": 10, "Multiplier": 3},
+            {"Counter": 1000000, "Multiplier": 4},
+        ],
+    }
+
+
+def shop_data():
+    items = [
+        {"Cost": 1, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 500, "localCurrency": ""},
+        {"Cost": 3, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 2000, "localCurrency": ""},
+        {"Cost": 5, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 4000, "localCurrency": ""},
+    ]
+    prices = {"StreakMultiplier": 300, "VaccumInhaler": 400, "BarometerReduction": 250, "FreezMove": 350,
+              "BullsEye": 500}
+    for key, price in prices.items():
+        items.append({"Cost": price, "Currency": "Coins", "Key": "Abilities", "SubKey": key, "Value": 1})
+    return {"ShopItems": items}
+
+
+def player_data():
+    boosters = {"Coins": 200, "Gems": 5}
+    for key, *_ in ABILITIES:
+        boosters[key] = -1  # locked until a level grants it
+    boosters["StreakMultiplier"] = 1
+    levels = [{"LevelID": key, "Unlocked": key == 1, "Stars": 0, "Scores": 0, "BestScore": 0}
+              for key, *_ in LEVELS]
+    return {"Boosters": boosters, "PlayerLevels": levels}
+
+
+def transition_data():
+    # Positions 1..7 stand side by side, one side step apart: k + 1 is one step RIGHT of k.
+    # Longer walks swing back and forth for a livelier gait; the sideways sum is what matters.
+    def path(i, j):
+        if i == j:
+            return ["NA"]
+        side = "RIGHT" if j > i else "LEFT"
+        steps = [side] * abs(j - i)
+        if len(steps) >= 2:
+            steps[0] = "BACK_" + side
+            steps[-1] = "FRONT_" + side
+        return steps
+
+    return [[path(i, j) for j in range(1, 8)] for i in range(1, 8)]
+
+
+def write(name, document):
+    text = json.dumps(document, indent=2) + "\n"
+    (DATA / (name + ".json")).write_text(text)
+
+
+if __name__ == "__main__":
+    DATA.mkdir(parents=True, exist_ok=True)
+    write("GameData", game_data())
+    write("ShopData", shop_data())
+    write("PlayerData", player_data())
+    write("TransitionData", transition_data())
