@@ -1,4 +1,4 @@
-# grumpel --headless --seconds 2 exits 0 and leaves its log in the data folder.
+# grumpel --headless --seconds 2 exits 0, starts the game and leaves its log in the data folder.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${GRUMPEL} --headless --seconds 2 --data-dir ${WORK}/data --cache-dir ${WORK}/cache
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -9,6 +9,8 @@ if(NOT EXISTS ${WORK}/data/grumpel.log)
   message(FATAL_ERROR "no log file in ${WORK}/data")
 endif()
 file(READ ${WORK}/data/grumpel.log log)
-if(NOT log MATCHES "Stopped after 120 frames")
-  message(FATAL_ERROR "log lacks the stop line:\n${log}")
-endif()
+foreach(line "GameManager\\.\\.\\." "PlayerScore\\.\\.\\.0" "Stopped after 120 frames")
+  if(NOT log MATCHES "${line}")
+    message(FATAL_ERROR "log lacks '${line}':\n${log}")
+  endif()
+endforeach()

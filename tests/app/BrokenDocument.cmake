@@ -1,0 +1,18 @@
+# A packed design document with a member of the wrong type stops start-up with one line naming both.
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${ASSETS}/ DESTINATION ${WORK}/assets)
+file(READ ${WORK}/assets/Resources/Data/GameData.json text)
+string(REPLACE "\"TargetScore\": 150" "\"TargetScore\": \"lots\"" text "${text}")
+file(WRITE ${WORK}/assets/Resources/Data/GameData.json "${text}")
+execute_process(COMMAND ${GRUMPEL} --headless --seconds 2 --data-dir ${WORK}/data --assets ${WORK}/assets
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "start-up went on with a broken document:\n${err}")
+endif()
+set(expected "Data/GameData: member 'LevelInfos\\[0\\]\\.TargetScore' must be a 64-bit integer, found a string")
+if(NOT err MATCHES "${expected}")
+  message(FATAL_ERROR "no clear error line:\n${err}")
+endif()
+if(err MATCHES "terminate|what\\(\\)|Aborted")
+  message(FATAL_ERROR "an exception escaped:\n${err}")
+endif()

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/GameData.h"
+#include "core/Global.h"
+#include "core/PlayerAttribute.h"
+#include "core/ShopData.h"
+#include "support/Harness.h"
+
+namespace {
+
+using game::DocumentError;
+using game::GameData;
+using game::ParseDocument;
+using game::PlayerAttribute;
+using game::PlayerLevel;
+using game::ShopCurrency;
+using game::ShopData;
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        ParseDocument<GameData>(text, "Data/GameData");
+    } catch (const DocumentError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(Documents, MembersAreReadByTheirRules) {
+    const auto data = ParseDocument<GameData>(R"({
+        "LevelInfos": [{"Key": 3, "Scene": "Garden", "TargetScore": 9000000000, "Unknown": {"deep": [1]}},
+                       {"Key": 4}],
+        "FoodItems": [{"Key": "Apple", "AllowedRotation": "Rotate"}, {"Key": "Pie", "AllowedRotation": 0}],
+        "Abilities": [{"Key": "FreezMove", "Duration": 10, "FreezMovement": true}],
+        "streak": [{"Counter": 3, "Multiplier": 1}],
+        "AbilitiesStoreItems": [{"Key": {"any": "value"}}],
+        "NewTopLevelMember": true
+    })",
+                                              "Data/GameData");
+    ASSERT_EQ(data.LevelInfos.size(), 2u);
+    EXPECT_EQ(data.LevelInfos[0].TargetScore, 9000000000LL) << "above the 32-bit range, read exactly";
+    EXPECT_EQ(data.LevelInfos[1].Scene, "") << "absent members keep their defaults";
+    EXPECT_EQ(data.LevelInfos[1].Time, 0.0f);
+    EXPECT_EQ(data.FoodItems[0].AllowedRotation, game::AllowedRotations::Rotate);
+    EXPECT_EQ(data.FoodItems[1].AllowedRotation, game::AllowedRotations::Rotate_N_Revolve);
+    EXPECT_TRUE(data.Abilities[0].FreezMovement);
+    EXPECT_TRUE(data.NoOfStars.empty()) << "a missing list stays absent";
+    EXPECT_EQ(data.AbilitiesStoreItems[0].Key["any"], "value");
+
+    for (const char* currency : {R"(2)", R"("Coins")"}) {
+        const auto shop = ParseDocument<ShopData>(
+            std::string(R"({"ShopItems":[{"Currency":)") + currency + "}]}", "Data/ShopData");
+        EXPECT_EQ(shop.ShopItems.at(0).Currency, ShopCurrency::Coins) << currency;
+    }
+}
+
+TEST(Documents, FaultsNameTheDocumentAndTheMember) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"LevelInfos": [{"Key": 1}, {"TargetScore": "lots"}]})",
+         "Data/GameData: member 'LevelInfos[1].TargetScore' must be a 64-bit integer, found a string"},
+        {R"({"LevelInfos": [{"Key": 2147483648}]})",
+         "Data/GameData: member 'LevelInfos[0].Key' must be a 32-bit integer, found a number"},
+        {R"({"LevelInfos": [{"Key": 1.5}]})",
+         "Data/GameData: member 'LevelInfos[0].Key' must be a 32-bit integer, found a fractional number"},
+        {R"({"Abilities": [{"Magnet": 1}]})",
+         "Data/GameData: member 'Abilities[0].Magnet' must be true or false, found a number"},
+        {R"({"FoodItems": [{"AllowedRotation": "Spin"}]})",
+         "Data/GameData: member 'FoodItems[0].AllowedRotation' must be one of Rotate_N_Revolve (0), Rotate "
+         "(1), "
+         "found \"Spin\""},
+        {R"({"streak": {"Counter": 1}})", "Data/GameData: member 'streak' must be a list, found an object"},
+        {"{\n  \"LevelInfos\": [\n    {\"Key\": 1,}\n  ]\n}",
+         "Data/GameData: not valid JSON at line 3, column 15"},
+        {"[1, 2]", "Data/GameData: the document must be one JSON object"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+}
+
+TEST(Documents, UpdateValuesFromKeepsTheBetterValuesOnlyWhenAsked) {
+    const PlayerLevel own(5, false, 2, 300, 400);
+    const struct {
+        PlayerLevel src;
+        bool improvedOnly;
+        PlayerLevel expected;
+    } cases[] = {
+        {{9, true, 1, 100, 200}, true, {5, true, 2, 300, 400}},     // worse: only Unlocked taken
+        {{9, true, 3, 500, 400}, true, {5, true, 3, 500, 400}},     // better stars and score, tie on best
+        {{9, false, 3, 900, 900}, false, {5, false, 2, 300, 400}},  // not improved-only: Unlocked only
+    };
+    for (const auto& c : cases) {
+        PlayerLevel level = own.GetClone();
+        level.UpdateValuesFrom(c.src, c.improvedOnly);
+        EXPECT_EQ(level, c.expected);
+    }
+}
+
+TEST(Documents, PlayerDataIsWrittenAsOneLineWithEveryMember) {
+    PlayerAttribute attribute;
+    attribute.Boosters = {{"Coins", 7}, {"FreezMove", -1}};
+    attribute.PlayerLevels = {{1, true, 3, 120, 150}, {2, false, 0, 0, 0}};
+    const std::string text = game::ToJson(attribute);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_NE(text.find(R"({"BestScore":0,"LevelID":2,"Scores":0,"Stars":0,"Unlocked":false})"),
+              std::string::npos)
+        << text;
+    const auto back = ParseDocument<PlayerAttribute>(text, "PlayerData.JSON");
+    EXPECT_EQ(back.Boosters, attribute.Boosters);
+    EXPECT_EQ(back.PlayerLevels, attribute.PlayerLevels);
+}
+
+// The packed documents are content, but the game relies on their rules holding together.
+TEST(Documents, PackedDocumentsAreConsistent) {
+    testing_support::Harness harness;
+    auto read = [](const char* path) { return game::Global::LoadAsset<engine::TextAsset>(path); };
+    const auto data = ParseDocument<GameData>(read("Data/GameData").text, "Data/GameData");
+    const auto shop = ParseDocument<ShopData>(read("Data/ShopData").text, "Data/ShopData");
+    const auto player = ParseDocument<PlayerAttribute>(read("Data/PlayerData").text, "Data/PlayerData");
+    ASSERT_TRUE(read("Data/TransitionData"));
+
+    ASSERT_GE(data.LevelInfos.size(), 3u);
+    std::set<int> levelKeys;
+    for (const auto& level : data.LevelInfos) {
+        levelKeys.insert(level.Key);
+        EXPECT_TRUE(std::any_of(player.PlayerLevels.begin(), player.PlayerLevels.end(),
+                                [&](const PlayerLevel& p) { return p.LevelID == level.Key; }))
+            << "level " << level.Key << " has no progress record";
+        std::size_t start = 0;
+        while (start <= level.FoodItems.size()) {
+            const auto end = std::min(level.FoodItems.find(',', start), level.FoodItems.size());
+            const std::string key = level.FoodItems.substr(start, end - start);
+            EXPECT_NE(data.FindFoodItem(key), nullptr) << "level " << level.Key << " food '" << key << "'";
+            start = end + 1;
+        }
+        EXPECT_GT(level.Time, 0.0f);
+        EXPECT_GT(level.TargetScore, 0);
+    }
+    EXPECT_EQ(levelKeys.size(), data.LevelInfos.size()) << "level keys are unique";
+    EXPECT_TRUE(player.PlayerLevels.at(0).Unlocked);
+
+    for (const char* key : {"StreakMultiplier", "VaccumInhaler", "BarometerReduction", "FreezMove",
+                            "BullsEye", "FeedTheAnimal"})
+        EXPECT_NE(data.FindAbility(key), nullptr) << key;
+    EXPECT_TRUE(data.FindAbility("VaccumInhaler")->Magnet);
+    EXPECT_TRUE(data.FindAbility("BarometerReduction")->RedZoneShrink);
+    EXPECT_TRUE(data.FindAbility("FreezMove")->FreezMovement);
+    EXPECT_TRUE(data.FindAbility("BullsEye")->TeleportCharacter);
+    for (const char* key : {"StreakMultiplier", "VaccumInhaler", "FreezMove", "BullsEye"})
+        EXPECT_EQ(data.FindAbility(key)->Duration, 10) << key;
+
+    const auto red =
+        std::find_if(data.GrumpelMeterCalculatorRules.begin(), data.GrumpelMeterCalculatorRules.end(),
+                     [](const auto& zone) { return zone.Key == "Red"; });
+    ASSERT_NE(red, data.GrumpelMeterCalculatorRules.end());
+    for (const auto& level : data.LevelInfos)
+        EXPECT_LT(red->From, level.Time / 2) << "level " << level.Key << " would be lost at once";
+    for (int percent = 0; percent <= 100; ++percent)
+        EXPECT_TRUE(std::any_of(data.NoOfStars.begin(), data.NoOfStars.end(),
+                                [&](const auto& band) { return band.From <= percent && percent <= band.To; }))
+            << percent << " % is in no star band";
+    EXPECT_GE(data.streak.size(), 3u);
+
+    ASSERT_FALSE(shop.ShopItems.empty());
+    for (const auto& item : shop.ShopItems) {
+        if (item.Key == "Abilities") {
+            EXPECT_NE(data.FindAbility(item.SubKey), nullptr) << item.SubKey;
+        }
+    }
+}
+
+}  // namespace
