@@ -1,28 +1,100 @@
 #include "audio/SoundManager.h"
 
-#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace game {
 
 void SoundManager::Start() {
     if (instance && instance.Get() != this) {
         Destroy(this);
-        return;
+    } else {
+        instance = this;
+        DontDestroyOnLoad(&gameObject());
     }
-    instance = this;
-    DontDestroyOnLoad(&gameObject());
+    PlayPauseBackgroundMusic();
 }
 
 void SoundManager::SetMusicVolume(float volume) {
-    if (instance) instance->musicVolume = volume;
+    if (instance && instance->musicSource) instance->musicSource->SetVolume(volume);
 }
 
-// The cues stay silent until the audio sources are wired in.
-void SoundManager::StopGamePlaySounds() {}
-void SoundManager::StopAbilitySound() {}
-void SoundManager::PlayStreakStartSound() {}
-void SoundManager::PlayVacumeInHealerSound() {}
-void SoundManager::PlayFreezSound() {}
-void SoundManager::PlayBullsEyeSound() {}
+void SoundManager::Cue(const Source& source, const Clip& clip) {
+    if (GetSoundSetting() != 0 || !source) return;
+    if (clip) source->SetClip(clip);
+    source->Play();
+}
+
+void SoundManager::PlayHitSound() {
+    Cue(hitButtonSource, ClickClip);
+}
+void SoundManager::PlayButtonSound() {
+    Cue(hitButtonSource, OnPlayClicClip);
+}
+void SoundManager::PlayThrowSound() {
+    Cue(throwFoodSource, throwClip);
+}
+void SoundManager::PlayStreakSound() {
+    Cue(throwFoodSource, StreakThrowClip);
+}
+void SoundManager::PlayStreakStartSound() {
+    Cue(throwFoodSource, StreakStartClip);
+}
+void SoundManager::PlayContetmentBurpSound() {
+    Cue(throwFoodSource, BurpClip);
+}
+void SoundManager::PlayEatSound() {
+    Cue(FoodSource, eatFoodClip);
+}
+void SoundManager::PlayMissFoodSound() {
+    Cue(FoodSource, missFoodClip);
+}
+void SoundManager::PlayLoseGameSound() {
+    Cue(loseGameSource, nullptr);
+}
+void SoundManager::PlayGameOverSound() {
+    Cue(GameOver, GameOverClip);
+}
+void SoundManager::PlayGameCompleterSound() {
+    Cue(GameOver, GameCompleteClip);
+}
+void SoundManager::PlayPointsSound() {
+    Cue(getPointsSource, nullptr);
+}
+void SoundManager::PlayFreezSound() {
+    Cue(SpecialAbiltiesSource, FreezClip);
+}
+void SoundManager::PlayVacumeInHealerSound() {
+    Cue(SpecialAbiltiesSource, VacumeinHalerClip);
+}
+void SoundManager::PlayBullsEyeSound() {
+    Cue(SpecialAbiltiesSource, BullsEye);
+}
+
+void SoundManager::StopGamePlaySounds() {
+    if (SpecialAbiltiesSource) SpecialAbiltiesSource->Stop();
+    if (FoodSource) FoodSource->Stop();
+}
+
+void SoundManager::PlayPauseBackgroundMusic() {
+    if (!musicSource) return;
+    const int music = GetMusicSetting();
+    if (music == 0)
+        musicSource->Play();
+    else if (music == 1)
+        musicSource->Pause();
+}
+
+int SoundManager::GetSoundSetting() {
+    return engine::PlayerPrefs::GetInt("Sound");
+}
+void SoundManager::SetSoundSetting(int value) {
+    engine::PlayerPrefs::SetInt("Sound", value);
+}
+int SoundManager::GetMusicSetting() {
+    return engine::PlayerPrefs::GetInt("Music");
+}
+void SoundManager::SetMusicSetting(int value) {
+    engine::PlayerPrefs::SetInt("Music", value);
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sound/AudioSource.h"
 #include "ui/UIManager.h"
 
 namespace content {
@@ -31,7 +32,21 @@ void BuildStartupScene() {
     uiManager.ShopUIPrefab = Template::Find("UI/Shop");
 
     auto& sound = GameObject::Create("SoundManager");
-    sound.AddComponent<game::SoundManager>();
+    auto& soundManager = sound.AddComponent<game::SoundManager>();
+    auto source = [&](const char* name, float volume, bool loop = false) {
+        auto& audio = GameObject::Create(name, &sound.transform()).AddComponent<engine::AudioSource>();
+        audio.SetVolume(volume);
+        audio.SetLoop(loop);
+        return engine::Ref<engine::AudioSource>(audio);
+    };
+    soundManager.musicSource = source("Music", 0.1f, true);
+    soundManager.hitButtonSource = source("Buttons", 0.8f);
+    soundManager.throwFoodSource = source("Throws", 0.9f);
+    soundManager.FoodSource = source("Food", 0.9f);
+    soundManager.getPointsSource = source("Points", 0.6f);
+    soundManager.loseGameSource = source("Splat", 0.7f);
+    soundManager.GameOver = source("LevelEnd", 0.9f);
+    soundManager.SpecialAbiltiesSource = source("Abilities", 0.8f);
 
     auto& managers = GameObject::Create("GameManager");
     auto& extraCamera = GameObject::Create("ExtraCamera", &managers.transform());

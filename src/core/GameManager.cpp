@@ -270,7 +270,8 @@ void GameManager::ActivateAbility(const std::string& key) {
 }
 
 void GameManager::DeActivateAbility() {
-    if (SoundManager::instance) SoundManager::instance->StopAbilitySound();
+    if (SoundManager::instance && SoundManager::instance->SpecialAbiltiesSource)
+        SoundManager::instance->SpecialAbiltiesSource->Stop();
     if (character) {
         if (character->freezEffect) character->freezEffect->SetActive(false);
         if (character->vecumeInhealerEffect) character->vecumeInhealerEffect->SetActive(false);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
@@ -87,10 +88,12 @@ TEST_F(GameFlow, PlayChooseALevelLoseRestartAndMoveOn) {
     EXPECT_FALSE(manager().throwMechanism->levelFoodKeys.empty());
     EXPECT_TRUE(game::GamePlayUIPanel::instance);
     EXPECT_EQ(manager().currentPlayerLevelInfo.Scores, 0);
+    EXPECT_FLOAT_EQ(game::SoundManager::instance->musicSource->volume(), 0.07f) << "music lowered for play";
 
     manager().EndGame();
     EXPECT_EQ(state(), GameState::STATE_OVER);
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(game::SoundManager::instance->musicSource->volume(), 0.08f);
     harness.Step();
     EXPECT_TRUE(game::GameOverUIPanel::instance);
     EXPECT_TRUE(game::GamePlayUIPanel::instance) << "the game-over panel lies over the HUD";
