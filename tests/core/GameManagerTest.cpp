@@ -98,13 +98,17 @@ TEST_F(GameFlow, PlayChooseALevelLoseRestartAndMoveOn) {
     EXPECT_TRUE(game::GameOverUIPanel::instance);
     EXPECT_TRUE(game::GamePlayUIPanel::instance) << "the game-over panel lies over the HUD";
 
-    // Restart keeps the loaded scene: the same root object is found again.
+    // Restart keeps the loaded scene: the same root object is found again. The level's score lives in the
+    // working copy only, and a new start begins it at 0 again.
     const Ref<GameObject> root = manager().gameplayObjectClone;
+    manager().currentPlayerLevelInfo.Scores = 55;
     Time::SetTimeScale(1);
     ui().OnRestart();
     EXPECT_EQ(state(), GameState::STATE_GAMEPLAY) << "no scene load, so no frame to wait";
     EXPECT_TRUE(root);
     EXPECT_EQ(manager().gameplayObjectClone, root);
+    EXPECT_EQ(manager().currentPlayerLevelInfo.Scores, 0);
+    EXPECT_EQ(game::Global::GetPlayerLevel(1)->Scores, 0) << "the store is untouched until a level is won";
     ui().OnRestart();
     EXPECT_EQ(state(), GameState::STATE_GAMEPLAY) << "ignored while playing";
 
