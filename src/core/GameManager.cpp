@@ -108,10 +108,12 @@ void GameManager::UpdateData() {
     GameData fresh;
     if (!ReadDocument("Data/GameData", fresh)) return;
     gameData = std::move(fresh);
-    if (const auto* level = gameData.FindLevel(LevelKey))
+    if (const auto* level = gameData.FindLevel(LevelKey)) {
         currentLevelInfo = *level;
-    else
+    } else {
         Log::Error("UpdateData: the design data has no level {}", LevelKey);
+        currentLevelInfo = {};
+    }
     if (const PlayerLevel* stored = Global::GetPlayerLevel(LevelKey)) {
         currentPlayerLevelInfo = stored->GetClone();
         currentPlayerLevelInfo.Scores = 0;
@@ -123,6 +125,7 @@ void GameManager::UpdateData() {
 
 void GameManager::OnGamePlay() {
     UpdateData();
+    if (!gameData.FindLevel(LevelKey)) return;  // logged by UpdateData: there is no such level to start
     StreakCounter = 0;
     playerCurrentStreakValue = 0;
     playerCurrentBurpValue = 0;

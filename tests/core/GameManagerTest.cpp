@@ -134,6 +134,16 @@ TEST_F(GameFlow, NextMovesToTheFollowingLevel) {
     EXPECT_EQ(manager().currentLevelInfo.Key, 2);
 }
 
+TEST_F(GameFlow, AnUnknownLevelIsNotStarted) {
+    Boot(1);
+    ui().onPlayBtnClicked();
+    ui().OnLevelSelected(99);
+    harness.Step(3);
+    EXPECT_TRUE(harness.Logged("the design data has no level 99"));
+    EXPECT_EQ(state(), GameState::LEVEL_SELECTION);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), content::kStartupScene);
+}
+
 TEST_F(GameFlow, FirstPlayCapturesAnAvatarAfterThePermissionsAreGranted) {
     auto permissions = std::make_shared<platform::RecordingPermissions>(2);
     platform::Permissions::Use(permissions);
