@@ -2,13 +2,16 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/gfx/DrawList.h"
 #include "engine/time/FrameLoop.h"
 
 namespace engine {
 
+class Camera;
+
 /// The frame loop's window and drawing system: pumps window events in the input poll, and at render
-/// time draws every enabled camera by depth, then the UI batch, then shows the frame. Headless it only
-/// collects the UI batch.
+/// time draws every enabled camera from the lowest depth up, then the UI batch, then shows the frame.
+/// Without a GL context (headless) it only collects the UI batch.
 class Renderer : public FrameSystem {
   public:
     static Renderer& Get();
@@ -16,17 +19,28 @@ class Renderer : public FrameSystem {
     void PollInput() override;
     void Render() override;
 
-    /// The next rendered frame is also written to `file` as PNG (windowed only); false afterwards if it
-    /// could not be read or written.
+    /// What `camera` would draw now: the enabled renderers inside its view, sorted for drawing.
+    static void BuildDrawList(const Camera& camera, DrawList& out);
+    /// Draws one camera into its target now (headless: clears its render texture only).
+    void RenderCamera(Camera& camera);
+
+    /// The next rendered frame is also written to `file` as PNG (needs a GL context).
     void CaptureNextFrame(std::filesystem::path file) { captureFile_ = std::move(file); }
+    /// False when the last capture could not be read or written.
     bool lastCaptureOk() const { return lastCaptureOk_; }
 
-    /// Drops cached GPU and picture resources; the runtime calls it at shutdown.
+    /// Drops cached pictures and the active render target; the runtime calls it at shutdown.
     static void Shutdown();
 
   private:
+    void DrawItems(const Camera& camera, const DrawList& list);
+    void DrawUi(int targetWidth, int targetHeight);
+    void Capture();
+
+    DrawList list_;
     std::filesystem::path captureFile_;
     bool lastCaptureOk_ = true;
+    unsigned uiVao_ = 0, uiVbo_ = 0, uiGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/gfx/GlPrograms.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+
+#include "engine/gfx/Graphics.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+// GLSL 3.30 core kept within what GLSL ES 3.00 also accepts (explicit locations, precision, no built-ins
+// beyond ES), so porting is a change of the version line.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Cartoon shading: diffuse in three soft bands (shadow, half, full), ambient fill and a gentle rim.
+constexpr const char* kToonFragment = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uMainTex, vUv) * uColor;
+    vec3 n = normalize(vNormal);
+    float ndl = dot(n, -uLightDir);
+    float band = 0.45 * smoothstep(-0.08, 0.08, ndl) + 0.55 * smoothstep(0.42, 0.58, ndl);
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (0.12 + 0.18 * band);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * band) + uLightColor * rim;
+    fragColor = vec4(lit, base.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uMainTex, vUv) * uColor;
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uMainTex, vUv) * vColor * uColor;
+}
+)";
+
+GLuint Compile(GLenum type, const char* body, const char* what) {
+    const std::string source = std::string("#version 330 core\n") + body;
+    const char* text = source.c_str();
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("Shader '{}' does not compile: {}", what, log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GlProgram Link(const char* vertex, const char* fragment, const char* what) {
+    GlProgram p;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what), fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
+    if (vs && fs) {
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            Log::Error("Shader '{}' does not link: {}", what, log);
+            glDeleteProgram(p.id);
+            p.id = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!p.id) return p;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("uModel");
+    p.viewProjection = at("uViewProjection");
+    p.normalMatrix = at("uNormalMatrix");
+    p.uvTransform = at("uUvTransform");
+    p.mainTex = at("uMainTex");
+    p.color = at("uColor");
+    p.lightDir = at("uLightDir");
+    p.lightColor = at("uLightColor");
+    p.ambient = at("uAmbient");
+    p.cameraPos = at("uCameraPos");
+    p.targetSize = at("uTargetSize");
+    return p;
+}
+
+struct State {
+    unsigned generation = 0;
+    std::array<GlProgram, 4> programs{};
+    std::array<bool, 4> tried{};
+    GLuint white = 0;
+};
+
+State& Current() {
+    static State state;
+    if (state.generation != Graphics::contextGeneration()) state = State{Graphics::contextGeneration()};
+    return state;
+}
+
+}  // namespace
+
+const GlProgram& GlPrograms::For(ShaderKind kind) {
+    State& s = Current();
+    const auto i = static_cast<std::size_t>(kind);
+    if (!s.tried[i]) {
+        s.tried[i] = true;
+        switch (kind) {
+            case ShaderKind::ToonLit:
+                s.programs[i] = Link(kMeshVertex, kToonFragment, "Toon/Lit");
+                break;
+            case ShaderKind::Unlit:
+            case ShaderKind::UnlitTransparent:
+                s.programs[i] = Link(kMeshVertex, kUnlitFragment, "Unlit");
+                break;
+            case ShaderKind::Ui:
+                s.programs[i] = Link(kUiVertex, kUiFragment, "UI/Default");
+                break;
+        }
+    }
+    return s.programs[i];
+}
+
+unsigned GlPrograms::WhiteTexture() {
+    State& s = Current();
+    if (!s.white) {
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &s.white);
+        glBindTexture(GL_TEXTURE_2D, s.white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return s.white;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/Light.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/RenderTexture.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gfx/Window.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+// A real GL context without a display; torn down after the runtime (declared first).
+struct OffscreenGl {
+    std::string error;
+    bool ok = false;
+    OffscreenGl() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions options;
+        options.width = options.height = 64;
+        options.vsync = false;
+        ok = Window::Open(options, &error);
+    }
+    ~OffscreenGl() { Window::Close(); }
+};
+
+bool Near(Color32 a, Color32 b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+}  // namespace
+
+TEST(Render, CameraDrawsIntoARenderTargetThatReadsBackKnownColours) {
+    OffscreenGl gl;
+    if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
+    testing_support::Harness harness{{.scene = "Startup"}};
+    ASSERT_TRUE(Graphics::hasContext());
+
+    auto target = RenderTexture::Create(64, 48, 32);
+    auto& camObject = GameObject::Create("Camera");
+    camObject.transform().SetPosition({0, 0, -5});
+    auto& camera = camObject.AddComponent<Camera>();
+    camera.targetTexture = target;
+    camera.backgroundColor = {0, 0, 1, 0};
+
+    // An unlit quad over the middle, and a lit sphere in front of its left half.
+    auto red = Material::Create("Unlit/Texture");
+    red->SetColor("_Color", {1, 0, 0, 1});
+    GameObject::Create("Quad").AddComponent<MeshRenderer>(MeshBuilder::Quad({2, 2}), red);
+    auto& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({-1.5f, 0, -1});
+    auto lit = Material::Create("Toon/Lit");
+    ball.AddComponent<MeshRenderer>(MeshBuilder::Sphere(0.5f), lit);
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({0, 0, 0});  // shining along +Z, straight at the ball's near side
+    sun.AddComponent<Light>();
+
+    harness.Step();
+    auto picture = target->ReadBack();
+    EXPECT_TRUE(Near(picture->GetPixel32(32, 24), {255, 0, 0, 255}));  // the quad
+    EXPECT_TRUE(Near(picture->GetPixel32(1, 1), {0, 0, 255, 0}));      // the background, alpha kept
+    EXPECT_TRUE(Near(picture->GetPixel32(62, 46), {0, 0, 255, 0}));
+    // The ball's lit middle is bright white-ish: more than ambient, green not from the quad.
+    const Color32 ballMiddle =
+        picture->GetPixel32(static_cast<int>(camera.WorldToScreenPoint({-1.5f, 0, -1.5f}).x), 24);
+    EXPECT_GT(ballMiddle.g, 200) << int(ballMiddle.r) << "," << int(ballMiddle.g) << "," << int(ballMiddle.b);
+
+    // The same target read through ReadPixels, and a GL blit of a CPU texture into it.
+    auto pattern = Texture2D::Create(64, 48);
+    pattern->SetPixel(3, 40, {0, 1, 0, 1});
+    pattern->Apply();
+    Graphics::Blit(*pattern, *target);
+    RenderTexture::active = target;
+    auto read = Texture2D::Create(64, 48);
+    ASSERT_TRUE(read->ReadPixels({0, 0, 64, 48}, 0, 0));
+    RenderTexture::active = nullptr;
+    EXPECT_EQ(read->GetPixel32(3, 40), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(read->GetPixel32(4, 40), (Color32{0, 0, 0, 0}));
+}
