@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace app {
@@ -10,7 +11,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     Options& o = result.options;
     std::string logLevel = "info";
-    std::string dataDir, cacheDir, assetsDir;
+    std::string dataDir, cacheDir, assetsDir, window, screenshot;
 
     CLI::App cli{"Grumpel Mate: swipe up to feed the grumpel.", "grumpel"};
     cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
@@ -21,6 +22,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Seed of the random generator, for runs that replay exactly");
     cli.add_option("--log-level", logLevel, "One of debug, info, error, off")->default_str("info");
+    cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT")->default_str("540x960");
+    cli.add_option("--screenshot", screenshot,
+                   "Write the last frame as PNG to FILE (needs --frames or --seconds)");
 
     try {
         cli.parse(argc, argv);
@@ -29,6 +33,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             throw CLI::ValidationError("--log-level",
                                        "'" + logLevel + "' is not one of debug, info, error, off");
         o.logLevel = *level;
+        if (!window.empty()) {
+            auto size = ParseWindowSize(window);
+            if (!size)
+                throw CLI::ValidationError("--window",
+                                           "'" + window + "' is not WIDTHxHEIGHT with sides of 1 to 16384");
+            o.windowWidth = size->first;
+            o.windowHeight = size->second;
+        }
+        if (!screenshot.empty() && o.headless)
+            throw CLI::ValidationError("--screenshot", "a headless run draws no frames; drop --headless");
+        if (!screenshot.empty() && !o.frames && !o.seconds)
+            throw CLI::ValidationError("--screenshot",
+                                       "needs --frames or --seconds to know which frame is the last");
     } catch (const CLI::CallForHelp&) {
         result.exitCode = 0;
         result.message = cli.help();
@@ -43,7 +60,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     o.dataDir = dataDir;
     o.cacheDir = cacheDir;
     o.assetsDir = assetsDir;
+    o.screenshot = screenshot;
     return result;
+}
+
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto [afterW, ew] = std::from_chars(text.data(), end, w);
+    if (ew != std::errc{} || afterW == end || (*afterW != 'x' && *afterW != 'X')) return std::nullopt;
+    auto [afterH, eh] = std::from_chars(afterW + 1, end, h);
+    if (eh != std::errc{} || afterH != end || w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
+    return std::pair{w, h};
 }
 
 std::optional<std::int64_t> FrameLimit(const Options& options, double frameSeconds) {

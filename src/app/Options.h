@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -18,6 +20,9 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::uint64_t> seed;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    int windowWidth = 540;  // --window WxH
+    int windowHeight = 960;
+    std::filesystem::path screenshot;  // written after the last frame of --frames/--seconds
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).
@@ -29,7 +34,10 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
-/// Frames a headless run makes before it stops; nullopt to run until interrupted.
+/// "540x960" as (540, 960); nullopt unless both sides are 1 to 16384.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
+
+/// Frames a run makes before it stops; nullopt to run until interrupted.
 std::optional<std::int64_t> FrameLimit(const Options& options, double frameSeconds);
 
 }  // namespace app

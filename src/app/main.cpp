@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/Icon.h"
 #include "app/Options.h"
 #include "content/Content.h"
 #include "engine/Runtime.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -39,7 +42,25 @@ int main(int argc, char** argv) {
     runtime.executableDir = ExecutableDir(argv[0]);
     runtime.seed = o.seed;
     runtime.logLevel = o.logLevel;
-    if (!engine::Runtime::Init(runtime)) return 1;
+    // The window comes first, so that a machine without a display gets one line and nothing else.
+    if (!o.headless) {
+        engine::WindowOptions window;
+        window.width = o.windowWidth;
+        window.height = o.windowHeight;
+        window.icon = app::MakeGameIcon(64);
+        std::string error;
+        if (!engine::Window::Open(window, &error)) {
+            std::fprintf(stderr,
+                         "grumpel: cannot open the game window: %s; use --headless to run without one\n",
+                         error.c_str());
+            return 1;
+        }
+    }
+    if (!engine::Runtime::Init(runtime)) {
+        engine::Window::Close();
+        return 1;
+    }
+    if (!o.headless) engine::Log::Info("{}", engine::Window::Describe());
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -47,26 +68,43 @@ int main(int argc, char** argv) {
     content::RegisterContent();
     if (!engine::SceneManager::LoadScene(content::kStartupScene)) {
         engine::Runtime::Shutdown();
+        engine::Window::Close();
         return 1;
     }
 
     const double frame = engine::Runtime::kHeadlessFrame;
     const auto limit = app::FrameLimit(o, frame);
-    if (!o.headless)
-        engine::Log::Info("No window backend in this build yet: running without one, Ctrl+C stops");
-    auto next = std::chrono::steady_clock::now();
-    for (std::int64_t n = 0; !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
-         ++n) {
-        engine::Runtime::Step(frame);
-        if (!o.headless) {  // keep people's runs in real time until the window paces frames
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(frame));
-            std::this_thread::sleep_until(next);
+    bool ok = true;
+    auto running = [&](std::int64_t n) {
+        return !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
+    };
+    if (o.headless) {
+        for (std::int64_t n = 0; running(n); ++n) engine::Runtime::Step(frame);
+    } else {
+        // Real time: each frame advances by the time the last one took. Vsync paces the loop where the
+        // display offers it; otherwise a sleep keeps it near 60 frames a second.
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
+        auto last = Clock::now() - period;
+        for (std::int64_t n = 0; running(n) && !engine::Window::closeRequested(); ++n) {
+            const auto start = Clock::now();
+            const double elapsed = std::chrono::duration<double>(start - last).count();
+            last = start;
+            if (!o.screenshot.empty() && limit && n == *limit - 1)
+                engine::Renderer::Get().CaptureNextFrame(o.screenshot);
+            engine::Runtime::Step(elapsed);
+            std::this_thread::sleep_until(start + period - std::chrono::milliseconds(1));
         }
+        if (!o.screenshot.empty() && !engine::Renderer::Get().lastCaptureOk()) ok = false;
     }
     engine::Log::Info("Stopped after {} frames ({:.2f} s simulated)", engine::Time::frameCount(),
                       engine::Time::realtimeSinceStartup());
     const int exitCode = engine::Runtime::quitRequested().value_or(0);
     engine::Runtime::Shutdown();
+    engine::Window::Close();
+    if (!ok) {
+        std::fprintf(stderr, "grumpel: could not write the screenshot '%s'\n", o.screenshot.c_str());
+        return exitCode ? exitCode : 1;
+    }
     return exitCode;
 }

@@ -24,14 +24,35 @@ TEST(Options, ReadsEveryOption) {
 }
 
 TEST(Options, BadInputGivesOneLineAndCode2) {
-    for (auto args : std::vector<std::vector<const char*>>{
-             {"--nope"}, {"--frames", "0"}, {"--seconds", "x"}, {"--log-level", "chatty"}, {"--seed"}}) {
+    for (auto args :
+         std::vector<std::vector<const char*>>{{"--nope"},
+                                               {"--frames", "0"},
+                                               {"--seconds", "x"},
+                                               {"--log-level", "chatty"},
+                                               {"--seed"},
+                                               {"--window", "540"},
+                                               {"--window", "0x960"},
+                                               {"--window", "540x960x2"},
+                                               {"--window", "99999x10"},
+                                               {"--screenshot", "a.png"},  // which frame? no limit given
+                                               {"--headless", "--screenshot", "a.png", "--frames", "2"}}) {
         auto p = Parse(args);
         ASSERT_TRUE(p.exitCode) << args[0];
         EXPECT_EQ(*p.exitCode, 2) << args[0];
         EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
         EXPECT_EQ(p.message.rfind("grumpel: ", 0), 0u) << p.message;
     }
+}
+
+TEST(Options, WindowSizeAndScreenshot) {
+    auto p = Parse({"--window", "720X1280", "--screenshot", "shot.png", "--frames", "3"});
+    ASSERT_FALSE(p.exitCode) << p.message;
+    EXPECT_EQ(p.options.windowWidth, 720);
+    EXPECT_EQ(p.options.windowHeight, 1280);
+    EXPECT_EQ(p.options.screenshot, "shot.png");
+    auto defaults = Parse({});
+    EXPECT_EQ(defaults.options.windowWidth, 540);
+    EXPECT_EQ(defaults.options.windowHeight, 960);
 }
 
 TEST(Options, HelpExitsZero) {

@@ -25,8 +25,11 @@ class Renderer : public FrameSystem {
     void RenderCamera(Camera& camera);
 
     /// The next rendered frame is also written to `file` as PNG (needs a GL context).
-    void CaptureNextFrame(std::filesystem::path file) { captureFile_ = std::move(file); }
-    /// False when the last capture could not be read or written.
+    void CaptureNextFrame(std::filesystem::path file) {
+        captureFile_ = std::move(file);
+        lastCaptureOk_ = false;
+    }
+    /// True once the last requested capture has been written.
     bool lastCaptureOk() const { return lastCaptureOk_; }
 
     /// Drops cached pictures and the active render target; the runtime calls it at shutdown.

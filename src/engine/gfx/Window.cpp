@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/gfx/Graphics.h"
@@ -20,8 +22,19 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     };
     if (window_) Close();
     closeRequested_ = false;
+    // SDL falls back to an invisible offscreen window when there is no display; people would get a game
+    // nobody can see, so that driver counts only when asked for by name (render tests, CI screenshots).
+    const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+    const bool asked = askedDriver && *askedDriver;
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // Without a Wayland session, trying Wayland only prints noise.
+    if (!asked && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display (") + SDL_GetError() + ")");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!asked && (driver == "offscreen" || driver == "dummy"))
+        return fail("no display (only the invisible '" + driver + "' video driver is available)");
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -43,9 +56,13 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     Graphics::ContextCreated();
     Screen::fullScreen_ = options.fullScreen;
     UpdateScreenSize();
-    Log::Info("Window {}x{} open ({}, GL {})", Screen::width(), Screen::height(), SDL_GetCurrentVideoDriver(),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
+}
+
+std::string Window::Describe() {
+    if (!window_) return "No window";
+    return fmt::format("Window {}x{} ({}, OpenGL {})", Screen::width(), Screen::height(),
+                       SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
 void Window::Close() {

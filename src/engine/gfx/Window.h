@@ -33,8 +33,10 @@ class Window {
     using Listener = std::function<void(const SDL_Event&)>;
 
     /// Opens the window with a GL context; false, with `error` set to one line, when no display or no
-    /// GL 3.3 context can be had.
+    /// GL 3.3 context can be had. Writes nothing itself, so it may run before the log is set up.
     static bool Open(const WindowOptions& options, std::string* error = nullptr);
+    /// One line on the window, its video driver and GL version, for the log.
+    static std::string Describe();
     /// Destroys the context (GPU objects die with it) and the window.
     static void Close();
     static bool isOpen() { return window_ != nullptr; }

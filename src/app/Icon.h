@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+class Texture2D;
+}
+
+namespace app {
+
+/// The game's window icon, drawn from shapes: a grumpy round face.
+std::shared_ptr<engine::Texture2D> MakeGameIcon(int size = 64);
+
+}  // namespace app
