@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "engine/gfx/Camera.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/AnimalsManager.h"
@@ -22,7 +23,7 @@ void BuildGarden() {
 
     GameObject::Create("ThrowMechanism", &root.transform()).AddComponent<game::ThrowMechanism>();
     GameObject::Create("Animals", &root.transform()).AddComponent<game::AnimalsManager>();
-    GameObject::Create("SpecialCamera");
+    GameObject::Create("SpecialCamera").AddComponent<engine::Camera>();
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "engine/gfx/Camera.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/scene/SceneManager.h"
@@ -52,7 +53,11 @@ void BuildStartupScene() {
     auto& extraCamera = GameObject::Create("ExtraCamera", &managers.transform());
     auto& gameManager = managers.AddComponent<game::GameManager>();
     gameManager.AvatarCapture = Template::Find("AvatarCapture");
-    gameManager.ExtraCamera = &extraCamera;
+    // A picture-in-picture view of the whirlwind, drawn over the main view while a magnet ability runs.
+    auto& magnetView = extraCamera.AddComponent<engine::Camera>();
+    magnetView.depth = 1;
+    magnetView.rect = {0.62f, 0.70f, 0.34f, 0.22f};
+    gameManager.ExtraCamera = &magnetView;
     gameManager.GamePlayObjectPrefab = &managers;
     managers.AddComponent<game::LevelManager>();
 }

@@ -170,7 +170,10 @@ void GameManager::PostLoadSceneOperationsForGamePlay() {
     UIManager::instance->InitGrumpelMeter();
     if (AnimalsManager::instance) AnimalsManager::instance->ResetItemsObstacle();
     gameState = GameState::STATE_GAMEPLAY;
-    if (!ExtraCamera) ExtraCamera = engine::GameObject::Find("SpecialCamera");
+    if (!ExtraCamera) {
+        if (auto* special = engine::GameObject::Find("SpecialCamera"))
+            ExtraCamera = special->GetComponent<engine::Camera>();
+    }
 }
 
 void GameManager::Restart() {
@@ -291,7 +294,7 @@ void GameManager::TickActiveAbility() {
 }
 
 void GameManager::AbilitySpecialEffects(bool on) {
-    if (ExtraCamera) ExtraCamera->SetActive(on);
+    if (ExtraCamera) ExtraCamera->gameObject().SetActive(on);
 }
 
 }  // namespace game

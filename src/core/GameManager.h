@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "core/PlayerAttribute.h"
 #include "core/ShopData.h"
+#include "engine/gfx/Camera.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -53,7 +54,7 @@ class GameManager : public engine::Component {
     int playerCurrentBurpValue = 0;
     int StreakCounter = 0;
     PlayerLevel currentPlayerLevelInfo;
-    engine::Ref<engine::GameObject> ExtraCamera;  // scene-set: the extra camera's object
+    engine::Ref<engine::Camera> ExtraCamera;  // scene-set; shown only while a magnet ability runs
     bool isAutoStreak = false;
     std::optional<std::map<std::string, std::vector<EventListener>>> eventDictionary;
 

@@ -66,7 +66,7 @@ TEST_F(GameFlow, StartUpShowsTheMainMenuOneSecondAfterCreation) {
     EXPECT_FALSE(game::MainMenuUIPanel::instance) << "not before one second";
     ASSERT_TRUE(harness.AdvanceGameSeconds(0.1));
     EXPECT_TRUE(game::MainMenuUIPanel::instance);
-    EXPECT_FALSE(manager().ExtraCamera->activeSelf()) << "the extra camera is hidden at start-up";
+    EXPECT_FALSE(manager().ExtraCamera->gameObject().activeSelf()) << "the extra camera is hidden at start-up";
 }
 
 TEST_F(GameFlow, PlayChooseALevelLoseRestartAndMoveOn) {
