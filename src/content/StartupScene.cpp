@@ -16,6 +16,11 @@ using engine::Template;
 
 namespace {
 void BuildStartupScene() {
+    // The menus are drawn over a clear sky until a level brings its own camera.
+    auto& menuCamera = GameObject::Create("Main Camera");
+    menuCamera.SetTag("MainCamera");
+    menuCamera.AddComponent<engine::Camera>().backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
+
     auto& ui = GameObject::Create("UIManager");
     auto& canvas = GameObject::Create("MainCanvas", &ui.transform());
     auto& uiManager = ui.AddComponent<game::UIManager>();
