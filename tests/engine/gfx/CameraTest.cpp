@@ -32,7 +32,7 @@ Camera& MakeCamera(bool orthographic) {
 }  // namespace
 
 TEST(Camera, ScreenCornersAreViewportCornersWithTheOriginAtTheLowerLeft) {
-    testing_support::Harness harness{{.scene = "Startup"}};
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
     Screen::SetSize(540, 960);
     for (bool ortho : {false, true}) {
         SCOPED_TRACE(ortho ? "orthographic" : "perspective");
@@ -72,7 +72,7 @@ TEST(Camera, ScreenCornersAreViewportCornersWithTheOriginAtTheLowerLeft) {
 }
 
 TEST(Camera, PartialRectAndRenderTargetSetTheScreenArea) {
-    testing_support::Harness harness{{.scene = "Startup"}};
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
     Camera& cam = MakeCamera(false);
     cam.targetTexture = RenderTexture::Create(200, 100);
     cam.rect = {0.5f, 0.0f, 0.5f, 1.0f};

@@ -87,7 +87,7 @@ TEST(Mesh, RefusesTrianglesPastItsVertices) {
 }
 
 TEST(DrawList, HoldsVisibleRenderersOpaqueByMaterialThenBlendedFarToNear) {
-    testing_support::Harness harness{{.scene = "Startup"}};
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
     auto& camObject = GameObject::Create("Camera");
     camObject.transform().SetPosition({0, 0, -10});
     auto& camera = camObject.AddComponent<Camera>();

@@ -43,7 +43,7 @@ bool Near(Color32 a, Color32 b, int tolerance = 2) {
 TEST(Render, CameraDrawsIntoARenderTargetThatReadsBackKnownColours) {
     OffscreenGl gl;
     if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
-    testing_support::Harness harness{{.scene = "Startup"}};
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
     ASSERT_TRUE(Graphics::hasContext());
 
     auto target = RenderTexture::Create(64, 48, 32);
