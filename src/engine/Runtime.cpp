@@ -9,6 +9,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/object/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/random/Random.h"
@@ -50,6 +51,7 @@ bool Runtime::Init(const RuntimeOptions& options) {
 
     FrameLoop::ResetClock();
     FrameLoop::AddSystem(&SceneManager::System());
+    FrameLoop::AddSystem(&PhysicsWorld::Get());
     FrameLoop::AddSystem(&Tweens());
     FrameLoop::AddSystem(&Renderer::Get());
     // After the renderer, whose input poll pumps the window's events into it.
@@ -70,6 +72,8 @@ void Runtime::Shutdown() {
     Tween::CancelAll();
     FrameLoop::RemoveSystem(&Renderer::Get());
     Renderer::Shutdown();
+    PhysicsWorld::Get().Reset();
+    FrameLoop::RemoveSystem(&PhysicsWorld::Get());
     FrameLoop::RemoveSystem(&Tweens());
     FrameLoop::RemoveSystem(&InputSystem::Get());
     AudioSystem::Shutdown();

@@ -10,6 +10,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+struct Collision;
 
 /// Behaviour attached to a GameObject. Constructors must not touch gameObject(): it is attached afterwards.
 /// Hooks run on the main thread; an exception thrown from one is logged and the frame goes on.
@@ -57,9 +58,12 @@ class Component : public Object {
     virtual void OnDisable() {}
     /// Last; only for components whose Awake ran. Other objects may already be destroyed.
     virtual void OnDestroy() {}
+    /// In the physics step, once when this object's body first touches another; both bodies have moved.
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
 
   private:
     friend class World;
+    friend class PhysicsWorld;
     friend class GameObject;
     friend class RoutineScheduler;
     GameObject* owner_ = nullptr;

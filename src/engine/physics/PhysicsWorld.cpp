@@ -1,0 +1,512 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Contact points closer than this count as touching; farther ones are Bullet's look-ahead.
+constexpr float kTouchDistance = 0.01f;
+// Bullet finds contacts before it moves bodies, so each physics step runs in a few shorter ones: a falling
+// ball then meets the ground before it sinks in, and bounces as its material says.
+constexpr int kSubsteps = 4;
+
+// Two materials meet at their average, so a bouncy ball bounces on a plain floor.
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return 0.5f * (a->getRestitution() + b->getRestitution());
+}
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return 0.5f * (a->getFriction() + b->getFriction());
+}
+
+bool Usable(const Component* c) {
+    return c && c->IsAlive() && !c->IsDestroying() && c->isActiveAndEnabled();
+}
+
+float MaxAbs(Vec3 v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Body {
+        std::uint64_t id = 0;
+        GameObject* object = nullptr;  // lookup key; the Ref below says whether it still lives
+        Ref<GameObject> ref;
+        Ref<Rigidbody> rigidbody;  // empty for fixed colliders
+        Ref<Collider> firstCollider;
+        bool dynamic = false;
+        bool dirty = true;
+        Vec3 builtScale{1.0f};
+        Vec3 syncedPosition{0.0f};
+        Quat syncedRotation{1, 0, 0, 0};
+        // Shapes and the mesh data they point into; rebuilt together.
+        std::vector<std::unique_ptr<btCollisionShape>> parts;
+        std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+        std::vector<std::vector<btVector3>> meshVertices;
+        std::vector<std::vector<int>> meshIndices;
+        std::unique_ptr<btCompoundShape> compound;
+        btCollisionShape* shape = nullptr;  // the compound, or its only part when that sits at the centre
+        std::unique_ptr<btRigidBody> bt;
+    };
+    struct Begun {
+        std::uint64_t a, b;
+        Vec3 point, normal, relative;  // normal from b toward a; relative: velocity of a minus that of b
+    };
+
+    btDefaultCollisionConfiguration config;
+    // Made anew on each reset so that ids and caches, and with them the contact order, replay exactly.
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<std::unique_ptr<Body>> bodies;  // creation order keeps runs deterministic
+    std::unordered_map<const GameObject*, Body*> byObject;
+    std::unordered_map<std::uint64_t, Body*> byId;
+    std::vector<Ref<GameObject>> pending;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> pairs;
+    std::uint64_t nextId = 1;
+
+    Impl() {
+        gCalculateCombinedRestitutionCallback = AverageRestitution;
+        gCalculateCombinedFrictionCallback = AverageFriction;
+        MakeWorld();
+    }
+    ~Impl() { Clear(); }
+
+    void MakeWorld() {
+        dispatcher = std::make_unique<btCollisionDispatcher>(&config);
+        broadphase = std::make_unique<btDbvtBroadphase>();
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                          &config);
+        // Gravity is applied by hand, half before and half after each step (see Step).
+        world->setGravity(btVector3(0, 0, 0));
+    }
+
+    void Clear() {
+        for (auto& b : bodies) Detach(*b);
+        bodies.clear();
+        byObject.clear();
+        byId.clear();
+        pending.clear();
+        pairs.clear();
+        world.reset();
+        solver.reset();
+        broadphase.reset();
+        dispatcher.reset();
+    }
+
+    Body* Of(const GameObject& go) {
+        auto it = byObject.find(&go);
+        return it == byObject.end() ? nullptr : it->second;
+    }
+
+    // Takes the Bullet body out of the world, keeping its motion in the Rigidbody.
+    void Detach(Body& b) {
+        if (!b.bt) return;
+        if (b.dynamic) {
+            if (Rigidbody* rb = b.rigidbody.Get()) {
+                rb->velocity_ = ToVec(b.bt->getLinearVelocity());
+                rb->angularVelocity_ = ToVec(b.bt->getAngularVelocity());
+            }
+        }
+        world->removeRigidBody(b.bt.get());
+        b.bt.reset();
+        b.shape = nullptr;
+        b.compound.reset();
+        b.parts.clear();
+        b.meshes.clear();
+        b.meshVertices.clear();
+        b.meshIndices.clear();
+    }
+
+    void Remove(Body& body) {
+        const std::uint64_t id = body.id;
+        Detach(body);
+        byObject.erase(body.object);
+        byId.erase(id);
+        std::erase_if(pairs, [id](const auto& p) { return p.first == id || p.second == id; });
+        std::erase_if(bodies, [&](const std::unique_ptr<Body>& b) { return b.get() == &body; });
+    }
+
+    // Adds one collider's shape to the body's compound, scaled by the object's world scale.
+    void AddPart(Body& b, Collider& c, Vec3 scale, const std::string& objectName) {
+        std::unique_ptr<btCollisionShape> shape;
+        const Vec3 s = glm::abs(scale);
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+            const Vec3 half = glm::max(box->size() * s * 0.5f, Vec3(1e-4f));
+            shape = std::make_unique<btBoxShape>(ToBt(half));
+        } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+            shape = std::make_unique<btSphereShape>(std::max(sphere->radius() * MaxAbs(s), 1e-4f));
+        } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
+            const float r = std::max(capsule->radius() * std::max(s.x, s.z), 1e-4f);
+            const float h = std::max(capsule->height() * s.y, 2.0f * r);
+            shape = std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
+        } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
+            if (b.dynamic) {
+                Log::Error(
+                    "MeshCollider on '{}' ignored: a moving body needs box, sphere or capsule colliders",
+                    objectName);
+                return;
+            }
+            auto& verts = b.meshVertices.emplace_back();
+            auto& idx = b.meshIndices.emplace_back();
+            for (Vec3 v : mesh->vertices()) verts.push_back(ToBt(v * scale));
+            idx = mesh->indices();
+            if (idx.size() < 3) {
+                b.meshVertices.pop_back();
+                b.meshIndices.pop_back();
+                return;
+            }
+            auto array = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(idx.size() / 3), idx.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(verts.size()), &verts[0][0], static_cast<int>(sizeof(btVector3)));
+            shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+            b.meshes.push_back(std::move(array));
+        }
+        if (!shape) return;
+        btTransform local;
+        local.setIdentity();
+        local.setOrigin(ToBt(c.center() * scale));
+        b.compound->addChildShape(local, shape.get());
+        shape->setUserPointer(&c);
+        b.parts.push_back(std::move(shape));
+        if (!b.firstCollider) b.firstCollider = Ref<Collider>(&c);
+    }
+
+    // Makes the Bullet side of the object anew from its enabled components; drops the body if none are.
+    void Rebuild(GameObject& go) {
+        Body* b = Of(go);
+        const bool live = go.IsAlive() && !go.IsDestroying() && go.activeInHierarchy();
+        Rigidbody* rb = live ? go.GetComponent<Rigidbody>() : nullptr;
+        if (!Usable(rb)) rb = nullptr;
+        std::vector<Collider*> colliders;
+        if (live)
+            for (Collider* c : go.GetComponents<Collider>())
+                if (Usable(c)) colliders.push_back(c);
+        if (!rb && colliders.empty()) {
+            if (b) Remove(*b);
+            return;
+        }
+        if (!b) {
+            auto fresh = std::make_unique<Body>();
+            fresh->id = nextId++;
+            fresh->object = &go;
+            fresh->ref = Ref<GameObject>(&go);
+            b = fresh.get();
+            bodies.push_back(std::move(fresh));
+            byObject[&go] = b;
+            byId[b->id] = b;
+        }
+        Detach(*b);
+        b->dirty = false;
+        b->rigidbody = Ref<Rigidbody>(rb);
+        b->firstCollider.Reset();
+        b->dynamic = rb && !rb->isKinematic();
+        b->builtScale = go.transform().lossyScale();
+        b->compound = std::make_unique<btCompoundShape>();
+        for (Collider* c : colliders) AddPart(*b, *c, b->builtScale, go.name());
+        // Bullet sweeps only convex shapes, so a lone centred part stands for itself.
+        const bool lone =
+            b->parts.size() == 1 && colliders.size() == 1 && colliders.front()->center() == Vec3(0.0f);
+        b->shape = lone ? b->parts.front().get() : b->compound.get();
+        const bool shapeless = b->parts.empty();
+
+        const float mass = b->dynamic ? rb->mass() : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (b->dynamic) {
+            if (!shapeless)
+                b->shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia =
+                    btVector3(1, 1, 1) * (0.4f * mass * 0.25f);  // a shapeless body spins like a small ball
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->shape, inertia);
+        const Collider* material = colliders.empty() ? nullptr : colliders.front();
+        info.m_friction = material ? material->friction() : 0.6f;
+        info.m_restitution = material ? material->bounciness() : 0.0f;
+        info.m_rollingFriction = 0.0f;
+        if (b->dynamic) {
+            info.m_linearDamping = 0.0f;  // drag is applied by hand in Step, per second
+            info.m_angularDamping = 0.0f;
+        }
+        b->bt = std::make_unique<btRigidBody>(info);
+        btRigidBody& body = *b->bt;
+        body.setUserPointer(b);
+        const Transform& t = go.transform();
+        b->syncedPosition = t.position();
+        b->syncedRotation = t.rotation();
+        const btTransform pose(ToBt(b->syncedRotation), ToBt(b->syncedPosition));
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        if (b->dynamic) {
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(btVector3(0, 0, 0));
+            body.setLinearVelocity(ToBt(rb->velocity_));
+            body.setAngularVelocity(ToBt(rb->angularVelocity_));
+            if (rb->collisionDetectionMode() == CollisionDetectionMode::Continuous && !shapeless) {
+                btVector3 lo, hi;
+                b->shape->getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 extent = hi - lo;
+                const float smallest = std::min({extent.x(), extent.y(), extent.z()});
+                // Only a body that would pass more than its own size in one step is swept: the sweep's
+                // look-ahead contact stops a body softly, which would eat the bounce of slower ones.
+                body.setCcdMotionThreshold(smallest);
+                body.setCcdSweptSphereRadius(0.4f * smallest);
+            }
+        } else {
+            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setActivationState(DISABLE_DEACTIVATION);
+        }
+        world->addRigidBody(&body);
+    }
+
+    void FlushPending() {
+        auto queue = std::move(pending);
+        pending.clear();
+        for (auto& ref : queue)
+            if (GameObject* go = ref.Get()) {
+                Body* b = Of(*go);
+                if (!b || b->dirty) Rebuild(*go);
+            }
+    }
+
+    void Step(float dt) {
+        // Bodies of objects due to be destroyed leave before the step, not at the end of the frame.
+        std::vector<Body*> gone;
+        for (auto& b : bodies)
+            if (!b->ref || b->ref->IsDestroying()) gone.push_back(b.get());
+        for (Body* b : gone) Remove(*b);
+        FlushPending();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            Body& b = *bodies[i];
+            if (b.dirty || b.ref->transform().lossyScale() != b.builtScale) Rebuild(*b.object);
+        }
+
+        struct Glide {
+            Body* body;
+            Vec3 fromPosition, toPosition;
+            Quat fromRotation, toRotation;
+        };
+        std::vector<Glide> glides;
+        for (auto& bp : bodies) {
+            Body& b = *bp;
+            if (!b.bt) continue;
+            const Transform& t = b.ref->transform();
+            const Vec3 position = t.position();
+            const Quat rotation = t.rotation();
+            if (position != b.syncedPosition || rotation != b.syncedRotation) {
+                if (b.dynamic) {
+                    // Someone moved the Transform: the body jumps there.
+                    const btTransform pose(ToBt(rotation), ToBt(position));
+                    b.bt->setWorldTransform(pose);
+                    b.bt->setInterpolationWorldTransform(pose);
+                    b.bt->activate(true);
+                } else {
+                    // Fixed and kinematic shapes glide there over the sub-steps, so Bullet sees their speed.
+                    glides.push_back({&b, b.syncedPosition, position, b.syncedRotation, rotation});
+                }
+                b.syncedPosition = position;
+                b.syncedRotation = rotation;
+            }
+        }
+
+        std::vector<Begun> begun;
+        const float h = dt / kSubsteps;
+        const btVector3 halfKick = ToBt(Physics::gravity * (0.5f * h));
+        for (int sub = 0; sub < kSubsteps; ++sub) {
+            const float along = static_cast<float>(sub + 1) / kSubsteps;
+            for (const Glide& g : glides)
+                g.body->bt->setWorldTransform(
+                    btTransform(ToBt(glm::slerp(g.fromRotation, g.toRotation, along)),
+                                ToBt(glm::mix(g.fromPosition, g.toPosition, along))));
+            // Gravity half before and half after the move makes free flight exact: x += v h + g h² / 2.
+            for (auto& bp : bodies) {
+                Body& b = *bp;
+                if (!b.bt || !b.dynamic) continue;
+                Rigidbody& rb = *b.rigidbody;
+                btRigidBody& body = *b.bt;
+                if (rb.force_ != Vec3(0.0f) || rb.torque_ != Vec3(0.0f)) {
+                    body.activate(true);
+                    body.applyCentralForce(ToBt(rb.force_));
+                    body.applyTorque(ToBt(rb.torque_));
+                }
+                if (rb.useGravity() && body.isActive())
+                    body.setLinearVelocity(body.getLinearVelocity() + halfKick);
+            }
+            world->stepSimulation(h, 0);
+            for (auto& bp : bodies) {
+                Body& b = *bp;
+                if (!b.bt || !b.dynamic || !b.bt->isActive()) continue;
+                if (b.rigidbody->useGravity()) b.bt->setLinearVelocity(b.bt->getLinearVelocity() + halfKick);
+            }
+            Collect(begun);
+        }
+
+        for (auto& bp : bodies) {
+            Body& b = *bp;
+            if (!b.bt || !b.dynamic) continue;
+            btRigidBody& body = *b.bt;
+            Rigidbody& rb = *b.rigidbody;
+            rb.force_ = rb.torque_ = Vec3(0.0f);
+            if (!body.isActive()) continue;
+            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb.drag() * dt)));
+            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag() * dt));
+            const float maxSpin = std::max(rb.maxAngularVelocity(), 0.0f);
+            if (w.length2() > maxSpin * maxSpin) w *= maxSpin / w.length();
+            body.setAngularVelocity(w);
+
+            Transform& t = b.ref->transform();
+            const btTransform& pose = body.getWorldTransform();
+            t.SetPosition(ToVec(pose.getOrigin()));
+            t.SetRotation(ToQuat(pose.getRotation()));
+            b.syncedPosition = t.position();
+            b.syncedRotation = t.rotation();
+        }
+
+        Report(begun);
+    }
+
+    void Collect(std::vector<Begun>& begun) {
+        const int count = dispatcher->getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            auto* a =
+                static_cast<Body*>(static_cast<const btCollisionObject*>(m->getBody0())->getUserPointer());
+            auto* b =
+                static_cast<Body*>(static_cast<const btCollisionObject*>(m->getBody1())->getUserPointer());
+            if (!a || !b || a == b) continue;
+            int touching = -1;
+            for (int p = 0; p < m->getNumContacts() && touching < 0; ++p)
+                if (m->getContactPoint(p).getDistance() <= kTouchDistance) touching = p;
+            if (touching < 0) continue;
+            const auto key = std::minmax(a->id, b->id);
+            if (!pairs.insert(key).second) continue;
+            const btManifoldPoint& cp = m->getContactPoint(touching);
+            const btVector3 point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
+            const btVector3 relative =
+                a->bt->getVelocityInLocalPoint(cp.getPositionWorldOnA() - a->bt->getCenterOfMassPosition()) -
+                b->bt->getVelocityInLocalPoint(cp.getPositionWorldOnB() - b->bt->getCenterOfMassPosition());
+            // Bullet's normal can come out reversed for a deep overlap; the moving body's centre lies on its
+            // own side of the contact, which settles the direction.
+            btVector3 normal = cp.m_normalWorldOnB;
+            const float side = a->dynamic ? (a->bt->getCenterOfMassPosition() - point).dot(normal)
+                                          : -(b->bt->getCenterOfMassPosition() - point).dot(normal);
+            if (side < 0) normal = -normal;
+            begun.push_back({a->id, b->id, ToVec(point), ToVec(normal), ToVec(relative)});
+        }
+    }
+
+    Collision About(const Body& other, Vec3 point, Vec3 normal, Vec3 relative) {
+        Collision c;
+        c.gameObject = other.ref;
+        c.tag = other.ref->tag();
+        c.rigidbody = other.rigidbody;
+        c.collider = other.firstCollider;
+        c.point = point;
+        c.normal = normal;
+        c.relativeVelocity = relative;
+        return c;
+    }
+
+    static bool Present(const Body* b) {
+        return b && b->ref && !b->ref->IsDestroying() && b->ref->activeInHierarchy();
+    }
+
+    static void Deliver(const Ref<GameObject>& target, const Collision& collision) {
+        GameObject* go = target.Get();
+        if (!go || !go->activeInHierarchy()) return;
+        std::vector<Ref<Component>> receivers;
+        for (auto& c : go->components()) receivers.emplace_back(c.get());
+        for (auto& ref : receivers) {
+            Component* c = ref.Get();
+            if (!Usable(c) || !target || !target->activeInHierarchy()) continue;
+            World::Guard(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+        }
+    }
+
+    void Report(const std::vector<Begun>& begun) {
+        for (const Begun& e : begun) {
+            // Earlier callbacks may have destroyed or switched off either side.
+            Body* a = byId.count(e.a) ? byId[e.a] : nullptr;
+            Body* b = byId.count(e.b) ? byId[e.b] : nullptr;
+            if (!Present(a) || !Present(b)) continue;
+            const Collision forA = About(*b, e.point, e.normal, e.relative);
+            const Collision forB = About(*a, e.point, -e.normal, -e.relative);
+            const Ref<GameObject> objectB = b->ref;
+            Deliver(a->ref, forA);
+            Deliver(objectB, forB);
+        }
+    }
+};
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld world;
+    return world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::PhysicsStep(float stepSeconds) {
+    impl_->Step(stepSeconds);
+}
+
+void PhysicsWorld::Reset() {
+    impl_->Clear();
+    impl_->MakeWorld();
+    impl_->nextId = 1;
+    Physics::gravity = Vec3(0.0f, -9.81f, 0.0f);
+}
+
+void PhysicsWorld::Changed(GameObject& object) {
+    if (Impl::Body* b = impl_->Of(object)) b->dirty = true;
+    impl_->pending.emplace_back(&object);
+}
+
+void PhysicsWorld::RebuildNow(GameObject& object) {
+    impl_->Rebuild(object);
+}
+
+btRigidBody* PhysicsWorld::Find(const Rigidbody& rigidbody) {
+    if (!rigidbody.IsAlive() || rigidbody.IsDestroying() || !rigidbody.isActiveAndEnabled()) return nullptr;
+    GameObject& go = rigidbody.gameObject();
+    Impl::Body* b = impl_->Of(go);
+    if (!b || b->dirty) {
+        impl_->Rebuild(go);
+        b = impl_->Of(go);
+    }
+    return b && b->dynamic && b->rigidbody == &rigidbody ? b->bt.get() : nullptr;
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+
+std::size_t PhysicsWorld::pairCount() const {
+    return impl_->pairs.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "engine/time/FrameLoop.h"
+
+class btRigidBody;
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+
+/// The physics world: one body per object that has an enabled Rigidbody or enabled colliders, stepped in
+/// the frame loop's physics steps. After each step it reports contacts that have begun as OnCollisionEnter
+/// to every enabled component of both objects. A pair of bodies is reported once while both stay in the
+/// world, so a body that bounces on the ground reports the ground once; taking a body out (deactivating,
+/// disabling its colliders, destroying it) forgets its pairs.
+class PhysicsWorld : public FrameSystem {
+  public:
+    static PhysicsWorld& Get();
+    ~PhysicsWorld() override;
+
+    void PhysicsStep(float stepSeconds) override;
+    /// Drops every body and contact and restores the default gravity (shutdown, tests).
+    void Reset();
+
+    /// The object's body must be rebuilt from its components before the next step.
+    void Changed(GameObject& object);
+    /// Rebuilds the object's body now; a body with nothing left enabled leaves the world at once.
+    void RebuildNow(GameObject& object);
+    /// The Bullet body of an enabled Rigidbody (built now if pending), or null when it is not simulated.
+    btRigidBody* Find(const Rigidbody& rigidbody);
+
+    std::size_t bodyCount() const;
+    /// Contact pairs currently remembered as begun.
+    std::size_t pairCount() const;
+
+  private:
+    PhysicsWorld();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
