@@ -8,6 +8,7 @@
 
 #include "engine/gfx/Renderer.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/object/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Paths.h"
@@ -52,6 +53,7 @@ bool Runtime::Init(const RuntimeOptions& options) {
     FrameLoop::ResetClock();
     FrameLoop::AddSystem(&SceneManager::System());
     FrameLoop::AddSystem(&PhysicsWorld::Get());
+    FrameLoop::AddSystem(&NavSystem::Get());
     FrameLoop::AddSystem(&Tweens());
     FrameLoop::AddSystem(&Renderer::Get());
     // After the renderer, whose input poll pumps the window's events into it.
@@ -74,6 +76,8 @@ void Runtime::Shutdown() {
     Renderer::Shutdown();
     PhysicsWorld::Get().Reset();
     FrameLoop::RemoveSystem(&PhysicsWorld::Get());
+    NavSystem::Get().Reset();
+    FrameLoop::RemoveSystem(&NavSystem::Get());
     FrameLoop::RemoveSystem(&Tweens());
     FrameLoop::RemoveSystem(&InputSystem::Get());
     AudioSystem::Shutdown();

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "engine/object/Ref.h"
+#include "engine/time/FrameLoop.h"
+
+namespace engine {
+
+class NavMeshAgent;
+
+/// Frame-loop hook of navigation: bakes a changed mesh at the start of the frame (after scene loads) and
+/// moves the agents after every Update.
+class NavSystem : public FrameSystem {
+  public:
+    static NavSystem& Get();
+    void BeginFrame() override;
+    void AfterUpdate() override;
+    void Add(NavMeshAgent& agent);
+    void Remove(NavMeshAgent& agent);
+    /// Forgets agents and the mesh (shutdown, tests).
+    void Reset();
+
+  private:
+    std::vector<Ref<NavMeshAgent>> agents_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneManager.h"
+#include "support/Harness.h"
+
+namespace engine {
+namespace {
+
+using testing_support::Harness;
+
+constexpr Vec3 kStart{-5, 0, 0}, kGoal{5, 0, 0};
+constexpr Vec3 kWall{2, 1, 6};  // a box across the straight line from start to goal
+
+// A 20 x 20 floor with a wall in the middle and an agent on the left of it.
+void BuildLevel() {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<NavMeshSurface>();
+    ground.AddComponent<MeshCollider>().SetTriangles({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                                                     {0, 2, 1, 0, 3, 2});
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition({0, 0.5f, 0});
+    wall.AddComponent<BoxCollider>().SetSize(kWall);
+    wall.AddComponent<NavMeshObstacle>().SetSize(kWall);
+    GameObject& animal = GameObject::Create("Animal");
+    animal.transform().SetPosition(kStart);
+    animal.AddComponent<NavMeshAgent>();
+}
+
+class NavTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SceneManager::RegisterScene("NavLevel", BuildLevel);
+        harness.LoadScene("NavLevel");
+        agent = GameObject::Find("Animal")->GetComponent<NavMeshAgent>();
+    }
+    bool InsideWall(Vec3 p) const { return std::abs(p.x) < kWall.x / 2 && std::abs(p.z) < kWall.z / 2; }
+    Harness harness;
+    NavMeshAgent* agent = nullptr;
+};
+
+TEST_F(NavTest, AnAgentWalksAroundAnObstacleAndStopsWithinItsStoppingDistance) {
+    harness.Step();
+    ASSERT_TRUE(NavMesh::isBaked()) << "baked on the first frame after the load";
+    agent->stoppingDistance = 0.5f;
+    ASSERT_TRUE(agent->SetDestination(kGoal));
+    EXPECT_GT(agent->remainingDistance(), glm::distance(kStart, kGoal) + 1.0f)
+        << "the path bends round the wall";
+    float widest = 0.0f;
+    int moving = 0, facing = 0;
+    const bool stopped = harness.StepUntil(
+        [&] {
+            const Vec3 p = agent->transform().position();
+            EXPECT_FALSE(InsideWall(p)) << p.x << ", " << p.z;
+            widest = std::max(widest, std::abs(p.z));
+            const Vec3 v = agent->velocity();
+            if (glm::length(v) > 1.0f) {
+                ++moving;
+                facing += glm::dot(agent->transform().forward(), glm::normalize(v)) > 0.7f;
+            }
+            return agent->remainingDistance() <= agent->stoppingDistance && agent->velocity() == Vec3(0.0f);
+        },
+        600);
+    ASSERT_TRUE(stopped);
+    EXPECT_GT(widest, kWall.z / 2);
+    EXPECT_GT(facing, moving * 8 / 10) << "faces the way it walks, but for short turns at the corners";
+    const float off = glm::distance(agent->transform().position(), kGoal);
+    EXPECT_LE(off, agent->stoppingDistance + 0.05f);
+    EXPECT_GT(off, agent->stoppingDistance - 0.05f) << "stops at its distance, not on the goal";
+    harness.Step(30);
+    EXPECT_EQ(agent->velocity(), Vec3(0.0f)) << "and stays stopped";
+}
+
+TEST_F(NavTest, StoppingDroppingAndUnreachableDestinations) {
+    harness.Step();
+    enum class Case { Stopped, Reset, IntoTheWall, OffTheMesh };
+    for (Case c : {Case::Stopped, Case::Reset, Case::IntoTheWall, Case::OffTheMesh}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        ASSERT_TRUE(agent->Warp(kStart));
+        agent->isStopped = false;
+        const Vec3 goal = c == Case::IntoTheWall  ? Vec3(0, 0, 0)
+                          : c == Case::OffTheMesh ? Vec3(60, 0, 0)
+                                                  : kGoal;
+        EXPECT_EQ(agent->SetDestination(goal), c != Case::OffTheMesh);
+        if (c == Case::Stopped) agent->isStopped = true;
+        if (c == Case::Reset) agent->ResetPath();
+        harness.Step(300);
+        const Vec3 p = agent->transform().position();
+        switch (c) {
+            case Case::Stopped:
+                EXPECT_EQ(p, kStart);
+                EXPECT_TRUE(agent->hasPath());
+                agent->isStopped = false;
+                harness.Step(300);
+                EXPECT_LT(glm::distance(agent->transform().position(), kGoal), 0.05f)
+                    << "walks on when released";
+                break;
+            case Case::Reset:
+            case Case::OffTheMesh:
+                EXPECT_EQ(p, kStart);
+                EXPECT_FALSE(agent->hasPath());
+                EXPECT_EQ(agent->remainingDistance(), 0.0f);
+                break;
+            case Case::IntoTheWall:
+                // Walks to the nearest reachable point, at the wall's edge, and stands there.
+                EXPECT_FALSE(InsideWall(p));
+                EXPECT_LT(std::abs(p.x), kWall.x / 2 + NavMesh::settings.agentRadius + 0.3f);
+                EXPECT_EQ(agent->velocity(), Vec3(0.0f));
+                break;
+        }
+    }
+    EXPECT_TRUE(harness.Logged("no path to (60, 0, 0)"));
+}
+
+}  // namespace
+}  // namespace engine
