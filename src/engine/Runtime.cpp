@@ -6,6 +6,7 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
@@ -54,6 +55,7 @@ bool Runtime::Init(const RuntimeOptions& options) {
     FrameLoop::AddSystem(&SceneManager::System());
     FrameLoop::AddSystem(&PhysicsWorld::Get());
     FrameLoop::AddSystem(&NavSystem::Get());
+    FrameLoop::AddSystem(&AnimSystem::Get());
     FrameLoop::AddSystem(&Tweens());
     FrameLoop::AddSystem(&Renderer::Get());
     // After the renderer, whose input poll pumps the window's events into it.
@@ -78,6 +80,8 @@ void Runtime::Shutdown() {
     FrameLoop::RemoveSystem(&PhysicsWorld::Get());
     NavSystem::Get().Reset();
     FrameLoop::RemoveSystem(&NavSystem::Get());
+    AnimSystem::Get().Reset();
+    FrameLoop::RemoveSystem(&AnimSystem::Get());
     FrameLoop::RemoveSystem(&Tweens());
     FrameLoop::RemoveSystem(&InputSystem::Get());
     AudioSystem::Shutdown();
