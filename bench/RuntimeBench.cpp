@@ -1,9 +1,7 @@
 // Cost of the runtime itself: a busy frame, and making and dropping a small template.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-
+#include "BenchRuntime.h"
 #include "engine/Runtime.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
@@ -39,23 +37,7 @@ class Looper : public Component {
     }
 };
 
-struct RuntimeScope {
-    std::filesystem::path root;
-    RuntimeScope() {
-        root = std::filesystem::temp_directory_path() / ("grumpel-bench-" + std::to_string(::getpid()));
-        RuntimeOptions o;
-        o.dataDir = root / "data";
-        o.cacheDir = root / "cache";
-        o.seed = 1;
-        o.logLevel = LogLevel::Error;
-        o.logToFile = false;
-        Runtime::Init(o);
-    }
-    ~RuntimeScope() {
-        Runtime::Shutdown();
-        std::filesystem::remove_all(root);
-    }
-};
+using bench_support::RuntimeScope;
 
 void BM_FrameWith2000UpdatesAnd500Routines(benchmark::State& state) {
     RuntimeScope scope;
