@@ -284,7 +284,7 @@ TEST(PhysicsReplay, TheSameSceneReplaysExactly) {
         MakeGround();
         std::vector<Rigidbody*> balls;
         for (int i = 0; i < 6; ++i) {
-            balls.push_back(&MakeBall("B" + std::to_string(i), {0.05f * i, 1.0f + 0.25f * i, 0.02f * i}));
+            balls.push_back(&MakeBall("Ball", {0.05f * i, 1.0f + 0.25f * i, 0.02f * i}));
             balls.back()->GetComponent<SphereCollider>()->SetBounciness(0.4f);
         }
         harness.Step(120);
