@@ -8,6 +8,7 @@
 
 #include "engine/anim/AnimSystem.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gui/UISystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/object/World.h"
@@ -61,6 +62,8 @@ bool Runtime::Init(const RuntimeOptions& options) {
     // After the renderer, whose input poll pumps the window's events into it.
     InputSystem::Get().Reset();
     FrameLoop::AddSystem(&InputSystem::Get());
+    UISystem::Get().Reset();
+    FrameLoop::AddSystem(&UISystem::Get());  // after input: touches become UI events before Update
     AudioSystem::Init(headless_);
     initialized_ = true;
     Log::Info("Runtime started ({}, seed {}, data '{}')", headless_ ? "headless" : "windowed", seed,
@@ -83,6 +86,7 @@ void Runtime::Shutdown() {
     AnimSystem::Get().Reset();
     FrameLoop::RemoveSystem(&AnimSystem::Get());
     FrameLoop::RemoveSystem(&Tweens());
+    FrameLoop::RemoveSystem(&UISystem::Get());
     FrameLoop::RemoveSystem(&InputSystem::Get());
     AudioSystem::Shutdown();
     FrameLoop::RemoveSystem(&SceneManager::System());

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/gui/Button.h"
+#include "engine/gui/Graphic.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/UISystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/object/GameObject.h"
 #include "support/Harness.h"
 
 namespace testing_support {
@@ -50,6 +55,40 @@ void Harness::PressKey(engine::KeyCode key) {
     Step();
     engine::InputSystem::Get().QueueKey(key, false);
     Step();
+}
+
+bool Harness::PressButton(std::string_view name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go) {
+        ADD_FAILURE() << "PressButton: no active object named '" << name << "'";
+        return false;
+    }
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button) {
+        ADD_FAILURE() << "PressButton: '" << name << "' has no Button";
+        return false;
+    }
+    if (!button->IsInteractable()) {
+        ADD_FAILURE() << "PressButton: the button '" << name << "' is "
+                      << (button->isActiveAndEnabled() ? "not interactable" : "disabled");
+        return false;
+    }
+    auto* rect = engine::RectTransform::Of(*go);
+    if (!rect) {
+        ADD_FAILURE() << "PressButton: '" << name << "' is not a UI object";
+        return false;
+    }
+    engine::UISystem::Get().UpdateLayout();
+    const auto c = rect->GetWorldCorners();
+    const engine::Vec2 centre = (engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f;
+    engine::GameObject* top = engine::UISystem::Get().Raycast(centre);
+    if (!top || !top->transform().IsChildOf(go->transform())) {
+        ADD_FAILURE() << "PressButton: the centre of '" << name << "' is covered by "
+                      << (top ? "'" + top->name() + "'" : std::string("nothing that takes touches"));
+        return false;
+    }
+    Tap(centre);
+    return true;
 }
 
 }  // namespace testing_support
