@@ -169,7 +169,8 @@ void Animator::Pose(const AnimationClip& clip, float phase) {
 }
 
 void Animator::Advance(float dt) {
-    if (!controller_ || state_ < 0) return;
+    // At time scale 0 the machine stands still: no transition fires and no trigger is used up.
+    if (!controller_ || state_ < 0 || dt <= 0.0f) return;
     const AnimatorController& ctrl = *controller_;
     const std::string& current = ctrl.states()[state_].name;
     // Transitions from any state come first, then the playing state's own, in the order they were added.

@@ -46,6 +46,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
 }
 
 void NavMeshAgent::ResetPath() {
+    isStopped = false;
     corners_.clear();
     next_ = 0;
     arrived_ = false;

@@ -25,7 +25,7 @@ class NavMeshAgent : public Component {
     /// Finds a path from where the object stands; false (no path) when either end is off the mesh.
     /// An unreachable destination gives a path to the nearest reachable point.
     bool SetDestination(Vec3 target);
-    /// Drops the path; the agent stands still until the next destination.
+    /// Drops the path and the stop: the agent stands still until the next destination, then walks to it.
     void ResetPath();
     bool hasPath() const { return !corners_.empty(); }
     /// Always false: paths are computed at once.

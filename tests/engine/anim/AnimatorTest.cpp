@@ -64,6 +64,14 @@ TEST_F(AnimatorTest, ATriggerFiresItsTransitionOnce) {
     a.SetTrigger("jump");
     EXPECT_EQ(Run(a, 120), (std::vector<std::string>{"Idle", "Jump", "Idle"}));
     EXPECT_FALSE(a.IsTriggerSet("jump"));
+
+    // While time stands still the trigger waits too.
+    Time::SetTimeScale(0.0f);
+    a.SetTrigger("jump");
+    EXPECT_TRUE(Run(a, 10).empty());
+    EXPECT_TRUE(a.IsTriggerSet("jump"));
+    Time::SetTimeScale(1.0f);
+    EXPECT_EQ(Run(a, 90), (std::vector<std::string>{"Jump", "Idle"}));
 }
 
 TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhileSwitchedOn) {

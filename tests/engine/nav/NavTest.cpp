@@ -90,7 +90,12 @@ TEST_F(NavTest, StoppingDroppingAndUnreachableDestinations) {
                                                   : kGoal;
         EXPECT_EQ(agent->SetDestination(goal), c != Case::OffTheMesh);
         if (c == Case::Stopped) agent->isStopped = true;
-        if (c == Case::Reset) agent->ResetPath();
+        if (c == Case::Reset) {
+            agent->isStopped = true;
+            agent->ResetPath();
+            EXPECT_FALSE(agent->isStopped)
+                << "a reset path clears the stop, so the next destination is walked";
+        }
         harness.Step(300);
         const Vec3 p = agent->transform().position();
         switch (c) {
