@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gfx/Mesh.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -76,6 +77,10 @@ void MeshCollider::SetTriangles(std::vector<Vec3> vertices, std::vector<int> ind
     vertices_ = std::move(vertices);
     indices_ = std::move(kept);
     Changed();
+}
+
+void MeshCollider::SetMesh(const Mesh& mesh) {
+    SetTriangles(mesh.vertices(), {mesh.triangles().begin(), mesh.triangles().end()});
 }
 
 }  // namespace engine

@@ -71,12 +71,17 @@ class CapsuleCollider : public Collider {
     float height_ = 2.0f;
 };
 
+class Mesh;
+
 /// Triangles in the object's local space, for ground and level geometry. Only fixed colliders and
-/// kinematic bodies may use one; on a dynamic body it is ignored with an error line.
+/// kinematic bodies may use one; on a dynamic body it is ignored with an error line. Triangles face the side
+/// from which they wind clockwise, as a Mesh's do; the navigation bake takes upward faces as floor.
 class MeshCollider : public Collider {
   public:
     /// Three indices per triangle into `vertices`; out-of-range triangles are dropped with an error line.
     void SetTriangles(std::vector<Vec3> vertices, std::vector<int> indices);
+    /// A copy of a render mesh's triangles (later changes to the mesh are not followed).
+    void SetMesh(const Mesh& mesh);
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
 

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "engine/gfx/Mesh.h"
+#include "engine/gfx/MeshBuilder.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "support/Harness.h"
 
@@ -122,6 +125,24 @@ TEST_F(NavTest, StoppingDroppingAndUnreachableDestinations) {
         }
     }
     EXPECT_TRUE(harness.Logged("no path to (60, 0, 0)"));
+}
+
+TEST(NavGround, ARenderedPlaneIsGroundForBodiesAndAgents) {
+    Harness harness;
+    GameObject& floor = GameObject::Create("Floor");
+    floor.transform().SetPosition({0, 1, 0});
+    floor.AddComponent<MeshCollider>().SetMesh(*MeshBuilder::Plane({12, 12}));
+    floor.AddComponent<NavMeshSurface>();
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({2, 3, 2});
+    ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+    ball.AddComponent<Rigidbody>();
+    harness.Step(120);
+    EXPECT_NEAR(ball.transform().position().y, 1.25f, 0.02f) << "rests on the plane";
+    ASSERT_TRUE(NavMesh::isBaked());
+    Vec3 onMesh;
+    ASSERT_TRUE(NavMesh::SamplePosition({3, 1.2f, -3}, 0.5f, onMesh));
+    EXPECT_NEAR(onMesh.y, 1.0f, 0.03f);
 }
 
 }  // namespace
