@@ -12,8 +12,8 @@ void Button::SetInteractable(bool on) {
 }
 
 Graphic* Button::targetGraphic() const {
-    if (explicitTarget_) return target_.Get();
-    return gameObject().GetComponent<Graphic>();
+    if (!explicitTarget_ && !target_) target_ = gameObject().GetComponent<Graphic>();
+    return target_.Get();
 }
 
 void Button::SetTargetGraphic(Graphic* graphic) {

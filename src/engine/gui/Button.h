@@ -54,7 +54,7 @@ class Button : public Component,
     bool interactable_ = true;
     bool pressed_ = false;
     bool explicitTarget_ = false;
-    Ref<Graphic> target_;
+    mutable Ref<Graphic> target_;  // found on first use unless set
     ColorBlock colors_;
 };
 

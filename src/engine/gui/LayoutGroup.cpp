@@ -35,17 +35,17 @@ RectTransform* LayoutGroup::rectTransform() const {
     return RectTransform::Of(gameObject());
 }
 
-std::vector<LayoutGroup::Child> LayoutGroup::LayoutChildren() const {
+std::vector<LayoutGroup::Child> LayoutGroup::LayoutChildren(bool preferredSizes) const {
     std::vector<Child> out;
     for (Transform* t : transform().children()) {
-        auto* rt = dynamic_cast<RectTransform*>(t);
+        RectTransform* rt = RectTransform::Cast(t);
         if (!rt || !rt->gameObject().activeSelf()) continue;
         const auto* element = rt->gameObject().GetComponent<LayoutElement>();
         if (element && element->ignoreLayout) continue;
         Vec2 flexible{0.0f};
         if (element)
             flexible = {std::max(element->flexibleWidth, 0.0f), std::max(element->flexibleHeight, 0.0f)};
-        out.push_back({rt, PreferredSizeOf(*rt), flexible});
+        out.push_back({rt, preferredSizes ? PreferredSizeOf(*rt) : Vec2{0.0f}, flexible});
     }
     return out;
 }
@@ -140,7 +140,7 @@ int GridLayoutGroup::Columns(int childCount, float width) const {
 }
 
 Vec2 GridLayoutGroup::PreferredSize() const {
-    const int n = static_cast<int>(LayoutChildren().size());
+    const int n = static_cast<int>(LayoutChildren(false).size());
     const RectTransform* self = rectTransform();
     const int columns = std::min(Columns(n, self ? self->rect().width : 0.0f), std::max(n, 1));
     const int rows = n == 0 ? 0 : (n + columns - 1) / columns;
@@ -154,7 +154,7 @@ Vec2 GridLayoutGroup::PreferredSize() const {
 void GridLayoutGroup::Arrange() {
     RectTransform* self = rectTransform();
     if (!self) return;
-    const auto children = LayoutChildren();
+    const auto children = LayoutChildren(false);
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     const Rect r = self->rect();

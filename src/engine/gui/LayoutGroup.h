@@ -44,7 +44,8 @@ class LayoutGroup : public Component {
         Vec2 preferred;
         Vec2 flexible;
     };
-    std::vector<Child> LayoutChildren() const;
+    /// The active children that take part; their preferred sizes only when asked (they cost a look each).
+    std::vector<Child> LayoutChildren(bool preferredSizes = true) const;
     /// Puts a child's rectangle at (x, y) from the parent's upper-left corner (y downwards), sized `size`.
     static void Place(RectTransform& child, const RectTransform& parent, Vec2 topLeft, Vec2 size);
     RectTransform* rectTransform() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/object/GameObject.h"
 
@@ -12,11 +13,21 @@ GameObject& RectTransform::CreateObject(std::string name, Transform* parent) {
 }
 
 RectTransform* RectTransform::Of(const GameObject& object) {
-    return dynamic_cast<RectTransform*>(&object.transform());
+    return Cast(&object.transform());
+}
+
+RectTransform* RectTransform::Cast(Transform* transform) {
+    if (!transform) return nullptr;
+    // The two common answers without a dynamic_cast, which compares type names; any other type (or a copy of
+    // the type's identity from elsewhere) takes the long way.
+    const std::type_info* type = &typeid(*transform);
+    if (type == &typeid(RectTransform)) return static_cast<RectTransform*>(transform);
+    if (type == &typeid(Transform)) return nullptr;
+    return dynamic_cast<RectTransform*>(transform);
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const RectTransform* p = Cast(parent())) return p->rect();
     return {};
 }
 
@@ -40,6 +51,7 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     RefreshSelf();
+    if (anchoredPosition() == v) return;
     const Vec3 local = localPosition();
     SetLocalPosition({reference_.x + v.x, reference_.y + v.y, local.z});
     lastLocal_ = localPosition();
@@ -101,7 +113,7 @@ void RectTransform::RefreshSelf() {
 void RectTransform::RefreshLayout() {
     RefreshSelf();
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->RefreshLayout();
+        if (RectTransform* rt = Cast(child)) rt->RefreshLayout();
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {

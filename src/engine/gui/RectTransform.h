@@ -40,6 +40,11 @@ class RectTransform : public Transform {
     static GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     /// The object's RectTransform, or null when it has a plain Transform.
     static RectTransform* Of(const GameObject& object);
+    /// The transform as a RectTransform, or null (cheap: the UI asks this for every element every frame).
+    static RectTransform* Cast(Transform* transform);
+    static const RectTransform* Cast(const Transform* transform) {
+        return Cast(const_cast<Transform*>(transform));
+    }
 
     Vec2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vec2 v);

@@ -61,33 +61,74 @@ std::vector<Canvas*> UISystem::SortedCanvases() {
     return sorted;
 }
 
+UISystem::Role UISystem::RoleOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    if (auto it = roles_.find(type); it != roles_.end()) return it->second;
+    Role role = Role::None;
+    if (dynamic_cast<Graphic*>(&component))
+        role = Role::Graphic;
+    else if (dynamic_cast<Button*>(&component))
+        role = Role::Button;
+    else if (dynamic_cast<LayoutGroup*>(&component))
+        role = Role::Group;
+    else if (dynamic_cast<ContentSizeFitter*>(&component))
+        role = Role::Fitter;
+    else if (dynamic_cast<ScrollRect*>(&component))
+        role = Role::Scroll;
+    else if (dynamic_cast<RectMask2D*>(&component))
+        role = Role::Mask;
+    roles_.emplace(type, role);
+    return role;
+}
+
 void UISystem::Visit(Transform& node, bool layout, std::optional<Rect> clip, float scale,
                      std::vector<Item>& items) {
     GameObject& go = node.gameObject();
     if (!go.activeInHierarchy() || !go.IsAlive()) return;
-    auto* rt = dynamic_cast<RectTransform*>(&node);
-    if (layout && rt) {
-        rt->RefreshSelf();
-        if (auto* fitter = go.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->Fit();
-        if (auto* group = go.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
-    }
+    RectTransform* rt = RectTransform::Cast(&node);
+    // One look at each component: what it is decides what the walk does with it.
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    ScrollRect* scroll = nullptr;
+    bool masks = false;
     for (const auto& c : go.components()) {
         Component* component = c.get();
-        if (!component->enabled() || component->IsDestroying()) continue;
-        if (auto* button = dynamic_cast<Button*>(component))
-            button->ApplyTint();
-        else if (auto* graphic = dynamic_cast<Graphic*>(component))
-            items.push_back({graphic, clip, scale});
-        else if (rt && dynamic_cast<RectMask2D*>(component)) {
-            const Rect r = rt->ScreenRect();
-            clip = clip ? IntersectRects(*clip, r) : r;
+        if (component == &node || !component->enabled() || component->IsDestroying()) continue;
+        switch (RoleOf(*component)) {
+            case Role::Graphic:
+                items.push_back({static_cast<Graphic*>(component), clip, scale});
+                break;
+            case Role::Button:
+                static_cast<Button*>(component)->ApplyTint();
+                break;
+            case Role::Group:
+                group = static_cast<LayoutGroup*>(component);
+                break;
+            case Role::Fitter:
+                fitter = static_cast<ContentSizeFitter*>(component);
+                break;
+            case Role::Scroll:
+                scroll = static_cast<ScrollRect*>(component);
+                break;
+            case Role::Mask:
+                masks = true;
+                break;
+            case Role::None:
+                break;
         }
     }
+    if (layout && rt) {
+        rt->RefreshSelf();
+        if (fitter) fitter->Fit();
+        if (group) group->Arrange();
+    }
+    if (masks && rt) {
+        // The mask clips what is below it; its own graphics draw whole.
+        const Rect r = rt->ScreenRect();
+        clip = clip ? IntersectRects(*clip, r) : r;
+    }
     for (Transform* child : node.children()) Visit(*child, layout, clip, scale, items);
-    if (layout)
-        if (auto* scroll = go.GetComponent<ScrollRect>();
-            scroll && scroll->enabled() && !scroll->isDragging())
-            scroll->Clamp();
+    if (layout && scroll && !scroll->isDragging()) scroll->Clamp();
 }
 
 void UISystem::Collect(bool layout, std::vector<Item>& items) {

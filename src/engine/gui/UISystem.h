@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gfx/Color.h"
@@ -10,6 +12,7 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class GameObject;
 class Graphic;
 class Transform;
@@ -50,6 +53,10 @@ class UISystem final : public FrameSystem {
     void Collect(bool layout, std::vector<Item>& items);
     void Visit(Transform& node, bool layout, std::optional<Rect> clip, float scale, std::vector<Item>& items);
     std::vector<Canvas*> SortedCanvases();
+    // What the walk does with a component, worked out once per concrete type.
+    enum class Role { None, Graphic, Button, Group, Fitter, Scroll, Mask };
+    Role RoleOf(Component& component);
+    std::unordered_map<const std::type_info*, Role> roles_;
 
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<WorldText>> labels_;
