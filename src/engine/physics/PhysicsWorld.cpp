@@ -293,7 +293,7 @@ struct PhysicsWorld::Impl {
             }
     }
 
-    void Step(float dt) {
+    void Sync() {
         // Bodies of objects due to be destroyed leave before the step, not at the end of the frame.
         std::vector<Body*> gone;
         for (auto& b : bodies)
@@ -304,6 +304,10 @@ struct PhysicsWorld::Impl {
             Body& b = *bodies[i];
             if (b.dirty || b.ref->transform().lossyScale() != b.builtScale) Rebuild(*b.object);
         }
+    }
+
+    void Step(float dt) {
+        Sync();
 
         struct Glide {
             Body* body;
@@ -499,6 +503,10 @@ btRigidBody* PhysicsWorld::Find(const Rigidbody& rigidbody) {
         b = impl_->Of(go);
     }
     return b && b->dynamic && b->rigidbody == &rigidbody ? b->bt.get() : nullptr;
+}
+
+void PhysicsWorld::Sync() {
+    impl_->Sync();
 }
 
 std::size_t PhysicsWorld::bodyCount() const {

@@ -32,6 +32,8 @@ class PhysicsWorld : public FrameSystem {
     /// The Bullet body of an enabled Rigidbody (built now if pending), or null when it is not simulated.
     btRigidBody* Find(const Rigidbody& rigidbody);
 
+    /// Carries out pending changes now (bodies built, rebuilt or dropped), as the next step would first.
+    void Sync();
     std::size_t bodyCount() const;
     /// Contact pairs currently remembered as begun.
     std::size_t pairCount() const;
