@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/gfx/Color.h"
 
 namespace engine {
@@ -13,7 +15,11 @@ class Screen {
     static int width() { return width_; }
     static int height() { return height_; }
     /// The part of the screen not covered by notches or rounded corners (the whole screen on desktop).
-    static Rect safeArea() { return {0, 0, static_cast<float>(width_), static_cast<float>(height_)}; }
+    static Rect safeArea() {
+        return safeArea_ ? *safeArea_ : Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    }
+    /// Sets the safe area (a phone's platform layer, tests); nullopt: the whole screen again.
+    static void SetSafeArea(std::optional<Rect> area) { safeArea_ = area; }
     static bool fullScreen() { return fullScreen_; }
     /// Switches the window between full screen and windowed; headless it only records the wish.
     static void SetFullScreen(bool on);
@@ -26,6 +32,7 @@ class Screen {
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
     static inline bool fullScreen_ = false;
+    static inline std::optional<Rect> safeArea_;
 };
 
 }  // namespace engine

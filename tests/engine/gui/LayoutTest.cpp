@@ -109,6 +109,21 @@ TEST_F(LayoutMath, AnchorsPivotsAndSizesPlaceRectsOnEveryScreen) {
     }
 }
 
+TEST_F(LayoutMath, AnchorsFromTheSafeAreaFitTheNotchFreePartOfTheScreen) {
+    Screen::SetSize(1080, 2340);
+    Screen::SetSafeArea(Rect{0, 102, 1080, 2106});
+    const Rect area = Screen::safeArea();
+    RectTransform& panel = Element("Panel", {0, 0});
+    panel.SetAnchorMin({area.x / 1080, area.y / 2340});
+    panel.SetAnchorMax({area.xMax() / 1080, area.yMax() / 2340});
+    EXPECT_NEAR(panel.anchorMin().y, 0.0436f, 1e-4f);
+    EXPECT_NEAR(panel.anchorMax().y, 0.9436f, 1e-4f);
+    harness.Step();
+    ExpectRect(panel.ScreenRect(), area, 0.05f);
+    Screen::SetSafeArea(std::nullopt);
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 2340}));
+}
+
 TEST_F(LayoutMath, ChildrenFollowTheirParentAndKeepTheirAnchoredPosition) {
     RectTransform& panel = Element("Panel", {400, 400});
     RectTransform& badge = Element("Badge", {40, 20}, {0, 0}, &panel);
