@@ -3,6 +3,8 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/scene/SceneManager.h"
@@ -22,9 +24,9 @@ void BuildStartupScene() {
     menuCamera.AddComponent<engine::Camera>().backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
 
     auto& ui = GameObject::Create("UIManager");
-    auto& canvas = GameObject::Create("MainCanvas", &ui.transform());
+    auto& canvas = engine::RectTransform::CreateObject("MainCanvas", &ui.transform());
     auto& uiManager = ui.AddComponent<game::UIManager>();
-    uiManager.MainCanvas = &canvas.transform();
+    uiManager.MainCanvas = &canvas.AddComponent<engine::Canvas>();
     uiManager.MainMenuUIPrefab = Template::Find("UI/MainMenu");
     uiManager.PauseUIPrefab = Template::Find("UI/Pause");
     uiManager.GamePlayUIPrefab = Template::Find("UI/GamePlay");

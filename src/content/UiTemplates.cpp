@@ -1,5 +1,6 @@
 #include "avatar/CameraPopUp.h"
 #include "content/Content.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "ui/GameOverUIPanel.h"
@@ -16,9 +17,25 @@ using engine::GameObject;
 using engine::Template;
 
 namespace {
+// Panels cover the whole canvas; their widgets are laid out inside.
+void Stretch(GameObject& root) {
+    auto* rect = engine::RectTransform::Of(root);
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+}
+
+void RegisterUi(const char* path, engine::TemplateBuilder builder) {
+    Template::Register(path, std::move(builder), &engine::RectTransform::Make);
+}
+
 template <class PanelClass>
 void RegisterPanel(const char* path) {
-    Template::Register(path, [](GameObject& root) { root.AddComponent<PanelClass>(); });
+    RegisterUi(path, [](GameObject& root) {
+        Stretch(root);
+        root.AddComponent<PanelClass>();
+    });
 }
 }  // namespace
 
@@ -32,8 +49,8 @@ void RegisterUiTemplates() {
     RegisterPanel<game::LevelCompleteUIPanel>("UI/LevelComplete");
     RegisterPanel<game::ShopUIPanel>("UI/Shop");
     RegisterPanel<game::CameraPopUp>("UI/CameraPopup");
-    Template::Register("UI/ScoreEffectText", [](GameObject&) {});
-    Template::Register("UI/AbilityAlert", [](GameObject&) {});
+    RegisterUi("UI/ScoreEffectText", [](GameObject&) {});
+    RegisterUi("UI/AbilityAlert", [](GameObject&) {});
     // The capture screen's own behaviour arrives with the photo pipeline.
     Template::Register("AvatarCapture", [](GameObject&) {});
 }

@@ -25,7 +25,11 @@ void UIManager::Awake() {
 }
 
 engine::GameObject* UIManager::InstantiateUI(const engine::Template& prefab) {
-    return engine::Instantiate(prefab, MainCanvas.Get());
+    if (!MainCanvas) {
+        engine::Log::Error("UIManager: no canvas to show '{}' on", prefab.path());
+        return nullptr;
+    }
+    return engine::Instantiate(prefab, &MainCanvas->transform());
 }
 
 void UIManager::DestroyAll() {
@@ -162,8 +166,8 @@ void UIManager::GoToCamerSettings() {
 }
 
 void UIManager::AdoptSceneCanvas() {
-    // The start-up canvas survives scene loads and serves every level; a level may bring its own.
-    if (auto* canvas = engine::GameObject::Find("LevelCanvas")) MainCanvas = &canvas->transform();
+    // The start-up canvas survives scene loads, so it is found when the level brings none of its own.
+    if (auto* canvas = engine::FindObjectOfType<engine::Canvas>()) MainCanvas = canvas;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "engine/gui/Canvas.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -15,7 +16,7 @@ class UIManager : public engine::Component {
   public:
     static inline engine::Ref<UIManager> instance;
 
-    engine::Ref<engine::Transform> MainCanvas;  // scene-set
+    engine::Ref<engine::Canvas> MainCanvas;  // scene-set
     engine::Template MainMenuUIPrefab;
     engine::Template PauseUIPrefab;
     engine::Template GamePlayUIPrefab;

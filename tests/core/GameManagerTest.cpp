@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/Runtime.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -66,7 +67,8 @@ TEST_F(GameFlow, StartUpShowsTheMainMenuOneSecondAfterCreation) {
     EXPECT_FALSE(game::MainMenuUIPanel::instance) << "not before one second";
     ASSERT_TRUE(harness.AdvanceGameSeconds(0.1));
     EXPECT_TRUE(game::MainMenuUIPanel::instance);
-    EXPECT_FALSE(manager().ExtraCamera->gameObject().activeSelf()) << "the extra camera is hidden at start-up";
+    EXPECT_FALSE(manager().ExtraCamera->gameObject().activeSelf())
+        << "the extra camera is hidden at start-up";
 }
 
 TEST_F(GameFlow, PlayChooseALevelLoseRestartAndMoveOn) {
@@ -86,7 +88,10 @@ TEST_F(GameFlow, PlayChooseALevelLoseRestartAndMoveOn) {
     EXPECT_EQ(manager().character->InterTransitionTime, manager().currentLevelInfo.CharacterIdleTime);
     EXPECT_FALSE(manager().character->freezEffect->activeSelf());
     EXPECT_FALSE(manager().throwMechanism->levelFoodKeys.empty());
-    EXPECT_TRUE(game::GamePlayUIPanel::instance);
+    ASSERT_TRUE(game::GamePlayUIPanel::instance);
+    ASSERT_TRUE(ui().MainCanvas) << "the canvas of the open scenes after the load";
+    EXPECT_EQ(game::GamePlayUIPanel::instance->transform().parent(), &ui().MainCanvas->transform());
+    EXPECT_NE(engine::RectTransform::Of(game::GamePlayUIPanel::instance->gameObject()), nullptr);
     EXPECT_EQ(manager().currentPlayerLevelInfo.Scores, 0);
     EXPECT_FLOAT_EQ(game::SoundManager::instance->musicSource->volume(), 0.07f) << "music lowered for play";
 

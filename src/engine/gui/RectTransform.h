@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/gfx/Color.h"
@@ -36,6 +37,8 @@ class RectTransform : public Transform {
   public:
     enum class Axis { Horizontal, Vertical };
 
+    /// A fresh RectTransform, for templates whose root is a UI element (Template::Register's third argument).
+    static std::unique_ptr<Transform> Make() { return std::make_unique<RectTransform>(); }
     /// A new object whose Transform is a RectTransform.
     static GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     /// The object's RectTransform, or null when it has a plain Transform.

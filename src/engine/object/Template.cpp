@@ -18,12 +18,14 @@ struct Pose {
 };
 
 // Builds in the staging scene; returns the new root, or null when the builder failed.
-GameObject* Build(const std::string& path, const TemplateBuilder& builder) {
+GameObject* Build(const std::string& path, const TemplateBuilder& builder,
+                  const TransformFactory& rootTransform) {
     World& world = World::Get();
     Scene& staging = world.staging();
     const std::size_t firstExtra = staging.GetRootGameObjects().size();
     world.PushBuildScene(staging);
-    GameObject& root = GameObject::Create(LastPart(path));
+    GameObject& root = rootTransform ? GameObject::Create(LastPart(path), nullptr, rootTransform())
+                                     : GameObject::Create(LastPart(path));
     try {
         builder(root);
     } catch (const std::exception& e) {
@@ -38,12 +40,13 @@ GameObject* Build(const std::string& path, const TemplateBuilder& builder) {
     return &root;
 }
 
-GameObject* Place(const std::string& path, const TemplateBuilder& builder, Transform* parent,
-                  bool worldPositionStays, Pose pose) {
+GameObject* Place(const std::string& path, const TemplateBuilder& builder,
+                  const TransformFactory& rootTransform, Transform* parent, bool worldPositionStays,
+                  Pose pose) {
     World& world = World::Get();
     Scene& staging = world.staging();
     const std::size_t before = staging.GetRootGameObjects().size();
-    GameObject* root = Build(path, builder);
+    GameObject* root = Build(path, builder, rootTransform);
     if (!root) return nullptr;
     // Parentless objects the builder made travel with the template's root.
     std::vector<GameObject*> extras;
@@ -75,8 +78,8 @@ std::map<std::string, std::shared_ptr<const Template::Def>, std::less<>>& Templa
     return registry;
 }
 
-Template Template::Register(std::string path, TemplateBuilder builder) {
-    auto def = std::make_shared<const Def>(Def{path, std::move(builder)});
+Template Template::Register(std::string path, TemplateBuilder builder, TransformFactory rootTransform) {
+    auto def = std::make_shared<const Def>(Def{path, std::move(builder), std::move(rootTransform)});
     Registry()[std::move(path)] = def;
     return Template(def);
 }
@@ -98,7 +101,8 @@ GameObject* Instantiate(const Template& original, Transform* parent, bool worldP
         Log::Error("Instantiate of an empty template");
         return nullptr;
     }
-    return Place(original.def_->path, original.def_->builder, parent, worldPositionStays, {});
+    return Place(original.def_->path, original.def_->builder, original.def_->rootTransform, parent,
+                 worldPositionStays, {});
 }
 
 GameObject* Instantiate(const Template& original, Vec3 position, Quat rotation, Transform* parent) {
@@ -106,7 +110,8 @@ GameObject* Instantiate(const Template& original, Vec3 position, Quat rotation, 
         Log::Error("Instantiate of an empty template");
         return nullptr;
     }
-    return Place(original.def_->path, original.def_->builder, parent, false, {true, position, rotation});
+    return Place(original.def_->path, original.def_->builder, original.def_->rootTransform, parent, false,
+                 {true, position, rotation});
 }
 
 }  // namespace engine

@@ -14,13 +14,15 @@ class Transform;
 
 /// Fills a fresh root object (named after the template) with components and children.
 using TemplateBuilder = std::function<void(GameObject& root)>;
+/// Makes the root's transform for templates whose root needs a derived one (UI elements); empty: a Transform.
+using TransformFactory = std::function<std::unique_ptr<Transform>()>;
 
 /// A named builder of an object tree, registered by path ("Animals/Cat"). Copies share the builder.
 class Template {
   public:
     Template() = default;
     /// Registers a builder under `path`, replacing an earlier one of that path.
-    static Template Register(std::string path, TemplateBuilder builder);
+    static Template Register(std::string path, TemplateBuilder builder, TransformFactory rootTransform = {});
     /// The template registered under `path`, or an empty one.
     static Template Find(std::string_view path);
 
@@ -33,6 +35,7 @@ class Template {
     struct Def {
         std::string path;
         TemplateBuilder builder;
+        TransformFactory rootTransform;
     };
     explicit Template(std::shared_ptr<const Def> def) : def_(std::move(def)) {}
     static std::map<std::string, std::shared_ptr<const Def>, std::less<>>& Registry();
