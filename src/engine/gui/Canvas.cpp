@@ -55,16 +55,19 @@ void Canvas::FitToScreen() {
     rt->SetPosition(centre);
 }
 
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
 void Canvas::OnEnable() {
     if (!rectTransform()) {
         Log::Error("Canvas on '{}' needs a RectTransform; it draws nothing", gameObject().name());
         return;
     }
-    // A canvas inside another one is drawn as part of it.
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return;
     UISystem::Get().AddCanvas(*this);
-    FitToScreen();
+    if (isRootCanvas()) FitToScreen();
 }
 
 void Canvas::OnDisable() {

@@ -26,6 +26,8 @@ class Canvas : public Component {
     /// Fits the root rectangle to the screen (the layout pass does this every frame).
     void FitToScreen();
     RectTransform* rectTransform() const;
+    /// No canvas above it. A canvas inside another one is drawn as part of that one, as a plain element.
+    bool isRootCanvas() const;
 
   protected:
     /// Joins the drawn canvases and fits itself to the screen.

@@ -55,7 +55,7 @@ std::vector<Canvas*> UISystem::SortedCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*> sorted;
     for (const auto& c : canvases_)
-        if (c->isActiveAndEnabled()) sorted.push_back(c.Get());
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted.push_back(c.Get());
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     return sorted;

@@ -122,7 +122,14 @@ TEST_F(Widgets, CanvasesDrawInSortingOrderAndHierarchyOrder) {
     RawImage& raw = Element("Raw", {50, 50}).gameObject().AddComponent<RawImage>();
     raw.SetTexture(Texture2D::Create(8, 8));
     harness.Step();
+    ASSERT_EQ(UiBatch::Get().quads().size(), 4u);
+    popup.transform().SetParent(&Root(), false);  // now a part of the other canvas, drawn once, in its place
+    harness.Step();
     const auto& quads = UiBatch::Get().quads();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[3].color, Color::blue()) << "its last child now";
+    popup.transform().SetParent(nullptr, false);
+    harness.Step();
     ASSERT_EQ(quads.size(), 4u);
     EXPECT_EQ(quads[0].color, Color::blue());
     EXPECT_EQ(quads[1].color, Color::red());
