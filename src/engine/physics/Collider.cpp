@@ -12,15 +12,15 @@ namespace engine {
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {
-    PhysicsWorld::Get().Changed(gameObject());
+    PhysicsWorld::Get().ColliderChanged(gameObject(), false);
 }
 
 void Collider::OnDisable() {
-    PhysicsWorld::Get().RebuildNow(gameObject());
+    PhysicsWorld::Get().ColliderChanged(gameObject(), true);
 }
 
 void Collider::Changed() {
-    if (isActiveAndEnabled()) PhysicsWorld::Get().Changed(gameObject());
+    if (isActiveAndEnabled()) PhysicsWorld::Get().ColliderChanged(gameObject(), false);
 }
 
 void Collider::SetCenter(Vec3 center) {

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-/// A shape for contacts. On an object with a Rigidbody it shapes that body; on an object without one it is a
-/// fixed collider that follows its Transform (moved by animation or code, it still pushes bodies).
+/// A shape for contacts. On or under an object with a Rigidbody it shapes that body; elsewhere it is a fixed
+/// collider that follows its Transform (moved by animation or code, it still pushes bodies).
 /// Disabling the component takes the shape out of the physics world at once.
 class Collider : public Component {
   public:

@@ -151,10 +151,16 @@ struct PhysicsWorld::Impl {
         std::erase_if(bodies, [&](const std::unique_ptr<Body>& b) { return b.get() == &body; });
     }
 
-    // Adds one collider's shape to the body's compound, scaled by the object's world scale.
-    void AddPart(Body& b, Collider& c, Vec3 scale, const std::string& objectName) {
+    // Adds one collider's shape to the body's compound, placed and scaled as the collider's object is, seen
+    // from the body's object.
+    void AddPart(Body& b, Collider& c, const Transform& root) {
+        const Transform& ct = c.transform();
+        const Vec3 s = glm::abs(ct.lossyScale());
+        const Quat toRoot = glm::inverse(root.rotation());
+        const Vec3 rootPosition = root.position();
         std::unique_ptr<btCollisionShape> shape;
-        const Vec3 s = glm::abs(scale);
+        btTransform local;
+        local.setIdentity();
         if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
             const Vec3 half = glm::max(box->size() * s * 0.5f, Vec3(1e-4f));
             shape = std::make_unique<btBoxShape>(ToBt(half));
@@ -168,18 +174,16 @@ struct PhysicsWorld::Impl {
             if (b.dynamic) {
                 Log::Error(
                     "MeshCollider on '{}' ignored: a moving body needs box, sphere or capsule colliders",
-                    objectName);
+                    ct.gameObject().name());
                 return;
             }
+            if (mesh->indices().size() < 3) return;
+            // The triangles go in already placed, so the part itself sits at the body's origin.
             auto& verts = b.meshVertices.emplace_back();
             auto& idx = b.meshIndices.emplace_back();
-            for (Vec3 v : mesh->vertices()) verts.push_back(ToBt(v * scale));
+            for (Vec3 v : mesh->vertices())
+                verts.push_back(ToBt(toRoot * (ct.TransformPoint(v) - rootPosition)));
             idx = mesh->indices();
-            if (idx.size() < 3) {
-                b.meshVertices.pop_back();
-                b.meshIndices.pop_back();
-                return;
-            }
             auto array = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(idx.size() / 3), idx.data(), static_cast<int>(3 * sizeof(int)),
                 static_cast<int>(verts.size()), &verts[0][0], static_cast<int>(sizeof(btVector3)));
@@ -187,13 +191,30 @@ struct PhysicsWorld::Impl {
             b.meshes.push_back(std::move(array));
         }
         if (!shape) return;
-        btTransform local;
-        local.setIdentity();
-        local.setOrigin(ToBt(c.center() * scale));
+        if (!dynamic_cast<MeshCollider*>(&c)) {
+            local.setOrigin(ToBt(toRoot * (ct.TransformPoint(c.center()) - rootPosition)));
+            local.setRotation(ToBt(toRoot * ct.rotation()));
+        }
         b.compound->addChildShape(local, shape.get());
         shape->setUserPointer(&c);
         b.parts.push_back(std::move(shape));
         if (!b.firstCollider) b.firstCollider = Ref<Collider>(&c);
+    }
+
+    // The object whose body a collider on `go` shapes: the nearest with an enabled Rigidbody, else `go`.
+    static GameObject& OwnerOf(GameObject& go) {
+        for (Transform* t = &go.transform(); t; t = t->parent())
+            if (Usable(t->gameObject().GetComponent<Rigidbody>())) return t->gameObject();
+        return go;
+    }
+
+    // A Rigidbody takes the colliders of its object and of its subtree, down to objects with their own.
+    static void Gather(GameObject& go, bool root, std::vector<Collider*>& out) {
+        if (!go.activeInHierarchy() || go.IsDestroying()) return;
+        if (!root && Usable(go.GetComponent<Rigidbody>())) return;
+        for (Collider* c : go.GetComponents<Collider>())
+            if (Usable(c)) out.push_back(c);
+        for (Transform* child : go.transform().children()) Gather(child->gameObject(), false, out);
     }
 
     // Makes the Bullet side of the object anew from its enabled components; drops the body if none are.
@@ -203,13 +224,20 @@ struct PhysicsWorld::Impl {
         Rigidbody* rb = live ? go.GetComponent<Rigidbody>() : nullptr;
         if (!Usable(rb)) rb = nullptr;
         std::vector<Collider*> colliders;
-        if (live)
+        if (rb)
+            Gather(go, true, colliders);
+        else if (live && &OwnerOf(go) == &go)
             for (Collider* c : go.GetComponents<Collider>())
                 if (Usable(c)) colliders.push_back(c);
         if (!rb && colliders.empty()) {
             if (b) Remove(*b);
             return;
         }
+        // Colliders of the subtree that had bodies of their own now shape this one.
+        for (Collider* c : colliders)
+            if (&c->gameObject() != &go)
+                if (Body* own = Of(c->gameObject())) Remove(*own);
+        b = Of(go);
         if (!b) {
             auto fresh = std::make_unique<Body>();
             fresh->id = nextId++;
@@ -227,10 +255,13 @@ struct PhysicsWorld::Impl {
         b->dynamic = rb && !rb->isKinematic();
         b->builtScale = go.transform().lossyScale();
         b->compound = std::make_unique<btCompoundShape>();
-        for (Collider* c : colliders) AddPart(*b, *c, b->builtScale, go.name());
-        // Bullet sweeps only convex shapes, so a lone centred part stands for itself.
-        const bool lone =
-            b->parts.size() == 1 && colliders.size() == 1 && colliders.front()->center() == Vec3(0.0f);
+        for (Collider* c : colliders) AddPart(*b, *c, go.transform());
+        // Bullet sweeps only convex shapes, so a lone part at the body's origin stands for itself.
+        bool lone = b->parts.size() == 1;
+        if (lone) {
+            const btTransform& at = b->compound->getChildTransform(0);
+            lone = at.getOrigin().length2() < 1e-12f && at.getRotation().getAngle() < 1e-5f;
+        }
         b->shape = lone ? b->parts.front().get() : b->compound.get();
         const bool shapeless = b->parts.empty();
 
@@ -300,10 +331,11 @@ struct PhysicsWorld::Impl {
             if (!b->ref || b->ref->IsDestroying()) gone.push_back(b.get());
         for (Body* b : gone) Remove(*b);
         FlushPending();
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            Body& b = *bodies[i];
-            if (b.dirty || b.ref->transform().lossyScale() != b.builtScale) Rebuild(*b.object);
-        }
+        std::vector<Ref<GameObject>> stale;
+        for (auto& b : bodies)
+            if (b->dirty || b->ref->transform().lossyScale() != b->builtScale) stale.push_back(b->ref);
+        for (auto& ref : stale)
+            if (GameObject* go = ref.Get()) Rebuild(*go);
     }
 
     void Step(float dt) {
@@ -492,6 +524,33 @@ void PhysicsWorld::Changed(GameObject& object) {
 
 void PhysicsWorld::RebuildNow(GameObject& object) {
     impl_->Rebuild(object);
+}
+
+void PhysicsWorld::ColliderChanged(GameObject& object, bool now) {
+    GameObject& owner = Impl::OwnerOf(object);
+    for (GameObject* go : {&object, &owner}) {
+        if (now)
+            impl_->Rebuild(*go);
+        else
+            Changed(*go);
+        if (go == &owner) break;
+    }
+}
+
+void PhysicsWorld::RigidbodyChanged(GameObject& object, bool now) {
+    if (now)
+        impl_->Rebuild(object);
+    else
+        Changed(object);
+    // Colliders below may move between this body, an outer one and bodies of their own.
+    std::vector<Transform*> stack(object.transform().children().begin(), object.transform().children().end());
+    while (!stack.empty()) {
+        GameObject& go = stack.back()->gameObject();
+        stack.pop_back();
+        if (!go.GetComponents<Collider>().empty()) Changed(go);
+        stack.insert(stack.end(), go.transform().children().begin(), go.transform().children().end());
+    }
+    Changed(Impl::OwnerOf(object));
 }
 
 btRigidBody* PhysicsWorld::Find(const Rigidbody& rigidbody) {

@@ -29,6 +29,11 @@ class PhysicsWorld : public FrameSystem {
     void Changed(GameObject& object);
     /// Rebuilds the object's body now; a body with nothing left enabled leaves the world at once.
     void RebuildNow(GameObject& object);
+    /// A collider on the object changed: its body, or the body of the Rigidbody above it, is rebuilt (now, or
+    /// before the next step).
+    void ColliderChanged(GameObject& object, bool now);
+    /// A Rigidbody on the object changed: its body and the bodies of colliders below it are rebuilt.
+    void RigidbodyChanged(GameObject& object, bool now);
     /// The Bullet body of an enabled Rigidbody (built now if pending), or null when it is not simulated.
     btRigidBody* Find(const Rigidbody& rigidbody);
 

@@ -15,11 +15,11 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {
-    PhysicsWorld::Get().Changed(gameObject());
+    PhysicsWorld::Get().RigidbodyChanged(gameObject(), false);
 }
 
 void Rigidbody::OnDisable() {
-    PhysicsWorld::Get().RebuildNow(gameObject());
+    PhysicsWorld::Get().RigidbodyChanged(gameObject(), true);
 }
 
 void Rigidbody::SetMass(float mass) {

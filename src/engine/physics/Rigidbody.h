@@ -5,7 +5,9 @@
 
 namespace engine {
 
-/// A body moved by the physics world, shaped by the colliders on its own object.
+/// A body moved by the physics world, shaped by the enabled colliders of its object and of its subtree (down
+/// to objects with a Rigidbody of their own), placed as they stand when the body is built. Contacts of any of
+/// them are reported to this object. The centre of mass is the object's origin.
 /// Dynamic bodies write their pose into the Transform after each step; a Transform moved by other code
 /// (a tween, SetPosition) moves the body before the next step. Kinematic bodies follow their Transform.
 /// Velocity changes and impulses act at once (velocity reads them back); forces and accelerations act over

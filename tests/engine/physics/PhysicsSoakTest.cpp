@@ -28,6 +28,11 @@ GameObject& Spawn() {
         go.AddComponent<BoxCollider>().SetSize(Vec3(Random::Range(0.1f, 0.5f)));
     else
         go.AddComponent<SphereCollider>().SetRadius(Random::Range(0.05f, 0.3f));
+    if (Random::Range(0, 4) == 0) {  // a part on a child, which shapes the same body
+        GameObject& part = GameObject::Create("Part", &go.transform());
+        part.transform().SetLocalPosition({0, 0.2f, 0});
+        part.AddComponent<SphereCollider>().SetRadius(0.1f);
+    }
     Rigidbody& rb = go.AddComponent<Rigidbody>();
     rb.SetVelocity({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 8.0f), Random::Range(-3.0f, 3.0f)});
     return go;
@@ -42,7 +47,7 @@ class Troublemaker : public Component {
     void OnCollisionEnter(const Collision& c) override {
         ++contacts;
         GameObject* other = c.gameObject.Get();
-        switch (Random::Range(0, 10)) {
+        switch (Random::Range(0, 11)) {
             case 0:
                 Destroy(&gameObject());
                 break;
@@ -67,6 +72,14 @@ class Troublemaker : public Component {
             case 7:
                 transform().SetLocalScale(Vec3(Random::Range(0.5f, 2.0f)));
                 break;
+            case 9:
+                if (transform().childCount() > 0) {
+                    GameObject& part = transform().GetChild(0)->gameObject();
+                    part.SetActive(!part.activeSelf());
+                } else if (auto* rb = GetComponent<Rigidbody>()) {
+                    rb->SetEnabled(!rb->enabled());
+                }
+                break;
             case 8:
                 if (c.rigidbody) c.rigidbody->AddForce({0, 200, 0}, ForceMode::Impulse);
                 break;
@@ -76,18 +89,27 @@ class Troublemaker : public Component {
     }
 };
 
-// Objects that should have a body: active, alive, with an enabled Rigidbody or collider.
+bool Usable(const Component* c) {
+    return c && c->IsAlive() && !c->IsDestroying() && c->isActiveAndEnabled();
+}
+
+// Objects that should have a body: those with an enabled Rigidbody, and those with enabled colliders and no
+// enabled Rigidbody on themselves or above.
 std::size_t ExpectedBodies(const std::vector<Ref<GameObject>>& all) {
     std::size_t n = 0;
     for (const auto& ref : all) {
         GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy() || go->IsDestroying()) continue;
-        bool has = false;
-        for (auto& c : go->components())
-            if ((dynamic_cast<Rigidbody*>(c.get()) || dynamic_cast<Collider*>(c.get())) && c->IsAlive() &&
-                !c->IsDestroying() && c->isActiveAndEnabled())
-                has = true;
-        n += has;
+        if (Usable(go->GetComponent<Rigidbody>())) {
+            ++n;
+            continue;
+        }
+        bool collider = false;
+        for (Collider* c : go->GetComponents<Collider>()) collider |= Usable(c);
+        bool owned = false;
+        for (Transform* t = go->transform().parent(); t && !owned; t = t->parent())
+            owned = Usable(t->gameObject().GetComponent<Rigidbody>());
+        n += collider && !owned;
     }
     return n;
 }

@@ -171,6 +171,31 @@ TEST_F(PhysicsTest, FixedCollidersFollowTheirTransforms) {
     EXPECT_EQ(ContactLog::Count("Food", "PlayerMouth"), 1);
 }
 
+TEST_F(PhysicsTest, CollidersUnderARigidbodyShapeIt) {
+    MakeGround();
+    // A crate whose only collider is on a child, 0.5 below the body.
+    GameObject& crate = GameObject::Create("Crate");
+    crate.SetTag("FoodItems");
+    crate.transform().SetPosition({0, 2, 0});
+    crate.AddComponent<ContactLog>();
+    GameObject& bottom = GameObject::Create("Bottom", &crate.transform());
+    bottom.transform().SetLocalPosition({0, -0.5f, 0});
+    bottom.AddComponent<BoxCollider>().SetSize({0.4f, 0.2f, 0.4f});
+    Rigidbody& rb = crate.AddComponent<Rigidbody>();
+    harness.Step(120);
+    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 2u) << "ground and crate; the child has no body of its own";
+    EXPECT_NEAR(crate.transform().position().y, 0.6f, 0.02f) << "rests on its child's box";
+    EXPECT_EQ(ContactLog::Count("Crate", "Ground"), 1);
+    // Without the Rigidbody the child's box is a fixed collider of its own, which holds up a ball.
+    rb.SetEnabled(false);
+    const Vec3 top = bottom.transform().position() + Vec3(0, 0.1f, 0);
+    Rigidbody& ball = MakeBall("Ball", top + Vec3(0, 1, 0));
+    harness.Step(90);
+    EXPECT_EQ(PhysicsWorld::Get().bodyCount(), 3u);
+    EXPECT_NEAR(ball.transform().position().y, top.y + 0.1f, 0.02f);
+    EXPECT_EQ(ContactLog::Count("Ball", "Untagged"), 1);
+}
+
 TEST_F(PhysicsTest, BodiesLeaveTheWorldAtOnceWhenSwitchedOff) {
     enum class Off { Deactivate, DisableCollider, DestroyImmediate, Destroy };
     for (Off off : {Off::Deactivate, Off::DisableCollider, Off::DestroyImmediate, Off::Destroy}) {
