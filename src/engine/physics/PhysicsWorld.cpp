@@ -522,10 +522,6 @@ void PhysicsWorld::Changed(GameObject& object) {
     impl_->pending.emplace_back(&object);
 }
 
-void PhysicsWorld::RebuildNow(GameObject& object) {
-    impl_->Rebuild(object);
-}
-
 void PhysicsWorld::ColliderChanged(GameObject& object, bool now) {
     GameObject& owner = Impl::OwnerOf(object);
     for (GameObject* go : {&object, &owner}) {

@@ -27,10 +27,8 @@ class PhysicsWorld : public FrameSystem {
 
     /// The object's body must be rebuilt from its components before the next step.
     void Changed(GameObject& object);
-    /// Rebuilds the object's body now; a body with nothing left enabled leaves the world at once.
-    void RebuildNow(GameObject& object);
     /// A collider on the object changed: its body, or the body of the Rigidbody above it, is rebuilt (now, or
-    /// before the next step).
+    /// before the next step); a body with nothing left enabled leaves the world.
     void ColliderChanged(GameObject& object, bool now);
     /// A Rigidbody on the object changed: its body and the bodies of colliders below it are rebuilt.
     void RigidbodyChanged(GameObject& object, bool now);
