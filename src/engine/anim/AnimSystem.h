@@ -12,9 +12,12 @@ class Animator;
 class AnimSystem : public FrameSystem {
   public:
     static AnimSystem& Get();
+    /// Advances every enabled Animator by the frame's game time.
     void AfterUpdate() override;
+    /// Animators join when enabled and leave when disabled.
     void Add(Animator& animator);
     void Remove(Animator& animator);
+    /// Forgets every animator (shutdown, tests).
     void Reset();
 
   private:

@@ -57,15 +57,18 @@ struct AnimatorState {
 /// The first state added is where an Animator starts.
 class AnimatorController {
   public:
+    /// Parameters with their starting values; chainable.
     AnimatorController& AddBool(std::string name, bool value = false);
     AnimatorController& AddFloat(std::string name, float value = 0.0f);
     AnimatorController& AddTrigger(std::string name);
+    /// A state playing `clip` (empty: the rest pose) at `speed`.
     AnimatorState& AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1.0f);
     /// From `from` to `to`; chain conditions onto the result.
     AnimatorTransition& AddTransition(std::string from, std::string to);
     /// From whichever state is playing (checked before the state's own transitions).
     AnimatorTransition& AddAnyStateTransition(std::string to);
 
+    /// The definition as built, for the Animators that play it.
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     const std::deque<AnimatorState>& states() const { return states_; }
     const std::deque<AnimatorTransition>& transitions() const { return transitions_; }

@@ -13,8 +13,11 @@ class NavMeshAgent;
 class NavSystem : public FrameSystem {
   public:
     static NavSystem& Get();
+    /// Bakes the mesh if a surface or obstacle changed.
     void BeginFrame() override;
+    /// Moves every enabled agent by the frame's game time.
     void AfterUpdate() override;
+    /// Agents join when enabled and leave when disabled.
     void Add(NavMeshAgent& agent);
     void Remove(NavMeshAgent& agent);
     /// Forgets agents and the mesh (shutdown, tests).

@@ -21,6 +21,7 @@ class PhysicsWorld : public FrameSystem {
     static PhysicsWorld& Get();
     ~PhysicsWorld() override;
 
+    /// Syncs bodies with their objects, steps the world and reports the contacts that began.
     void PhysicsStep(float stepSeconds) override;
     /// Drops every body and contact and restores the default gravity (shutdown, tests).
     void Reset();
@@ -37,6 +38,7 @@ class PhysicsWorld : public FrameSystem {
 
     /// Carries out pending changes now (bodies built, rebuilt or dropped), as the next step would first.
     void Sync();
+    /// Bodies in the world, fixed ones included.
     std::size_t bodyCount() const;
     /// Contact pairs currently remembered as begun.
     std::size_t pairCount() const;
