@@ -254,12 +254,17 @@ bool NavMesh::Bake() {
     st.baked.reset();
     Geometry g;
     std::vector<Footprint> holes;
+    int surfaces = 0;
     for (NavMeshSurface* surface : FindObjectsOfType<NavMeshSurface>())
-        if (surface->enabled()) Collect(g, surface->gameObject());
+        if (surface->enabled()) {
+            ++surfaces;
+            Collect(g, surface->gameObject());
+        }
+    if (surfaces == 0) return false;  // a scene without navigation, such as a menu
     for (NavMeshObstacle* obstacle : FindObjectsOfType<NavMeshObstacle>())
         if (obstacle->enabled()) holes.push_back(Outline(*obstacle));
     if (g.tris.empty()) {
-        Log::Error("NavMesh: nothing to bake (no box or mesh colliders under an active NavMeshSurface)");
+        Log::Error("NavMesh: nothing to bake (no box or mesh colliders under the active NavMeshSurfaces)");
         return false;
     }
     st.baked = Build(g, holes);

@@ -29,7 +29,8 @@ class NavMesh {
   public:
     static inline NavMeshBuildSettings settings;
 
-    /// Bakes now from the loaded scenes. False (with an error line) when nothing walkable was found.
+    /// Bakes now from the loaded scenes. False when there is no surface, and with an error line when the
+    /// surfaces hold nothing walkable.
     static bool Bake();
     /// Bakes if a surface or obstacle changed since the last bake; true when a mesh is there.
     static bool EnsureBaked();

@@ -125,6 +125,13 @@ TEST_F(NavTest, StoppingDroppingAndUnreachableDestinations) {
         }
     }
     EXPECT_TRUE(harness.Logged("no path to (60, 0, 0)"));
+
+    // A scene without surfaces drops the mesh quietly.
+    SceneManager::RegisterScene("Menu", [] {});
+    harness.LoadScene("Menu");
+    harness.Step();
+    EXPECT_FALSE(NavMesh::isBaked());
+    EXPECT_FALSE(harness.Logged("nothing to bake"));
 }
 
 TEST(NavGround, ARenderedPlaneIsGroundForBodiesAndAgents) {
