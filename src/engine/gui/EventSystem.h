@@ -22,6 +22,8 @@ class EventSystem {
 
     /// Delivers the events of this frame's touches (the UI system calls it at the input poll).
     void Process(const std::vector<Touch>& touches);
+    /// Some finger is being followed.
+    bool busy() const { return !pointers_.empty(); }
     /// Forgets every finger without telling anyone.
     void Reset() { pointers_.clear(); }
     /// Whether a raycast-target graphic lies under the point.

@@ -159,8 +159,10 @@ GameObject* UISystem::Raycast(Vec2 screenPoint) {
 }
 
 void UISystem::PollInput() {
+    const auto& touches = Input::touches();
+    if (touches.empty() && !EventSystem::Get().busy()) return;  // drawing lays out anyway
     UpdateLayout();
-    EventSystem::Get().Process(Input::touches());
+    EventSystem::Get().Process(touches);
 }
 
 void UISystem::Submit(UiBatch& batch) {
