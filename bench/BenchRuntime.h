@@ -8,12 +8,14 @@
 
 namespace bench_support {
 
-/// Boots the runtime headless in a throw-away folder for one benchmark, quietly, and shuts it down after.
+/// Boots the runtime (headless unless asked) in a throw-away folder for one benchmark, quietly, and shuts
+/// it down after.
 struct RuntimeScope {
     std::filesystem::path root;
-    RuntimeScope() {
+    explicit RuntimeScope(bool headless = true) {
         root = std::filesystem::temp_directory_path() / ("grumpel-bench-" + std::to_string(::getpid()));
         engine::RuntimeOptions o;
+        o.headless = headless;
         o.dataDir = root / "data";
         o.cacheDir = root / "cache";
         o.seed = 1;

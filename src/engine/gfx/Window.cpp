@@ -45,11 +45,19 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(options.width, 1), std::max(options.height, 1), flags);
-    if (!window_) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    // Smooth edges suit the cartoon look; drivers without multisampling get a plain context.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(options.width, 1), std::max(options.height, 1), flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_)
+        return fail(std::string("no window with an OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_MakeCurrent(window_, context_);
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     if (options.icon) SetIcon(*options.icon);
@@ -76,6 +84,7 @@ void Window::Close() {
         window_ = nullptr;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int Window::AddEventListener(Listener listener) {

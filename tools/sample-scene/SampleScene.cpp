@@ -1,0 +1,154 @@
+// render_sample [--window WxH] [--frames N] [--out FILE]
+// Opens a window, shows a lit ground with a few shapes, a textured board, a second camera's view and
+// some UI, and writes the last frame as PNG when --out is given.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/Runtime.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Light.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/RenderTexture.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gfx/UiBatch.h"
+#include "engine/gfx/Window.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<RenderTexture> topView;
+
+GameObject& Shape(const char* name, std::shared_ptr<Mesh> mesh, Color color, Vec3 position,
+                  Vec3 euler = Vec3{0.0f}) {
+    auto& go = GameObject::Create(name);
+    go.transform().SetPosition(position);
+    go.transform().SetEulerAngles(euler);
+    auto material = Material::Create("Toon/Lit");
+    material->SetColor("_Color", color);
+    go.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    return go;
+}
+
+// A checker board with a red lower-left and a blue upper-right cell, to show which way up pictures are.
+std::shared_ptr<Texture2D> Checker() {
+    auto t = Texture2D::Create(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            t->SetPixel(x, y, (x + y) % 2 ? Color::white() : Color{0.2f, 0.2f, 0.25f, 1});
+    t->SetPixel(0, 0, Color::red());
+    t->SetPixel(7, 7, Color::blue());
+    t->filterMode = FilterMode::Point;
+    t->Apply();
+    return t;
+}
+
+void BuildScene() {
+    auto& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 6.5f, -12.5f});
+    cam.transform().LookAt({0, 0.6f, 1.2f});
+    auto& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 50;
+    camera.backgroundColor = {0.55f, 0.78f, 0.95f, 1};
+
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({50, -35, 0});
+    sun.AddComponent<Light>().color = {1.0f, 0.97f, 0.9f, 1};
+
+    Shape("Ground", MeshBuilder::Plane({30, 30}), {0.45f, 0.74f, 0.36f, 1}, {0, 0, 0});
+    Shape("Box", MeshBuilder::Box(), {0.9f, 0.28f, 0.25f, 1}, {-2.3f, 0.5f, 0.2f}, {0, 25, 0});
+    Shape("Ball", MeshBuilder::Sphere(0.8f), {1.0f, 0.82f, 0.2f, 1}, {0, 0.8f, 0.6f});
+    Shape("Capsule", MeshBuilder::Capsule(0.45f, 2.0f), {0.62f, 0.4f, 0.85f, 1}, {2.3f, 1.0f, 0.3f});
+    Shape("Cylinder", MeshBuilder::Cylinder(0.45f, 1.0f), {0.3f, 0.55f, 0.95f, 1}, {-1.2f, 0.5f, 2.8f});
+    Shape("Rounded box", MeshBuilder::RoundedBox({1.3f, 0.9f, 0.9f}, 0.3f), {1.0f, 0.55f, 0.2f, 1},
+          {1.3f, 0.45f, -1.9f}, {0, -20, 0});
+
+    auto& board = GameObject::Create("Board");
+    board.transform().SetPosition({0, 1.6f, 5.5f});
+    board.transform().SetEulerAngles({-10, 0, 0});
+    auto boardMaterial = Material::Create("Unlit/Texture");
+    boardMaterial->mainTexture = Checker();
+    board.AddComponent<MeshRenderer>(MeshBuilder::Quad({2.4f, 2.4f}), boardMaterial);
+
+    // A second camera looking down on the ball, drawn into a picture that the UI shows.
+    topView = RenderTexture::Create(256, 256);
+    auto& top = GameObject::Create("Top Camera");
+    top.transform().SetPosition({0, 7, 0.6f});
+    top.transform().SetEulerAngles({90, 0, 0});
+    auto& topCamera = top.AddComponent<Camera>();
+    topCamera.targetTexture = topView;
+    topCamera.depth = -1;
+    topCamera.backgroundColor = {0.1f, 0.1f, 0.15f, 1};
+}
+
+void SubmitUi(UiBatch& ui) {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float inset = w * 0.04f, side = w * 0.3f;
+    ui.AddRect({w - side - inset - 4, h - side - inset - 4, side + 8, side + 8}, {1, 1, 1, 0.9f});
+    ui.AddRect({w - side - inset, h - side - inset, side, side}, Color::white(), topView);
+    // A translucent bar with a button on it, the second half clipped away.
+    ui.AddRect({0, 0, w, h * 0.12f}, {0.05f, 0.05f, 0.1f, 0.55f});
+    ui.AddRect({w * 0.3f, h * 0.025f, w * 0.4f, h * 0.07f}, {0.98f, 0.62f, 0.15f, 1}, nullptr, {0, 0, 1, 1},
+               Rect{0, 0, w * 0.6f, h});
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    return std::sscanf(std::string(text).c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a picture needs no sound card
+    WindowOptions window;
+    window.title = "Render sample";
+    int frames = 3;
+    std::filesystem::path out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view flag = argv[i];
+        if (flag == "--window" && ParseSize(argv[i + 1], window.width, window.height)) continue;
+        if (flag == "--frames" && (frames = std::atoi(argv[i + 1])) > 0) continue;
+        if (flag == "--out") {
+            out = argv[i + 1];
+            continue;
+        }
+        std::fprintf(stderr, "usage: render_sample [--window WxH] [--frames N] [--out FILE]\n");
+        return 2;
+    }
+    std::string error;
+    if (!Window::Open(window, &error)) {
+        std::fprintf(stderr, "render_sample: %s\n", error.c_str());
+        return 1;
+    }
+    RuntimeOptions runtime;
+    runtime.headless = false;
+    runtime.dataDir = std::filesystem::temp_directory_path() / "render_sample";
+    runtime.cacheDir = runtime.dataDir / "cache";
+    runtime.logToFile = false;
+    runtime.seed = 1;
+    if (!Runtime::Init(runtime)) return 1;
+    SceneManager::RegisterScene("Sample", BuildScene);
+    SceneManager::LoadScene("Sample");
+    const int ui = UiBatch::Get().AddSubmitter(SubmitUi);
+    for (int n = 0; n < frames && !Window::closeRequested(); ++n) {
+        if (!out.empty() && n == frames - 1) Renderer::Get().CaptureNextFrame(out);
+        Runtime::Step(Runtime::kHeadlessFrame);
+    }
+    const bool ok = out.empty() || Renderer::Get().lastCaptureOk();
+    UiBatch::Get().RemoveSubmitter(ui);
+    Runtime::Shutdown();
+    topView.reset();
+    Window::Close();
+    return ok ? 0 : 1;
+}
