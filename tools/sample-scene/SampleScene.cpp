@@ -1,6 +1,7 @@
 // render_sample [--window WxH] [--frames N] [--out FILE]
 // Opens a window, shows a lit ground with a few shapes, a textured board, a second camera's view and
 // some UI, and writes the last frame as PNG when --out is given.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +17,15 @@
 #include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
-#include "engine/gfx/UiBatch.h"
 #include "engine/gfx/Window.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RawImage.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
@@ -52,6 +59,8 @@ std::shared_ptr<Texture2D> Checker() {
     t->Apply();
     return t;
 }
+
+void BuildUi();
 
 void BuildScene() {
     auto& cam = GameObject::Create("Main Camera");
@@ -90,17 +99,64 @@ void BuildScene() {
     topCamera.targetTexture = topView;
     topCamera.depth = -1;
     topCamera.backgroundColor = {0.1f, 0.1f, 0.15f, 1};
+
+    BuildUi();
 }
 
-void SubmitUi(UiBatch& ui) {
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const float inset = w * 0.04f, side = w * 0.3f;
-    ui.AddRect({w - side - inset - 4, h - side - inset - 4, side + 8, side + 8}, {1, 1, 1, 0.9f});
-    ui.AddRect({w - side - inset, h - side - inset, side, side}, Color::white(), topView);
-    // A translucent bar with a button on it, the second half clipped away.
-    ui.AddRect({0, 0, w, h * 0.12f}, {0.05f, 0.05f, 0.1f, 0.55f});
-    ui.AddRect({w * 0.3f, h * 0.025f, w * 0.4f, h * 0.07f}, {0.98f, 0.62f, 0.15f, 1}, nullptr, {0, 0, 1, 1},
-               Rect{0, 0, w * 0.6f, h});
+RectTransform& Element(const char* name, RectTransform& parent, Vec2 anchor, Vec2 size, Vec2 position) {
+    auto& rt = *RectTransform::Of(RectTransform::CreateObject(name, &parent));
+    rt.SetAnchorMin(anchor);
+    rt.SetAnchorMax(anchor);
+    rt.SetPivot(anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    return rt;
+}
+
+// The UI over the scene: the second camera's view in a frame, a bar with a title, a coin sprite and a button.
+void BuildUi() {
+    auto& canvasObject = RectTransform::CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    RectTransform& root = *RectTransform::Of(canvasObject);
+
+    Element("View frame", root, {1, 1}, {340, 340}, {-40, -40})
+        .gameObject()
+        .AddComponent<Image>()
+        .SetColor({1, 1, 1, 0.9f});
+    Element("View", root, {1, 1}, {320, 320}, {-50, -50})
+        .gameObject()
+        .AddComponent<RawImage>()
+        .SetTexture(topView);
+
+    auto& bar = Element("Bar", root, {0.5f, 0}, {1080, 240}, {0, 0});
+    bar.gameObject().AddComponent<Image>().SetColor({0.05f, 0.05f, 0.1f, 0.55f});
+    auto coin = Texture2D::Create(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::hypot(x - 15.5f, y - 15.5f);
+            coin->SetPixel(
+                x, y,
+                d < 14 ? (d < 10 ? Color{1, 0.85f, 0.2f, 1} : Color{0.85f, 0.6f, 0.1f, 1}) : Color::clear());
+        }
+    coin->Apply();
+    Element("Coin", bar, {0, 0.5f}, {120, 120}, {60, 0})
+        .gameObject()
+        .AddComponent<Image>()
+        .SetSprite(Sprite::Create(coin, {0, 0, 32, 32}));
+
+    auto& button = Element("Play", bar, {1, 0.5f}, {360, 140}, {-60, 0});
+    button.gameObject().AddComponent<Image>().SetColor({0.98f, 0.62f, 0.15f, 1});
+    button.gameObject().AddComponent<Button>();
+    auto& label =
+        Element("Label", button, {0.5f, 0.5f}, {360, 140}, {0, 0}).gameObject().AddComponent<Text>();
+    label.SetText("Play");
+    label.SetFontSize(64);
+    label.SetAlignment(TextAnchor::MiddleCenter);
+
+    auto& title = Element("Title", bar, {0, 0.5f}, {460, 140}, {210, 0}).gameObject().AddComponent<Text>();
+    title.SetText("Grumpel Mate\nrender sample");
+    title.SetFontSize(44);
+    title.SetAlignment(TextAnchor::MiddleLeft);
 }
 
 bool ParseSize(std::string_view text, int& w, int& h) {
@@ -140,13 +196,11 @@ int main(int argc, char** argv) {
     if (!Runtime::Init(runtime)) return 1;
     SceneManager::RegisterScene("Sample", BuildScene);
     SceneManager::LoadScene("Sample");
-    const int ui = UiBatch::Get().AddSubmitter(SubmitUi);
     for (int n = 0; n < frames && !Window::closeRequested(); ++n) {
         if (!out.empty() && n == frames - 1) Renderer::Get().CaptureNextFrame(out);
         Runtime::Step(Runtime::kHeadlessFrame);
     }
     const bool ok = out.empty() || Renderer::Get().lastCaptureOk();
-    UiBatch::Get().RemoveSubmitter(ui);
     Runtime::Shutdown();
     topView.reset();
     Window::Close();
