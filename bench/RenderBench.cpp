@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BenchRuntime.h"
+#include "UiWidgets.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Light.h"
 #include "engine/gfx/Material.h"
@@ -81,9 +82,29 @@ void BM_DrawList300Meshes_Headless(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList300Meshes_Headless)->Unit(benchmark::kMicrosecond);
 
+// The whole frame's lists: the same scene with the UI of a busy screen over it.
+void BM_DrawList300Meshes150Widgets_Headless(benchmark::State& state) {
+    RuntimeScope scope;
+    LoadBusyScene();
+    auto counters = bench_support::AddUiWidgets();
+    Runtime::Step();
+    DrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        MoveSome(++frame);
+        for (int i = 0; i < 5; ++i) counters[static_cast<std::size_t>(i)]->SetText(std::to_string(frame + i));
+        Renderer::BuildDrawList(*Camera::main(), list);
+        UiBatch::Get().Collect();
+        benchmark::DoNotOptimize(list.opaque.data());
+    }
+    state.counters["drawn"] = static_cast<double>(list.opaque.size() + list.transparent.size());
+    state.counters["ui_quads"] = static_cast<double>(UiBatch::Get().quads().size());
+}
+BENCHMARK(BM_DrawList300Meshes150Widgets_Headless)->Unit(benchmark::kMicrosecond);
+
 // For reference where a display (or SDL_VIDEODRIVER=offscreen) gives a GL context: the whole frame, its
-// draw list built, submitted to GL and shown (with a software rasteriser that includes the drawing).
-void BM_Frame300Meshes_Windowed(benchmark::State& state) {
+// draw list and UI built, submitted to GL and shown (with a software rasteriser that includes the drawing).
+void BM_Frame300Meshes150Widgets_Windowed(benchmark::State& state) {
     WindowOptions options;
     options.vsync = false;
     std::string error;
@@ -94,6 +115,7 @@ void BM_Frame300Meshes_Windowed(benchmark::State& state) {
     {
         RuntimeScope scope(false);
         LoadBusyScene();
+        bench_support::AddUiWidgets();
         Runtime::Step();
         int frame = 0;
         for (auto _ : state) {
@@ -103,6 +125,6 @@ void BM_Frame300Meshes_Windowed(benchmark::State& state) {
     }
     Window::Close();
 }
-BENCHMARK(BM_Frame300Meshes_Windowed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame300Meshes150Widgets_Windowed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
