@@ -267,6 +267,26 @@ TEST_F(PhysicsTest, AnObjectDestroyedInItsContactHandlerReportsNoMoreContacts) {
     EXPECT_EQ(ContactLog::Count("Ground", "FoodItems"), 0);
 }
 
+TEST_F(PhysicsTest, FaultyMeshesAreRefusedNotFollowed) {
+    // Two triangles point past the vertices; the good quad still holds a ball up.
+    GameObject& ground = GameObject::Create("Ground");
+    ground.SetTag("Ground");
+    ground.AddComponent<MeshCollider>().SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                                     {0, 2, 1, 0, 3, 2, 0, 1, 9, -1, 2, 3, 1});
+    EXPECT_EQ(ground.GetComponent<MeshCollider>()->indices().size(), 6u);
+    EXPECT_TRUE(harness.Logged("2 triangles with indices outside the 4 vertices were dropped"));
+    Rigidbody& ball = MakeBall("Ball", {1, 1, 1});
+    // A mesh cannot shape a moving body: it is left out, with an error line.
+    GameObject& rock = GameObject::Create("Rock");
+    rock.transform().SetPosition({3, 1, 3});
+    rock.AddComponent<MeshCollider>().SetTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 2, 1});
+    rock.AddComponent<Rigidbody>();
+    harness.Step(60);
+    EXPECT_NEAR(ball.transform().position().y, 0.1f, 0.02f);
+    EXPECT_LT(rock.transform().position().y, 0.0f) << "falls through: it has no shape";
+    EXPECT_TRUE(harness.Logged("MeshCollider on 'Rock' ignored"));
+}
+
 TEST_F(PhysicsTest, ForceModes) {
     struct Case {
         ForceMode mode;
