@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Template.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -155,6 +156,32 @@ TEST_F(PhysicsTest, AFastSmallBodyIsStoppedByAThinKinematicBox) {
         Object::DestroyImmediate(&mouth);
         Object::DestroyImmediate(&food.gameObject());
     }
+}
+
+TEST_F(PhysicsTest, AnInstantiatedFoodTemplateWaitsWithoutGravityAndFliesWhenReleased) {
+    MakeGround();
+    Template food = Template::Register("Test/Food", [](GameObject& root) {
+        root.SetTag("FoodItems");
+        root.AddComponent<SphereCollider>().SetRadius(0.1f);
+        root.AddComponent<ContactLog>();
+        root.AddComponent<Rigidbody>();
+    });
+    GameObject* item = Instantiate(food, Vec3(0, 1.5f, 0), Quat(1, 0, 0, 0));
+    Rigidbody& rb = *item->GetComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    item->transform().SetLocalScale(Vec3(0.65f));
+    harness.Step(30);
+    EXPECT_EQ(item->transform().position(), Vec3(0, 1.5f, 0)) << "floats at its anchor";
+    item->transform().SetPosition({0, 1.4f, 0});  // moved by a tween
+    item->transform().SetLocalScale(Vec3(1.0f));
+    harness.Step(3);
+    EXPECT_EQ(item->transform().position(), Vec3(0, 1.4f, 0));
+    rb.SetUseGravity(true);
+    rb.AddForce({0, 0, 2}, ForceMode::VelocityChange);
+    harness.Step(90);
+    EXPECT_EQ(ContactLog::Count("Food", "Ground"), 1);
+    EXPECT_NEAR(item->transform().position().y, 0.1f, 0.02f) << "lands with its full size";
+    EXPECT_GT(item->transform().position().z, 0.5f);
 }
 
 TEST_F(PhysicsTest, FixedCollidersFollowTheirTransforms) {
