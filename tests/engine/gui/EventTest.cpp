@@ -8,6 +8,7 @@
 #include "engine/gfx/UiBatch.h"
 #include "engine/gui/EventHandlers.h"
 #include "engine/gui/RectMask2D.h"
+#include "engine/object/Template.h"
 
 namespace engine {
 namespace {
@@ -166,6 +167,47 @@ TEST_F(UiEvents, ButtonsShowPressedAndDisabledTints) {
     harness.Step();
     EXPECT_TRUE(Color::Approximately(UiBatch::Get().quads()[0].color, Color{0.78f, 0.39f, 0, 0.5f}));
     EXPECT_EQ(image.color(), (Color{1, 0.5f, 0, 1})) << "the tint does not change the image's own colour";
+    EXPECT_EQ(clicks, 1);
+}
+
+// The game's screens: a panel template instantiated under the main canvas, whose button removes the panel.
+TEST_F(UiEvents, APanelFromATemplateLaysOutUnderTheCanvasAndCanRemoveItselfOnClick) {
+    int clicks = 0;
+    Template::Register(
+        "UI/Pause",
+        [&clicks](GameObject& root) {
+            auto& panel = *RectTransform::Of(root);
+            panel.SetAnchorMin({0, 0});
+            panel.SetAnchorMax({1, 1});
+            panel.SetSizeDelta({0, 0});
+            root.AddComponent<Image>().SetColor({0, 0, 0, 0.5f});
+            auto& close = *RectTransform::Of(RectTransform::CreateObject("Close", &panel));
+            close.SetAnchorMin({1, 1});
+            close.SetAnchorMax({1, 1});
+            close.SetPivot({1, 1});
+            close.SetSizeDelta({120, 120});
+            close.SetAnchoredPosition({-30, -30});
+            close.gameObject().AddComponent<Image>();
+            close.gameObject().AddComponent<Button>().onClick.AddListener([&clicks, &root] {
+                ++clicks;
+                Object::Destroy(&root);
+            });
+        },
+        RectTransform::New);
+    Screen::SetSize(540, 960);
+    GameObject* panel = Instantiate(Template::Find("UI/Pause"), &Root().transform());
+    ASSERT_TRUE(panel);
+    harness.Step();
+    GameObject* closeObject = GameObject::Find("Close");
+    ASSERT_TRUE(closeObject);
+    const Rect close = RectTransform::Of(*closeObject)->ScreenRect();  // half-size screen: half-size pixels
+    EXPECT_NEAR(close.x, 540 - 75, 0.01f);
+    EXPECT_NEAR(close.y, 960 - 75, 0.01f);
+    EXPECT_NEAR(close.width, 60, 0.01f);
+    ASSERT_TRUE(harness.PressButton("Close"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(GameObject::Find("Close"));
+    harness.Tap({500, 920});  // where the button was
     EXPECT_EQ(clicks, 1);
 }
 
