@@ -95,6 +95,10 @@ TEST_F(Widgets, TextWrapsAlignsAndTruncatesInItsRect) {
     const float left = glyphs.front().rect.x, right = glyphs.back().rect.xMax();
     EXPECT_NEAR((left + right) * 0.5f, 0.0f, 4.0f) << "centred on the pivot";
     EXPECT_GT(text.preferredWidth(), right - left - 1);
+    // Rasterised for a half-size screen, the letters keep their size in canvas units.
+    const float fullWidth = right - left;
+    const auto& half = text.Glyphs(0.5f);
+    EXPECT_NEAR(half.back().rect.xMax() - half.front().rect.x, fullWidth, fullWidth * 0.05f);
 
     text.SetText("one\ntwo\nthree\nfour");
     text.SetVerticalOverflow(Text::VerticalOverflow::Truncate);
