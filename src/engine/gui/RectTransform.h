@@ -41,8 +41,6 @@ class RectTransform : public Transform {
     static std::unique_ptr<Transform> Make() { return std::make_unique<RectTransform>(); }
     /// A new object whose Transform is a RectTransform.
     static GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-    /// A fresh RectTransform: the root transform of UI templates (Template::Register(path, build, New)).
-    static std::unique_ptr<Transform> New() { return std::make_unique<RectTransform>(); }
     /// The object's RectTransform, or null when it has a plain Transform.
     static RectTransform* Of(const GameObject& object);
     /// The transform as a RectTransform, or null (cheap: the UI asks this for every element every frame).

@@ -193,7 +193,7 @@ TEST_F(UiEvents, APanelFromATemplateLaysOutUnderTheCanvasAndCanRemoveItselfOnCli
                 Object::Destroy(&root);
             });
         },
-        RectTransform::New);
+        RectTransform::Make);
     Screen::SetSize(540, 960);
     GameObject* panel = Instantiate(Template::Find("UI/Pause"), &Root().transform());
     ASSERT_TRUE(panel);
