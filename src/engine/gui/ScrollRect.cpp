@@ -46,18 +46,20 @@ void ScrollRect::MoveContent(Vec2 viewportDelta) {
     content->SetAnchoredPosition(content->anchoredPosition() + local);
 }
 
-// The allowed move along one axis: content larger than the view may not open a gap; smaller content rests at
-// the start (`atMin`: its low edge on the view's, else its high edge on the view's).
-float ScrollRect::Allowed(const ScrollRect::Span& s, float wanted, bool atMin) {
-    if (s.contentMax - s.contentMin <= s.viewMax - s.viewMin + 1e-4f)
-        return atMin ? s.viewMin - s.contentMin : s.viewMax - s.contentMax;
+// The allowed move along one axis: content larger than the view may not open a gap; smaller content rests
+// where its pivot puts it (a top pivot: at the top).
+float ScrollRect::Allowed(const Span& s, float wanted, float pivot) {
+    const float spare = (s.viewMax - s.viewMin) - (s.contentMax - s.contentMin);
+    if (spare >= -1e-4f) return s.viewMin + spare * pivot - s.contentMin;
     return std::clamp(wanted, s.viewMax - s.contentMax, s.viewMin - s.contentMin);
 }
 
 void ScrollRect::Clamp() {
     Span x, y;
     if (!Spans(x, y)) return;
-    MoveContent({Allowed(x, 0.0f, true), Allowed(y, 0.0f, false)});
+    // Only the axes that scroll are held; the others stay where the layout put them.
+    const Vec2 pivot = content_->pivot();
+    MoveContent({horizontal ? Allowed(x, 0.0f, pivot.x) : 0.0f, vertical ? Allowed(y, 0.0f, pivot.y) : 0.0f});
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData&) {
@@ -69,8 +71,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     Span x, y;
     if (!view || !Spans(x, y)) return;
     const Vec2 wanted{view->worldToLocalMatrix() * Vec4(eventData.delta, 0.0f, 0.0f)};
-    MoveContent({horizontal ? Allowed(x, wanted.x, true) : Allowed(x, 0.0f, true),
-                 vertical ? Allowed(y, wanted.y, false) : Allowed(y, 0.0f, false)});
+    const Vec2 pivot = content_->pivot();
+    MoveContent(
+        {horizontal ? Allowed(x, wanted.x, pivot.x) : 0.0f, vertical ? Allowed(y, wanted.y, pivot.y) : 0.0f});
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) {

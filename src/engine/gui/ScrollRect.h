@@ -6,9 +6,10 @@ namespace engine {
 
 class RectTransform;
 
-/// A scroll view: dragging inside the viewport moves the content, which is held so that it never leaves a gap
-/// inside the viewport (content smaller than the viewport stays at its top left). Touches that only tap pass
-/// to the buttons inside; once a finger drags, the press under it is let go and does not click.
+/// A scroll view: dragging inside the viewport moves the content along the axes that scroll, held so that it
+/// never leaves a gap inside the viewport (content smaller than the viewport rests where its pivot puts it: a
+/// top pivot at the top). Touches that only tap pass to the buttons inside; once a finger drags, the press
+/// under it is let go and does not click.
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
   public:
     bool horizontal = false;
@@ -40,7 +41,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
         float contentMin, contentMax, viewMin, viewMax;
     };
     bool Spans(Span& x, Span& y) const;
-    static float Allowed(const Span& s, float wanted, bool atMin);
+    static float Allowed(const Span& s, float wanted, float pivot);
     void MoveContent(Vec2 viewportDelta);
 
     Ref<RectTransform> content_;

@@ -218,6 +218,15 @@ TEST_F(LayoutMath, ScrollViewDragsItsContentWithinBounds) {
     EXPECT_NEAR(content.anchoredPosition().y, 600, 1e-3f);
     scroll.SetVerticalNormalizedPosition(1);
     EXPECT_NEAR(content.anchoredPosition().y, 0, 1e-3f);
+
+    // Smaller than the view: it rests where its pivot puts it, and the axis that does not scroll is left
+    // alone.
+    content.SetSizeDelta({-200, 300});
+    content.SetAnchoredPosition({0, -40});
+    harness.Step();
+    ExpectRect(content.ScreenRect(), {440, 860, 200, 300});
+    harness.Swipe({540, 1000}, {540, 700}, 5);
+    ExpectRect(content.ScreenRect(), {440, 860, 200, 300});
 }
 
 }  // namespace
