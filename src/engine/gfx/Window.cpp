@@ -12,7 +12,26 @@
 #include "engine/gfx/Texture2D.h"
 #include "engine/log/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
+
+namespace {
+// Mesa keeps allocations made while it sets up a window's context that it never frees (a megabyte with
+// multisampling); they are the driver's, not ours, so sanitizer builds do not report them.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() {
+        __lsan_disable();
+    }
+    ~DriverAllocations() {
+        __lsan_enable();
+    }
+#endif
+};
+}  // namespace
 
 bool Window::Open(const WindowOptions& options, std::string* error) {
     auto fail = [&](std::string why) {
@@ -46,15 +65,18 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Smooth edges suit the cartoon look; drivers without multisampling get a plain context.
-    for (int samples : {4, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(options.width, 1), std::max(options.height, 1), flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        if (window_) SDL_DestroyWindow(window_);
-        window_ = nullptr;
+    {
+        [[maybe_unused]] const DriverAllocations untracked;
+        for (int samples : {4, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       std::max(options.width, 1), std::max(options.height, 1), flags);
+            if (window_) context_ = SDL_GL_CreateContext(window_);
+            if (context_) break;
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
     }
     if (!window_)
         return fail(std::string("no window with an OpenGL 3.3 core context (") + SDL_GetError() + ")");
