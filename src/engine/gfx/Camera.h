@@ -28,7 +28,7 @@ class Camera : public Component {
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
-    /// Cameras draw from the lowest depth to the highest.
+    /// Cameras draw from the lowest depth to the highest (those with a target texture before the screen's).
     float depth = 0.0f;
     /// The part of the target drawn into, as a fraction of it.
     Rect rect{0, 0, 1, 1};

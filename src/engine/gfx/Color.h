@@ -37,7 +37,12 @@ struct Color {
     friend constexpr Color operator*(Color x, Color y) {
         return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
     }
-    friend constexpr bool operator==(const Color&, const Color&) = default;
+    /// Approximate, as colour fades need: equal when the channels differ by about 1e-5 or less (squared
+    /// distance under 1e-10), so a tint stepped by 0.1 ten times from black equals white.
+    friend constexpr bool operator==(Color x, Color y) {
+        const Color d = x - y;
+        return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 9.99999944e-11f;
+    }
 
     /// Equal within a small tolerance per channel (what colour fades compare against).
     static bool Approximately(Color x, Color y, float epsilon = 1e-5f) {

@@ -276,8 +276,11 @@ void Renderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Pictures first, so a camera's render texture seen on screen is this frame's; then by depth.
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+        const bool aScreen = !a->targetTexture, bScreen = !b->targetTexture;
+        return aScreen != bScreen ? bScreen : a->depth < b->depth;
+    });
     for (Camera* camera : cameras) RenderCamera(*camera);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -9,9 +9,9 @@ namespace engine {
 
 class Camera;
 
-/// The frame loop's window and drawing system: pumps window events in the input poll, and at render
-/// time draws every enabled camera from the lowest depth up, then the UI batch, then shows the frame.
-/// Without a GL context (headless) it only collects the UI batch.
+/// The frame loop's window and drawing system: pumps window events in the input poll, and at render time
+/// draws every enabled camera (those with a render texture first, each group by depth), then the UI batch,
+/// then shows the frame. Without a GL context (headless) it only collects the UI batch.
 class Renderer : public FrameSystem {
   public:
     static Renderer& Get();

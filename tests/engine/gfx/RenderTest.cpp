@@ -9,7 +9,9 @@
 #include "engine/gfx/MeshBuilder.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/RenderTexture.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/gfx/UiBatch.h"
 #include "engine/gfx/Window.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -86,4 +88,42 @@ TEST(Render, CameraDrawsIntoARenderTargetThatReadsBackKnownColours) {
     RenderTexture::active = nullptr;
     EXPECT_EQ(read->GetPixel32(3, 40), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(read->GetPixel32(4, 40), (Color32{0, 0, 0, 0}));
+}
+
+TEST(Render, TheScreenShowsThisFramesPicturesUnderTheUi) {
+    OffscreenGl gl;
+    if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
+    testing_support::Harness harness{{.scene = "Startup"}};
+
+    auto& screenCamera = GameObject::Create("Screen camera").AddComponent<Camera>();
+    screenCamera.backgroundColor = {0, 0, 0, 1};
+    screenCamera.depth = 100;  // over any camera of the start-up scene
+    auto picture = RenderTexture::Create(16, 16);
+    auto& pictureCamera = GameObject::Create("Picture camera").AddComponent<Camera>();
+    pictureCamera.targetTexture = picture;
+    pictureCamera.backgroundColor = {0, 1, 0, 1};
+    pictureCamera.depth = 200;  // higher than the screen's camera, yet drawn before the screen shows it
+
+    // The picture on a board over the left half of the screen camera's view, and a half-transparent red
+    // square of UI over the lower left corner.
+    auto& board = GameObject::Create("Board");
+    board.transform().SetPosition({-0.5f, 0, 1});
+    auto boardMaterial = Material::Create("Unlit/Texture");
+    boardMaterial->mainTexture = picture;
+    screenCamera.orthographic = true;
+    screenCamera.orthographicSize = 1;  // the view is 1 wide and 2 high
+    board.AddComponent<MeshRenderer>(MeshBuilder::Quad({1, 2}), boardMaterial);
+    const int ui = UiBatch::Get().AddSubmitter([&](UiBatch& b) { b.AddRect({0, 0, 8, 8}, {1, 0, 0, 0.5f}); });
+    const auto file = harness.root() / "frame.png";
+    Renderer::Get().CaptureNextFrame(file);
+    harness.Step();
+    UiBatch::Get().RemoveSubmitter(ui);
+    ASSERT_TRUE(Renderer::Get().lastCaptureOk());
+
+    auto frame = Texture2D::LoadFile(file.string());
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), 64);
+    EXPECT_TRUE(Near(frame->GetPixel32(16, 40), {0, 255, 0, 255}));     // this frame's picture
+    EXPECT_TRUE(Near(frame->GetPixel32(48, 40), {0, 0, 0, 255}));       // the screen camera's background
+    EXPECT_TRUE(Near(frame->GetPixel32(2, 2), {128, 128, 0, 255}, 3));  // blended over the picture
 }

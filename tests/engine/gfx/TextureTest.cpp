@@ -145,3 +145,37 @@ TEST(Texture2D, LoadsPackedPicturesByPathAndSpritesFromThem) {
     Texture2D::ClearCache();
     Resources::SetAssetRoot(previous);
 }
+
+TEST(Color, EqualityForgivesFloatDriftButNotAStep) {
+    Color tint = Color::black();
+    int steps = 0;
+    while (tint != Color::white() && steps < 20) {
+        tint = {tint.r + 0.1f, tint.g + 0.1f, tint.b + 0.1f, 1};
+        ++steps;
+    }
+    EXPECT_EQ(steps, 10);  // exact float comparison would miss white and run on
+    EXPECT_NE(Color(0.5f, 0.5f, 0.5f), Color(0.5f, 0.5f, 0.504f));
+}
+
+TEST(Texture2D, DecodesJpegPictures) {
+    // A flat orange 16x8 picture written by the image library itself.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 240, 140, 20, 255));
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    ASSERT_EQ(IMG_SaveJPG_RW(s, out, 0, 95), 0) << IMG_GetError();
+    buffer.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(s);
+
+    auto t = Texture2D::Create(1, 1);
+    ASSERT_TRUE(t->LoadImage(buffer));
+    EXPECT_EQ(t->width(), 16);
+    EXPECT_EQ(t->height(), 8);
+    const Color32 c = t->GetPixel32(3, 5);
+    EXPECT_NEAR(c.r, 240, 6);
+    EXPECT_NEAR(c.g, 140, 6);
+    EXPECT_NEAR(c.b, 20, 6);
+    EXPECT_EQ(c.a, 255);
+}
