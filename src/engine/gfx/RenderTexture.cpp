@@ -27,14 +27,14 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
     return std::make_shared<RenderTexture>(width, height, depthBits);
 }
 
-std::vector<Color32>& RenderTexture::cpu() {
+std::vector<Color32>& RenderTexture::cpu() const {
     if (cpu_.empty()) cpu_.assign(static_cast<std::size_t>(width_) * height_, Color32{});
     return cpu_;
 }
 
 const std::vector<Color32>* RenderTexture::cpuPixels() const {
     if (Graphics::hasContext()) return nullptr;
-    return &const_cast<RenderTexture*>(this)->cpu();
+    return &cpu();
 }
 
 bool RenderTexture::EnsureGpu() {

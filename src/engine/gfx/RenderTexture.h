@@ -43,10 +43,10 @@ class RenderTexture : public Texture {
   private:
     friend class Graphics;
     bool EnsureGpu();
-    std::vector<Color32>& cpu();
+    std::vector<Color32>& cpu() const;
 
     int depthBits_ = 24;
-    std::vector<Color32> cpu_;  // headless only
+    mutable std::vector<Color32> cpu_;  // headless only, made on first use
     GlHandle color_, depthBuffer_, framebuffer_;
 };
 
