@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/gfx/Camera.h"
@@ -8,6 +9,7 @@
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/Primitive.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Shader.h"
 #include "engine/object/GameObject.h"
@@ -128,4 +130,31 @@ TEST(DrawList, HoldsVisibleRenderersOpaqueByMaterialThenBlendedFarToNear) {
     EXPECT_EQ(red->color(), Color::white());
     EXPECT_EQ(face.material(), face.material());
     EXPECT_NE(face.sharedMaterial, red);
+}
+
+TEST(Primitive, AQuadPutInFrontOfACameraAlongItsViewShowsItsFrontToIt) {
+    testing_support::Harness harness{{.scene = "Startup"}};
+    auto& eye = GameObject::Create("Eye");
+    eye.transform().SetPosition({3, 2, 1});
+    eye.transform().SetEulerAngles({20, 130, 0});
+    auto& camera = eye.AddComponent<Camera>();
+
+    GameObject& quad = CreatePrimitive(PrimitiveType::Quad);
+    quad.transform().SetPosition(eye.transform().position() + eye.transform().forward() * 2.5f);
+    quad.transform().SetRotation(eye.transform().rotation());
+    auto* renderer = quad.GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(quad.name(), "Quad");
+    EXPECT_EQ(renderer->sharedMaterial->shader->name(), "Toon/Lit");
+    EXPECT_NE(renderer->sharedMaterial,
+              CreatePrimitive(PrimitiveType::Quad).GetComponent<MeshRenderer>()->sharedMaterial);
+
+    const Vec3 normal = quad.transform().TransformDirection(renderer->mesh->normals()[0]);
+    EXPECT_GT(glm::dot(normal, eye.transform().position() - quad.transform().position()), 0.0f);
+    DrawList list;
+    Renderer::BuildDrawList(camera, list);
+    const bool drawn = std::any_of(list.opaque.begin(), list.opaque.end(), [&](const DrawItem& item) {
+        return item.material == renderer->sharedMaterial.get();
+    });
+    EXPECT_TRUE(drawn);
 }
