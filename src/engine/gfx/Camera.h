@@ -19,11 +19,13 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 /// at the upper right; the z of both is the distance in world units in front of the camera.
 class Camera : public Component {
   public:
+    /// Parallel projection instead of perspective.
     bool orthographic = false;
     /// Vertical, in degrees.
     float fieldOfView = 60.0f;
     /// Half the view's height in world units, when orthographic.
     float orthographicSize = 5.0f;
+    /// Distances in front of the camera between which things are drawn.
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -40,14 +42,17 @@ class Camera : public Component {
     /// Every enabled camera on an active object, in the order they were enabled.
     static const std::vector<Camera*>& allCameras() { return cameras_; }
 
+    /// The part of the target drawn into, in pixels.
     Rect pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
 
+    /// World to GL eye space (which looks along -Z), and eye space to clip space.
     Mat4 worldToCameraMatrix() const;
     Mat4 projectionMatrix() const;
 
+    /// Conversions between world, viewport and screen points (z: distance in front of the camera).
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     Vec3 WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }

@@ -15,6 +15,7 @@ struct RenderSettings {
 /// A directional light shining along its object's forward (+Z). The first enabled one lights the scene.
 class Light : public Component {
   public:
+    /// The light's colour, scaled by its intensity.
     Color color = Color::white();
     float intensity = 1.0f;
 

@@ -24,12 +24,15 @@ class Material {
     /// A copy that can change on its own.
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
+    /// Never null.
     std::shared_ptr<Shader> shader;
     std::shared_ptr<Texture> mainTexture;  // null: plain white
+    /// Texture coordinates are scaled, then offset.
     Vec2 mainTextureScale{1, 1};
     Vec2 mainTextureOffset{0, 0};
     std::string name;
 
+    /// Sets a named colour, making the property if it is new.
     void SetColor(std::string_view property, Color value);
     /// The colour property, or black when it was never set ("_Color" reads white).
     Color GetColor(std::string_view property) const;
@@ -37,6 +40,7 @@ class Material {
     Color color() const { return GetColor("_Color"); }
     void SetColor(Color value) { SetColor("_Color", value); }
 
+    /// Named numbers; an unset one reads 0.
     void SetFloat(std::string_view property, float value);
     float GetFloat(std::string_view property) const;
 

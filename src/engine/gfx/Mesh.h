@@ -21,6 +21,7 @@ class Mesh {
 
     std::string name;
 
+    /// The geometry: one normal and texture coordinate per vertex, three indices per triangle.
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Vec3>& normals() const { return normals_; }
     const std::vector<Vec2>& uv() const { return uv_; }

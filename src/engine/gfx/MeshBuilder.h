@@ -36,6 +36,7 @@ class MeshBuilder {
     std::shared_ptr<Mesh> Build(std::string name = "Mesh") const;
     int vertexCount() const { return static_cast<int>(positions_.size()); }
 
+    /// One shape as a mesh, named after it.
     static std::shared_ptr<Mesh> Box(Vec3 size = Vec3{1.0f});
     static std::shared_ptr<Mesh> RoundedBox(Vec3 size, float radius);
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f);

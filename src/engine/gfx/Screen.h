@@ -12,6 +12,7 @@ class Screen {
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
+    /// Size in pixels.
     static int width() { return width_; }
     static int height() { return height_; }
     /// The part of the screen not covered by notches or rounded corners (the whole screen on desktop).

@@ -21,6 +21,7 @@ class Sprite {
     /// centre, named after the file; null when the picture is missing.
     static std::shared_ptr<Sprite> Load(std::string_view path);
 
+    /// The picture the sprite shows a part of.
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     Rect rect() const { return rect_; }
     Vec2 pivot() const { return pivot_; }

@@ -23,6 +23,7 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
 
+    /// Pictures loaded by path are named after their file.
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Clamp;

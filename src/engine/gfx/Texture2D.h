@@ -29,6 +29,7 @@ class Texture2D : public Texture {
     void SetPixel(int x, int y, Color color);
     Color32 GetPixel32(int x, int y) const { return pixels_[Index(x, y)]; }
 
+    /// Every pixel, row by row from the bottom row.
     std::vector<Color> GetPixels() const;
     /// The block (x, y, blockWidth, blockHeight), row by row from its bottom row; empty if it leaves
     /// the texture.
@@ -37,6 +38,7 @@ class Texture2D : public Texture {
     bool SetPixels(std::span<const Color> colors);
     /// False (and nothing changed) unless the block lies inside and `colors` fits it exactly.
     bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+    /// The pixels as stored: the fast way for whole-picture loops.
     const std::vector<Color32>& GetPixels32() const { return pixels_; }
     bool SetPixels32(std::span<const Color32> colors);
 
