@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         using Clock = std::chrono::steady_clock;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
         auto last = Clock::now() - period;
+        auto due = Clock::now();
         for (std::int64_t n = 0; running(n) && !engine::Window::closeRequested(); ++n) {
             const auto start = Clock::now();
             const double elapsed = std::chrono::duration<double>(start - last).count();
@@ -93,7 +94,11 @@ int main(int argc, char** argv) {
             if (!o.screenshot.empty() && limit && n == *limit - 1)
                 engine::Renderer::Get().CaptureNextFrame(o.screenshot);
             engine::Runtime::Step(elapsed);
-            std::this_thread::sleep_until(start + period - std::chrono::milliseconds(1));
+            // Frames fall due every period; after a stall the schedule starts afresh instead of racing.
+            due += period;
+            const auto now = Clock::now();
+            if (due < now - period) due = now;
+            std::this_thread::sleep_until(due);
         }
         if (!o.screenshot.empty() && !engine::Renderer::Get().lastCaptureOk()) ok = false;
     }
