@@ -27,14 +27,14 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
 // Length of a WAV without an audio device: SDL decodes the header and data itself.
 bool WavLength(std::span<const std::uint8_t> bytes, float& seconds) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length)) return false;
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    seconds = frameBytes > 0 && spec.freq > 0
-                  ? static_cast<float>(length / frameBytes) / static_cast<float>(spec.freq)
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    seconds = frameBytes > 0 && format.freq > 0
+                  ? static_cast<float>(length / frameBytes) / static_cast<float>(format.freq)
                   : 0.0f;
     return true;
 }
