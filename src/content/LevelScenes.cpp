@@ -23,7 +23,10 @@ void BuildGarden() {
 
     GameObject::Create("ThrowMechanism", &root.transform()).AddComponent<game::ThrowMechanism>();
     GameObject::Create("Animals", &root.transform()).AddComponent<game::AnimalsManager>();
-    GameObject::Create("SpecialCamera").AddComponent<engine::Camera>();
+
+    auto& camera = GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<engine::Camera>().backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
 }
 }  // namespace
 
