@@ -22,6 +22,18 @@ const GameData::FoodItem* GameData::FindFoodItem(const std::string& key) const {
     return FindByKey(FoodItems, key);
 }
 
+std::vector<std::string> SplitField(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
 void ReadRecord(const DocumentReader& r, GameData& d) {
     r.Read("LevelInfos", d.LevelInfos);
     r.Read("Abilities", d.Abilities);

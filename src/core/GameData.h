@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DocumentReader.h"
@@ -125,6 +126,10 @@ struct GameData {
     /// The first food kind whose `Key` is `key`, or null.
     const FoodItem* FindFoodItem(const std::string& key) const;
 };
+
+/// The parts of a list member such as `LevelInfo.FoodItems` ("Apple,Pie"), split at every `separator` with no
+/// trimming: keys are compared exactly. An empty text is one empty part.
+std::vector<std::string> SplitField(std::string_view text, char separator = ',');
 
 void ReadRecord(const DocumentReader& r, GameData& d);
 void ReadRecord(const DocumentReader& r, GameData::LevelInfo& d);

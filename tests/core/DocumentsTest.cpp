@@ -81,6 +81,14 @@ TEST(Documents, FaultsNameTheDocumentAndTheMember) {
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
 
+TEST(Documents, ListMembersSplitAtEverySeparatorWithoutTrimming) {
+    using Parts = std::vector<std::string>;
+    EXPECT_EQ(game::SplitField("Apple,Pie"), (Parts{"Apple", "Pie"}));
+    EXPECT_EQ(game::SplitField("Apple, Pie,"), (Parts{"Apple", " Pie", ""}));
+    EXPECT_EQ(game::SplitField(""), (Parts{""}));
+    EXPECT_EQ(game::SplitField("FreezMove~3", '~'), (Parts{"FreezMove", "3"}));
+}
+
 TEST(Documents, UpdateValuesFromKeepsTheBetterValuesOnlyWhenAsked) {
     const PlayerLevel own(5, false, 2, 300, 400);
     const struct {
@@ -129,13 +137,8 @@ TEST(Documents, PackedDocumentsAreConsistent) {
         EXPECT_TRUE(std::any_of(player.PlayerLevels.begin(), player.PlayerLevels.end(),
                                 [&](const PlayerLevel& p) { return p.LevelID == level.Key; }))
             << "level " << level.Key << " has no progress record";
-        std::size_t start = 0;
-        while (start <= level.FoodItems.size()) {
-            const auto end = std::min(level.FoodItems.find(',', start), level.FoodItems.size());
-            const std::string key = level.FoodItems.substr(start, end - start);
+        for (const std::string& key : game::SplitField(level.FoodItems))
             EXPECT_NE(data.FindFoodItem(key), nullptr) << "level " << level.Key << " food '" << key << "'";
-            start = end + 1;
-        }
         EXPECT_GT(level.Time, 0.0f);
         EXPECT_GT(level.TargetScore, 0);
     }
