@@ -1,6 +1,7 @@
 #include "engine/gui/ScrollRect.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/gui/RectTransform.h"
 #include "engine/object/GameObject.h"
@@ -80,34 +81,44 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
     dragging_ = false;
 }
 
+namespace {
+// How far the content can scroll along one axis; nothing to scroll at or below a hair.
+float ScrollRange(float contentMin, float contentMax, float viewMin, float viewMax) {
+    return (contentMax - contentMin) - (viewMax - viewMin);
+}
+}  // namespace
+
+float ScrollRect::NormalizedPosition(const Span& s, float none) {
+    const float range = ScrollRange(s.contentMin, s.contentMax, s.viewMin, s.viewMax);
+    return range > 1e-4f ? std::clamp((s.viewMin - s.contentMin) / range, 0.0f, 1.0f) : none;
+}
+
+std::optional<float> ScrollRect::OffsetFor(const Span& s, float value) {
+    const float range = ScrollRange(s.contentMin, s.contentMax, s.viewMin, s.viewMax);
+    if (range <= 1e-4f) return std::nullopt;
+    return s.viewMin - std::clamp(value, 0.0f, 1.0f) * range - s.contentMin;
+}
+
 float ScrollRect::verticalNormalizedPosition() const {
     Span x, y;
-    if (!Spans(x, y)) return 1.0f;
-    const float range = (y.contentMax - y.contentMin) - (y.viewMax - y.viewMin);
-    return range > 1e-4f ? std::clamp((y.viewMin - y.contentMin) / range, 0.0f, 1.0f) : 1.0f;
+    return Spans(x, y) ? NormalizedPosition(y, 1.0f) : 1.0f;
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
     Span x, y;
     if (!Spans(x, y)) return;
-    const float range = (y.contentMax - y.contentMin) - (y.viewMax - y.viewMin);
-    if (range <= 1e-4f) return;
-    MoveContent({0.0f, y.viewMin - std::clamp(value, 0.0f, 1.0f) * range - y.contentMin});
+    if (auto offset = OffsetFor(y, value)) MoveContent({0.0f, *offset});
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {
     Span x, y;
-    if (!Spans(x, y)) return 0.0f;
-    const float range = (x.contentMax - x.contentMin) - (x.viewMax - x.viewMin);
-    return range > 1e-4f ? std::clamp((x.viewMin - x.contentMin) / range, 0.0f, 1.0f) : 0.0f;
+    return Spans(x, y) ? NormalizedPosition(x, 0.0f) : 0.0f;
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
     Span x, y;
     if (!Spans(x, y)) return;
-    const float range = (x.contentMax - x.contentMin) - (x.viewMax - x.viewMin);
-    if (range <= 1e-4f) return;
-    MoveContent({x.viewMin - std::clamp(value, 0.0f, 1.0f) * range - x.contentMin, 0.0f});
+    if (auto offset = OffsetFor(x, value)) MoveContent({*offset, 0.0f});
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "engine/gui/EventHandlers.h"
 #include "engine/object/Component.h"
 
@@ -42,6 +43,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     };
     bool Spans(Span& x, Span& y) const;
     static float Allowed(const Span& s, float wanted, float pivot);
+    /// Where the view stands along one axis, 0 to 1; `none` when the content cannot scroll.
+    static float NormalizedPosition(const Span& s, float none);
+    /// The content move that puts the view at `value` along one axis; none when it cannot scroll.
+    static std::optional<float> OffsetFor(const Span& s, float value);
     void MoveContent(Vec2 viewportDelta);
 
     Ref<RectTransform> content_;
