@@ -20,7 +20,13 @@ void SoundManager::SetMusicVolume(float volume) {
 
 void SoundManager::Cue(const Source& source, const Clip& clip) {
     if (GetSoundSetting() != 0 || !source) return;
-    if (clip) source->SetClip(clip);
+    // Always swapped in, so a cue whose clip is missing stays silent instead of replaying the last cue.
+    source->SetClip(clip);
+    source->Play();
+}
+
+void SoundManager::CueOwnClip(const Source& source) {
+    if (GetSoundSetting() != 0 || !source) return;
     source->Play();
 }
 
@@ -49,7 +55,7 @@ void SoundManager::PlayMissFoodSound() {
     Cue(FoodSource, missFoodClip);
 }
 void SoundManager::PlayLoseGameSound() {
-    Cue(loseGameSource, nullptr);
+    CueOwnClip(loseGameSource);
 }
 void SoundManager::PlayGameOverSound() {
     Cue(GameOver, GameOverClip);
@@ -58,7 +64,7 @@ void SoundManager::PlayGameCompleterSound() {
     Cue(GameOver, GameCompleteClip);
 }
 void SoundManager::PlayPointsSound() {
-    Cue(getPointsSource, nullptr);
+    CueOwnClip(getPointsSource);
 }
 void SoundManager::PlayFreezSound() {
     Cue(SpecialAbiltiesSource, FreezClip);
@@ -78,10 +84,14 @@ void SoundManager::StopGamePlaySounds() {
 void SoundManager::PlayPauseBackgroundMusic() {
     if (!musicSource) return;
     const int music = GetMusicSetting();
-    if (music == 0)
-        musicSource->Play();
-    else if (music == 1)
+    if (music == 0) {
+        // Switched back on, the loop goes on where it was held; running music is never restarted.
+        if (musicSource->isPlaying()) return;
+        musicSource->UnPause();
+        if (!musicSource->isPlaying()) musicSource->Play();
+    } else if (music == 1) {
         musicSource->Pause();
+    }
 }
 
 int SoundManager::GetSoundSetting() {

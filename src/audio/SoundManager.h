@@ -50,7 +50,7 @@ class SoundManager : public engine::Component {
 
     /// Stops the ability and food sources (a level is lost or completed).
     void StopGamePlaySounds();
-    /// Music setting 0 plays the music, 1 pauses it.
+    /// Music setting 0 plays the music (resuming a paused loop), 1 pauses it, anything else changes nothing.
     void PlayPauseBackgroundMusic();
     static int GetSoundSetting();
     static void SetSoundSetting(int value);
@@ -63,6 +63,8 @@ class SoundManager : public engine::Component {
   private:
     /// Puts `clip` on `source` and plays it from the start, unless the effects are switched off.
     void Cue(const Source& source, const Clip& clip);
+    /// Plays the clip already set on `source`, under the same switch.
+    void CueOwnClip(const Source& source);
 };
 
 }  // namespace game

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "core/GameManager.h"
@@ -8,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sound/AudioClip.h"
 #include "engine/sound/AudioSource.h"
 #include "ui/UIManager.h"
 
@@ -55,6 +58,26 @@ void BuildStartupScene() {
     soundManager.loseGameSource = source("Splat", 0.7f);
     soundManager.GameOver = source("LevelEnd", 0.9f);
     soundManager.SpecialAbiltiesSource = source("Abilities", 0.8f);
+
+    auto clip = [](const char* name) {
+        return engine::AudioClip::LoadResource(std::string("Audio/") + name);
+    };
+    soundManager.musicSource->SetClip(clip("Music"));
+    soundManager.getPointsSource->SetClip(clip("Points"));
+    soundManager.loseGameSource->SetClip(clip("Bonk"));
+    soundManager.GameCompleteClip = clip("LevelComplete");
+    soundManager.GameOverClip = clip("GameOver");
+    soundManager.ClickClip = clip("Click");
+    soundManager.OnPlayClicClip = clip("PlayClick");
+    soundManager.throwClip = clip("Throw");
+    soundManager.StreakThrowClip = clip("StreakThrow");
+    soundManager.BurpClip = clip("Burp");
+    soundManager.StreakStartClip = clip("StreakStart");
+    soundManager.missFoodClip = clip("Miss");
+    soundManager.eatFoodClip = clip("Eat");
+    soundManager.FreezClip = clip("Freeze");
+    soundManager.VacumeinHalerClip = clip("Magnet");
+    soundManager.BullsEye = clip("BullsEye");
 
     auto& managers = GameObject::Create("GameManager");
     auto& extraCamera = GameObject::Create("ExtraCamera", &managers.transform());

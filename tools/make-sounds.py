@@ -1,0 +1,511 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sound effects and its music loop into assets/Resources/Audio/.
+
+Everything is made here from oscillators, noise, filters and envelopes; nothing is recorded or sampled.
+The output is mono 16-bit PCM WAV at 22050 Hz, each clip normalised to a peak of -1 dBFS so that none clips.
+Every random draw comes from a generator seeded per clip, so a re-run writes byte-identical files.
+
+Re-run after changing a sound (standard library only, a few seconds):
+
+    python3 tools/make-sounds.py            # writes every clip
+    python3 tools/make-sounds.py Burp Music # only the named clips
+
+and commit the changed .wav files. The game loads them by resource path, "Audio/" + the clip's name.
+"""
+import math
+import pathlib
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+PEAK = 10 ** (-1 / 20)  # -1 dBFS
+OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Resources" / "Audio"
+TAU = 2 * math.pi
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Building blocks. A sound is a list of floats; frequencies may be numbers or functions of time in seconds.
+
+
+def samples(seconds):
+    return int(round(seconds * RATE))
+
+
+def silence(seconds):
+    return [0.0] * samples(seconds)
+
+
+def as_func(value):
+    return value if callable(value) else (lambda t: value)
+
+
+def osc(shape, freq, seconds, duty=0.5, phase=0.0):
+    """A naive oscillator with a running phase, so pitch sweeps stay continuous."""
+    f = as_func(freq)
+    out = []
+    for i in range(samples(seconds)):
+        phase = (phase + f(i / RATE) / RATE) % 1.0
+        if shape == "sine":
+            out.append(math.sin(TAU * phase))
+        elif shape == "square":
+            out.append(2 * ((1.0 if phase < duty else 0.0) - duty))  # zero mean at any duty: no thumps
+        elif shape == "triangle":
+            out.append(4 * phase - 1 if phase < 0.5 else 3 - 4 * phase)
+        else:  # saw
+            out.append(2 * phase - 1)
+    return out
+
+
+def fm(carrier, ratio, index, seconds):
+    """Two-operator FM: the modulator runs at carrier × ratio; `index` may fall with time (bells)."""
+    fc, idx = as_func(carrier), as_func(index)
+    out, pc, pm = [], 0.0, 0.0
+    for i in range(samples(seconds)):
+        t = i / RATE
+        pc = (pc + fc(t) / RATE) % 1.0
+        pm = (pm + fc(t) * ratio / RATE) % 1.0
+        out.append(math.sin(TAU * pc + idx(t) * math.sin(TAU * pm)))
+    return out
+
+
+def noise(seconds, rng):
+    return [rng.uniform(-1.0, 1.0) for _ in range(samples(seconds))]
+
+
+def lowpass(sound, cutoff):
+    """One-pole low-pass; the cutoff may sweep."""
+    c = as_func(cutoff)
+    out, y = [], 0.0
+    for i, x in enumerate(sound):
+        a = 1.0 - math.exp(-TAU * c(i / RATE) / RATE)
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def highpass(sound, cutoff):
+    low = lowpass(sound, cutoff)
+    return [x - l for x, l in zip(sound, low)]
+
+
+def bandpass(sound, centre, q):
+    """A resonant band-pass (biquad, constant peak gain); centre and q may sweep."""
+    fc, fq = as_func(centre), as_func(q)
+    out = []
+    x1 = x2 = y1 = y2 = 0.0
+    b0 = b2 = a1 = a2 = 0.0
+    for i, x in enumerate(sound):
+        if i % 16 == 0:  # coefficients per block of 16: sweeps stay smooth and cheap
+            t = i / RATE
+            w = TAU * min(fc(t), RATE * 0.45) / RATE
+            alpha = math.sin(w) / (2 * fq(t))
+            a0 = 1 + alpha
+            b0, b2 = alpha / a0, -alpha / a0
+            a1, a2 = -2 * math.cos(w) / a0, (1 - alpha) / a0
+        y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1 = x1, x
+        y2, y1 = y1, y
+        out.append(y)
+    return out
+
+
+def env(sound, shape):
+    """Multiplies by `shape(t)`."""
+    return [x * shape(i / RATE) for i, x in enumerate(sound)]
+
+
+def decay(seconds_to_silence, attack=0.002):
+    """A fast attack then an exponential fall to -60 dB after `seconds_to_silence`."""
+    k = math.log(1000) / seconds_to_silence
+
+    def shape(t):
+        return (t / attack if t < attack else 1.0) * math.exp(-k * max(0.0, t - attack))
+
+    return shape
+
+
+def adsr(a, d, s, r, length):
+    def shape(t):
+        if t < a:
+            return t / a
+        if t < a + d:
+            return 1 - (1 - s) * (t - a) / d
+        if t < length - r:
+            return s
+        return max(0.0, s * (length - t) / r)
+
+    return shape
+
+
+def gain(sound, g):
+    return [x * g for x in sound]
+
+
+def mix(*layers, length=None):
+    """Sums (sound, start seconds, gain) layers into one sound."""
+    end = max(samples(at) + len(s) for s, at, _ in layers)
+    out = [0.0] * (length if length is not None else end)
+    for s, at, g in layers:
+        start = samples(at)
+        for i, x in enumerate(s):
+            j = start + i
+            if j < len(out):
+                out[j] += x * g
+    return out
+
+
+def fade_edges(sound, start=0.001, end=0.004):
+    """Short ramps at both ends, so no clip starts or stops with a click."""
+    for seconds, at in ((start, lambda i: i), (end, lambda i: -1 - i)):
+        n = min(samples(seconds), len(sound) // 2)
+        for i in range(n):
+            sound[at(i)] *= i / n
+    return sound
+
+
+def note(name):
+    """'A4' or 'C#5' or 'Bb3' to Hz."""
+    steps = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+    semis = steps[name[0]]
+    rest = name[1:]
+    if rest[0] in "#b":
+        semis += 1 if rest[0] == "#" else -1
+        rest = rest[1:]
+    return 440.0 * 2 ** ((semis + 12 * (int(rest) - 4)) / 12)
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The cues.
+
+
+def click(rng):
+    # A tick: a very short high blip over a dash of noise.
+    body = env(osc("sine", lambda t: 2400 - 9000 * t, 0.05), decay(0.03, 0.0005))
+    tick = env(highpass(noise(0.01, rng), 3000), decay(0.006, 0.0002))
+    return mix((body, 0, 0.8), (tick, 0, 0.5))
+
+
+def play_click(rng):
+    # The level's "go" button: two rising square pops.
+    pop1 = env(lowpass(osc("square", note("E5"), 0.09, duty=0.25), 4000), decay(0.09))
+    pop2 = env(lowpass(osc("square", note("B5"), 0.22, duty=0.25), 4500), decay(0.22))
+    return mix((click(rng), 0, 0.5), (pop1, 0.0, 0.5), (pop2, 0.07, 0.6))
+
+
+def whoosh(rng, seconds, low, high):
+    # Noise through a band that swells up and falls back, loudest in the middle: air rushing past.
+    def centre(t):
+        x = t / seconds
+        return low + (high - low) * math.sin(math.pi * min(1.0, x * 1.1)) ** 2
+
+    band = bandpass(noise(seconds, rng), centre, 1.6)
+    return env(band, lambda t: math.sin(math.pi * t / seconds) ** 1.5)
+
+
+def throw(rng):
+    return whoosh(rng, 0.38, 350, 2200)
+
+
+def streak_throw(rng):
+    # A brighter, longer whoosh with glittering pings scattered over it.
+    layers = [(whoosh(rng, 0.5, 500, 3200), 0, 1.0)]
+    for _ in range(16):
+        f = rng.uniform(2800, 6000)
+        ping = env(osc("sine", f, 0.12), decay(0.1, 0.001))
+        layers.append((ping, rng.uniform(0.06, 0.45), rng.uniform(0.4, 0.7)))
+    return mix(*layers)
+
+
+def eat(rng):
+    # Crunchy bites: clustered grains of bright band-passed noise, three quick chews.
+    layers = []
+    for chew, at in enumerate((0.0, 0.11, 0.21)):
+        for _ in range(14):
+            grain = bandpass(noise(0.02, rng), rng.uniform(1800, 4800), 2.5)
+            grain = env(grain, decay(0.018, 0.0005))
+            layers.append((grain, at + rng.uniform(0, 0.05), rng.uniform(0.6, 1.4) * (1 - 0.2 * chew)))
+        thump = env(osc("sine", lambda t: 180 - 600 * t, 0.06), decay(0.05))
+        layers.append((thump, at, 0.5))
+    return mix(*layers)
+
+
+def burp(rng):
+    # A glottal buzz at a sagging low pitch, wobbling in level, shaped by two open-mouth formants.
+    seconds = 0.62
+    wobble = [rng.uniform(0.6, 1.0) for _ in range(40)]
+
+    def pitch(t):
+        return 92 - 30 * t / seconds + 6 * math.sin(TAU * 7 * t)
+
+    def shape(t):
+        i = int(t / seconds * (len(wobble) - 1))
+        return wobble[i] * adsr(0.04, 0.1, 0.85, 0.2, seconds)(t)
+
+    buzz = osc("saw", pitch, seconds)
+    buzz = [x + 0.3 * rng.uniform(-1, 1) for x in buzz]
+    voice = mix((bandpass(buzz, 420, 3.0), 0, 1.0), (bandpass(buzz, 1100, 4.0), 0, 0.45), (lowpass(buzz, 250), 0, 0.6))
+    return env(voice, shape)
+
+
+def miss(rng):
+    # A wet splat: a thick slap whose resonance falls away, then a few bubbly pops.
+    seconds = 0.4
+    burst = bandpass(noise(seconds, rng), lambda t: 250 + 2200 * math.exp(-14 * t), 1.1)
+    burst = env(lowpass(burst, 3000), decay(0.3, 0.001))
+    slap = env(osc("sine", lambda t: 160 - 200 * t, 0.08), decay(0.07, 0.001))
+    layers = [(burst, 0, 1.0), (slap, 0, 0.35)]
+    for _ in range(6):
+        f0 = rng.uniform(300, 700)
+        bubble = env(osc("sine", lambda t, f0=f0: f0 + 5000 * t, 0.05), decay(0.045, 0.002))
+        layers.append((bubble, rng.uniform(0.05, 0.3), rng.uniform(0.2, 0.3)))
+    return mix(*layers)
+
+
+def bonk(rng):
+    # Food hitting the floor: a hollow knock whose pitch drops fast, with a woody click on top.
+    pitch = lambda t: 170 + 330 * math.exp(-18 * t)
+    body = env(osc("sine", pitch, 0.35), decay(0.3))
+    overtone = env(osc("triangle", lambda t: 2.7 * pitch(t), 0.15), decay(0.1))
+    knock = env(bandpass(noise(0.03, rng), 1200, 2.0), decay(0.02, 0.0005))
+    return mix((body, 0, 1.0), (overtone, 0, 0.3), (knock, 0, 0.8))
+
+
+def points(rng):
+    # The coin blip: a short square note, then a held higher one.
+    first = env(osc("square", note("B5"), 0.07, duty=0.5), adsr(0.002, 0.01, 0.8, 0.01, 0.07))
+    second = env(osc("square", note("E6"), 0.3, duty=0.5), decay(0.3))
+    return lowpass(mix((first, 0, 0.5), (second, 0.07, 0.5)), 6000)
+
+
+def level_complete(rng):
+    # A fanfare: a quick rising arpeggio into a held major chord with vibrato.
+    def voice(freq, seconds, duty=0.25):
+        vib = lambda t: freq * (1 + 0.006 * math.sin(TAU * 6 * t) * min(1.0, t / 0.3))
+        sq = osc("square", vib, seconds, duty=duty)
+        return lowpass(env(sq, adsr(0.005, 0.05, 0.7, 0.08, seconds)), 5000)
+
+    layers = []
+    for i, n in enumerate(("G4", "C5", "E5", "G5")):
+        layers.append((voice(note(n), 0.13), 0.12 * i, 0.35))
+    hold = 1.1
+    for n in ("C5", "E5", "G5", "C6"):
+        layers.append((voice(note(n), hold, duty=0.5 if n == "C6" else 0.25), 0.5, 0.22))
+    layers.append((env(osc("triangle", note("C3"), hold + 0.5), adsr(0.01, 0.1, 0.8, 0.2, hold + 0.5)), 0.0, 0.5))
+    return mix(*layers)
+
+
+def game_over(rng):
+    # The sad trombone: four falling notes through a "wah" filter, the last one long and wobbling.
+    def wah(freq, seconds, wobble):
+        pitch = lambda t: freq * (1 + (0.025 * math.sin(TAU * 5.5 * t) if wobble else 0) - (0.05 * t if wobble else 0))
+        brass = osc("saw", pitch, seconds)
+        mouth = lambda t: 300 + 1300 * math.sin(math.pi * min(1.0, t / min(0.35, seconds))) ** 2
+        return env(bandpass(lowpass(brass, 2500), mouth, 1.2), adsr(0.03, 0.1, 0.8, 0.12, seconds))
+
+    return mix(
+        (wah(note("D4"), 0.45, False), 0.0, 1.0),
+        (wah(note("C#4"), 0.45, False), 0.5, 1.0),
+        (wah(note("C4"), 0.45, False), 1.0, 1.0),
+        (wah(note("B3"), 1.3, True), 1.5, 1.0),
+    )
+
+
+def freeze(rng):
+    # Ice: glassy FM bells at high inharmonic ratios, strikes scattered, over a faint cold hiss.
+    layers = [(env(highpass(noise(1.2, rng), 6000), adsr(0.2, 0.2, 0.6, 0.6, 1.2)), 0, 0.12)]
+    for i in range(7):
+        f = rng.choice((note("E6"), note("G#6"), note("B6"), note("E7"), note("D#7")))
+        bell = env(fm(f, 2.76, lambda t: 1.4 * math.exp(-6 * t), 0.7), decay(0.65, 0.001))
+        layers.append((bell, 0.09 * i + rng.uniform(0, 0.03), 0.35))
+    return highpass(mix(*layers), 1200)
+
+
+def magnet(rng):
+    # A vacuum whirl: a motor hum spinning up under noise whose resonance rises, pulsing as it turns.
+    seconds = 1.3
+
+    def spin(t):
+        return 3 + 12 * t / seconds  # whirl rate rises with the motor
+
+    motor_pitch = lambda t: 90 + 160 * (1 - math.exp(-2.5 * t))
+    motor = lowpass(osc("saw", motor_pitch, seconds), 900)
+    air = bandpass(noise(seconds, rng), lambda t: 500 + 2200 * t / seconds, 2.2)
+    phase = [0.0]
+
+    def whirl(t):
+        phase[0] += spin(t) / RATE
+        return 0.6 + 0.4 * math.sin(TAU * phase[0])
+
+    body = mix((motor, 0, 0.35), (air, 0, 1.4))
+    body = env(body, whirl)
+    return env(body, adsr(0.15, 0.1, 0.9, 0.3, seconds))
+
+
+def bulls_eye(rng):
+    # A ding: one clear FM bell, strike brightness falling away.
+    bell = env(fm(note("A5"), 1.4, lambda t: 3.0 * math.exp(-4 * t), 1.2), decay(1.1, 0.001))
+    partial = env(osc("sine", note("A6") * 1.005, 0.6), decay(0.5, 0.001))
+    return mix((bell, 0, 0.8), (partial, 0, 0.2))
+
+
+def streak_start(rng):
+    # A power-up: a square climbing in fast steps with a vibrato, topped by a bright chord blip.
+    seconds = 0.55
+    steps = 12
+
+    def pitch(t):
+        step = min(steps - 1, int(t / seconds * steps))
+        return note("C5") * 2 ** (step * 2 / 12) * (1 + 0.02 * math.sin(TAU * 30 * t))
+
+    rise = lowpass(env(osc("square", pitch, seconds, duty=0.25), adsr(0.005, 0.05, 0.8, 0.08, seconds)), 6000)
+    top = env(osc("square", note("C7"), 0.25, duty=0.5), decay(0.25))
+    sparkle = env(osc("triangle", note("G6"), 0.25), decay(0.25))
+    return mix((rise, 0, 0.55), (lowpass(top, 7000), seconds - 0.05, 0.25), (sparkle, seconds - 0.05, 0.35))
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The music: a cheerful chiptune loop of eight bars. Every note is written around the loop's end, so the
+# last bar runs into the first without a seam.
+
+BPM = 132
+BEAT = 60 / BPM
+BARS = 8
+CHORDS = ["C", "G", "Am", "F", "C", "G", "F", "G"]
+CHORD_NOTES = {"C": ("C", "E", "G"), "G": ("G", "B", "D"), "Am": ("A", "C", "E"), "F": ("F", "A", "C")}
+# Melody in (note or None, beats) per bar; each bar holds four beats.
+MELODY = [
+    [("E5", 1), ("G5", 0.5), ("E5", 0.5), ("C5", 1), ("D5", 1)],
+    [("D5", 1.5), ("B4", 0.5), ("G4", 1), (None, 1)],
+    [("A4", 0.5), ("C5", 0.5), ("E5", 1), ("D5", 0.5), ("C5", 0.5), ("A4", 1)],
+    [("F5", 1), ("E5", 0.5), ("D5", 0.5), ("C5", 1.5), (None, 0.5)],
+    [("E5", 0.5), ("E5", 0.5), ("G5", 1), ("A5", 0.5), ("G5", 0.5), ("E5", 1)],
+    [("D5", 1), ("B4", 0.5), ("D5", 0.5), ("G5", 2)],
+    [("A5", 0.5), ("G5", 0.5), ("F5", 0.5), ("E5", 0.5), ("D5", 1), ("C5", 1)],
+    [("D5", 1), ("E5", 0.5), ("F5", 0.5), ("G5", 1.5), (None, 0.5)],
+]
+
+
+def music(rng):
+    length = samples(BARS * 4 * BEAT)
+    out = [0.0] * length
+
+    def put(sound, at_seconds, g):
+        start = samples(at_seconds)
+        for i, x in enumerate(sound):
+            out[(start + i) % length] += x * g
+
+    for bar in range(BARS):
+        t0 = bar * 4 * BEAT
+        root, third, fifth = CHORD_NOTES[CHORDS[bar]]
+        # Lead: a quarter-duty square with a touch of late vibrato.
+        t = t0
+        for name, beats in MELODY[bar]:
+            if name:
+                d = beats * BEAT * 0.92
+                f = note(name)
+                pitch = lambda x, f=f: f * (1 + 0.004 * math.sin(TAU * 5.5 * x) * min(1, x / 0.2))
+                lead = env(osc("square", pitch, d, duty=0.25), adsr(0.004, 0.05, 0.7, 0.03, d))
+                put(lead, t, 0.16)
+            t += beats * BEAT
+        # Bass: triangle on root and fifth, eighth notes.
+        for step in range(8):
+            name = (root if step % 4 != 3 else fifth) + ("2" if step % 2 == 0 else "3")
+            d = BEAT / 2 * 0.85
+            put(env(osc("triangle", note(name), d), adsr(0.003, 0.03, 0.8, 0.02, d)), t0 + step * BEAT / 2, 0.42)
+        # Arpeggio: a thin square walking the chord in sixteenths, soft behind the lead.
+        arp = [root + "4", third + "4", fifth + "4", root + "5"]
+        for step in range(16):
+            name = arp[step % 4]
+            d = BEAT / 4 * 0.7
+            put(env(osc("square", note(name), d, duty=0.125), decay(d, 0.002)), t0 + step * BEAT / 4, 0.05)
+        # Drums: kick on 1 and 3 (and the and of 4), snare on 2 and 4, hats on eighths.
+        for beat in range(4):
+            at = t0 + beat * BEAT
+            if beat in (0, 2):
+                put(kick(), at, 0.7)
+            else:
+                put(snare(rng), at, 0.35)
+            for half in (0, 0.5):
+                put(hat(rng, open_hat=(beat == 3 and half == 0.5)), at + half * BEAT, 0.12)
+        if bar % 2 == 1:
+            put(kick(), t0 + 3.5 * BEAT, 0.5)
+
+    # A gentle low-pass around the loop: run it once to settle, then again for the output, so its state at
+    # the end matches the start.
+    y = 0.0
+    a = 1.0 - math.exp(-TAU * 7000 / RATE)
+    for _ in range(2):
+        smooth = []
+        for x in out:
+            y += a * (x - y)
+            smooth.append(y)
+    return smooth
+
+
+def kick():
+    return env(osc("sine", lambda t: 50 + 110 * math.exp(-30 * t), 0.2), decay(0.18, 0.001))
+
+
+def snare(rng):
+    rattle = env(highpass(noise(0.15, rng), 1500), decay(0.12, 0.001))
+    tone = env(osc("triangle", lambda t: 220 - 300 * t, 0.06), decay(0.05, 0.001))
+    return mix((rattle, 0, 0.9), (tone, 0, 0.5))
+
+
+def hat(rng, open_hat=False):
+    d = 0.16 if open_hat else 0.04
+    return env(highpass(noise(d, rng), 7000), decay(d, 0.0005))
+
+
+# ---------------------------------------------------------------------------------------------------------
+
+CLIPS = {
+    "Click": (click, 11),
+    "PlayClick": (play_click, 12),
+    "Throw": (throw, 13),
+    "StreakThrow": (streak_throw, 14),
+    "Eat": (eat, 15),
+    "Burp": (burp, 16),
+    "Miss": (miss, 17),
+    "Bonk": (bonk, 18),
+    "Points": (points, 19),
+    "LevelComplete": (level_complete, 20),
+    "GameOver": (game_over, 21),
+    "Freeze": (freeze, 22),
+    "Magnet": (magnet, 23),
+    "BullsEye": (bulls_eye, 24),
+    "StreakStart": (streak_start, 25),
+    "Music": (music, 26),
+}
+
+
+def normalise(sound):
+    top = max(abs(x) for x in sound) or 1.0
+    return [x * PEAK / top for x in sound]
+
+
+def write(name, sound):
+    OUT.mkdir(parents=True, exist_ok=True)
+    pcm = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(x * 32767))))) for x in sound)
+    with wave.open(str(OUT / f"{name}.wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(pcm)
+    peak = max(abs(x) for x in sound)
+    print(f"{name:14} {len(sound) / RATE:6.3f} s  peak {20 * math.log10(peak):6.2f} dBFS")
+
+
+def main(names):
+    for name in names or CLIPS:
+        make, seed = CLIPS[name]
+        sound = make(random.Random(seed))
+        if name != "Music":  # the loop keeps its edges: they join each other
+            sound = fade_edges(sound)
+        write(name, normalise(sound))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
