@@ -173,6 +173,31 @@ MeshBuilder& MeshBuilder::AddQuad(Vec2 size) {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::AddTorus(float majorRadius, float minorRadius, int segments, int sides) {
+    AddGrid(std::max(segments, 3), std::max(sides, 3), [&](float u, float v) {
+        const float a = u * kTau, b = v * kTau;
+        const Vec3 n{std::cos(b) * std::cos(a), std::sin(b), std::cos(b) * std::sin(a)};
+        const Vec3 centre{majorRadius * std::cos(a), 0, majorRadius * std::sin(a)};
+        return Sample{centre + n * minorRadius, n, {u, v}};
+    });
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::AddFrustum(float bottomRadius, float topRadius, float height, int segments) {
+    const float h = height * 0.5f;
+    const Vec2 side = glm::normalize(Vec2{height, bottomRadius - topRadius});
+    AddLathe({{bottomRadius, -h, side}, {topRadius, h, side}}, segments);
+    if (topRadius > 0) AddDisc(topRadius, h, true, segments);
+    if (bottomRadius > 0) AddDisc(bottomRadius, -h, false, segments);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::AddSurface(int cols, int rows,
+                                     const std::function<SurfacePoint(float u, float v)>& at) {
+    AddGrid(cols, rows, at);
+    return *this;
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Build(std::string name) const {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::move(name);

@@ -11,6 +11,12 @@ namespace engine {
 
 class Mesh;
 
+/// One sample of a surface: where it is, which way it faces, where it reads the texture.
+struct SurfacePoint {
+    Vec3 position, normal;
+    Vec2 uv;
+};
+
 /// Builds meshes from procedural shapes. Shapes are centred on the origin (planes and quads lie in it),
 /// placed by the current placement, and may be combined into one mesh:
 ///     auto body = MeshBuilder().AddCapsule(0.5f, 2).Place({0, 1.3f, 0}).AddSphere(0.6f).Build("Body");
@@ -32,6 +38,15 @@ class MeshBuilder {
     MeshBuilder& AddPlane(Vec2 size = Vec2{10.0f}, int subdivisions = 1);
     /// In the XY plane, facing a camera that looks along +Z.
     MeshBuilder& AddQuad(Vec2 size = Vec2{1.0f});
+    /// A ring around Y: `majorRadius` from the centre to the middle of the tube, `minorRadius` of the tube.
+    MeshBuilder& AddTorus(float majorRadius = 0.5f, float minorRadius = 0.2f, int segments = 24,
+                          int sides = 12);
+    /// Along Y with flat caps, narrowing from `bottomRadius` to `topRadius` (0 makes a cone).
+    MeshBuilder& AddFrustum(float bottomRadius = 0.5f, float topRadius = 0.0f, float height = 1.0f,
+                            int segments = 24);
+    /// A free surface sampled on a (cols + 1) x (rows + 1) lattice over u, v in [0, 1]; each triangle faces
+    /// the way its samples' normals point.
+    MeshBuilder& AddSurface(int cols, int rows, const std::function<SurfacePoint(float u, float v)>& at);
 
     std::shared_ptr<Mesh> Build(std::string name = "Mesh") const;
     int vertexCount() const { return static_cast<int>(positions_.size()); }
@@ -46,10 +61,7 @@ class MeshBuilder {
     static std::shared_ptr<Mesh> Quad(Vec2 size = Vec2{1.0f});
 
   private:
-    struct Sample {
-        Vec3 position, normal;
-        Vec2 uv;
-    };
+    using Sample = SurfacePoint;
     // A (cols + 1) x (rows + 1) lattice of samples joined into quads.
     void AddGrid(int cols, int rows, const std::function<Sample(float u, float v)>& at);
     struct ProfilePoint {

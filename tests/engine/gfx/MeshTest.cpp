@@ -47,6 +47,8 @@ TEST(MeshBuilder, ShapesHaveTheirSizeUnitNormalsAndOutwardFrontFaces) {
              return MeshBuilder::Quad({1, 1});
          },
          {1, 1, 0}},
+        {"frustum", [] { return MeshBuilder().AddFrustum(0.5f, 0.25f, 2.0f).Build(); }, {1, 2, 1}},
+        {"cone", [] { return MeshBuilder().AddFrustum(0.3f, 0.0f, 1.0f).Build(); }, {0.6f, 1, 0.6f}},
         {"placed sphere",
          [] {
              return MeshBuilder().Place({0, 3, 0}, Quat{1, 0, 0, 0}, Vec3{2}).AddSphere().Build();
@@ -78,6 +80,30 @@ TEST(MeshBuilder, ShapesHaveTheirSizeUnitNormalsAndOutwardFrontFaces) {
     }
     // The quad faces a camera looking along +Z.
     EXPECT_NEAR(MeshBuilder::Quad()->normals()[0].z, -1.0f, 1e-6f);
+}
+
+TEST(MeshBuilder, TorusAndFreeSurfacesFaceWhereTheirNormalsPoint) {
+    auto torus = MeshBuilder().AddTorus(0.5f, 0.1f).Build();
+    EXPECT_NEAR(torus->bounds().size().x, 1.2f, 1e-3f);
+    EXPECT_NEAR(torus->bounds().size().y, 0.2f, 1e-3f);
+    // A strip given in either order of its corners ends up facing the camera that its normals face.
+    auto strip = MeshBuilder()
+                     .AddSurface(2, 1,
+                                 [](float u, float v) {
+                                     return SurfacePoint{{v, u, 0}, {0, 0, -1}, {u, v}};
+                                 })
+                     .Build();
+    for (const auto& mesh : {torus, strip}) {
+        const auto& p = mesh->vertices();
+        const auto& n = mesh->normals();
+        const auto& t = mesh->triangles();
+        for (std::size_t i = 0; i < t.size(); i += 3) {
+            const Vec3 face = glm::cross(p[t[i + 1]] - p[t[i]], p[t[i + 2]] - p[t[i]]);
+            ASSERT_GT(glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0)
+                << mesh->name << " triangle " << i;
+        }
+    }
+    EXPECT_EQ(strip->triangles().size(), 12u);
 }
 
 TEST(Mesh, RefusesTrianglesPastItsVertices) {

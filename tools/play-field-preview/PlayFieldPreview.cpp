@@ -1,0 +1,164 @@
+// play_field_preview [--window WxH] [--frames N] [--out FILE] [--show LIST] [--view field|close|foods]
+// Builds the garden, the character at the middle position, the two waiting food items and, on request, more
+// of the field (LIST: comma-separated crowd, foods, alert, freeze, whirl, fire, angry, open), looks at it
+// through the game's camera (or close up at the character, or at the row of foods) and writes the last frame
+// as PNG.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "content/EffectModels.h"
+#include "content/FoodModels.h"
+#include "content/GardenScenery.h"
+#include "content/GrumpelModel.h"
+#include "engine/Runtime.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gfx/Window.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+std::set<std::string> shown;
+std::string view = "field";
+
+bool Shows(const char* what) {
+    return shown.count(what) > 0;
+}
+
+const char* const kFoods[] = {"Apple", "Burger", "Donut", "Pizza", "Banana", "Cupcake"};
+
+void Character(Transform& field, Vec3 at, bool main) {
+    auto& root = GameObject::Create(main ? "GrumpelMate" : "GrumpelCopy", &field);
+    root.transform().SetPosition(at);
+    const content::GrumpelParts parts = content::BuildGrumpelModel(root.transform());
+    if (!main) return;
+    if (Shows("alert")) parts.alert->SetActive(true);
+    auto& face = *parts.face->GetComponent<MeshRenderer>()->material();
+    if (Shows("angry")) {
+        face.mainTexture = Texture2D::Load("Sprites/Faces/Angry");
+        face.SetColor("_Color", {0.924f, 0.47f, 0.47f, 1});
+    } else if (Shows("open")) {
+        face.mainTexture = Texture2D::Load("Sprites/Faces/Open_Mouth");
+    }
+    if (Shows("freeze"))
+        content::BuildFreezeEffect(GameObject::Create("FreezEffect", &root.transform()).transform());
+    if (Shows("whirl"))
+        content::BuildWhirlwindEffect(GameObject::Create("WhirlwindEffect", &root.transform()).transform());
+}
+
+void Food(Transform& field, std::string_view key, Vec3 at, float scale, bool fire) {
+    auto& item = GameObject::Create(std::string(key), &field);
+    item.transform().SetPosition(at);
+    item.transform().SetLocalScale(Vec3{scale});
+    content::BuildFoodModel(key, item.transform());
+    if (fire) content::BuildFireEffect(GameObject::Create("FireEffect", &item.transform()).transform());
+}
+
+void BuildField() {
+    auto& field = GameObject::Create("Garden");
+    Transform& t = field.transform();
+    content::BuildGardenScenery(t);
+    Character(t, {0, 0, 2.0f}, true);
+    if (Shows("crowd")) {
+        Character(t, {-2.1f, 0, 3.05f}, false);
+        Character(t, {2.1f, 0, 3.05f}, false);
+    }
+    Food(t, "Apple", {0, 1.48f, -3.9f}, 1.0f, Shows("fire"));
+    Food(t, "Burger", {0.42f, 1.3f, -3.9f}, 0.65f, false);
+    if (Shows("foods"))
+        for (int i = 0; i < 6; ++i)
+            Food(t, kFoods[i], {-1.25f + 0.5f * i, 1.15f, -1.0f}, 1.0f, Shows("fire"));
+
+    auto& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    if (view == "close") {
+        cam.transform().SetPosition({0.6f, 1.9f, -1.6f});
+        cam.transform().LookAt({0, 1.45f, 2.0f});
+    } else if (view == "foods") {
+        cam.transform().SetPosition({0, 1.45f, -2.6f});
+        cam.transform().LookAt({0, 1.15f, -1.0f});
+    } else {
+        cam.transform().SetPosition({0, 2.6f, -5.5f});
+        cam.transform().LookAt({0, 1.2f, 2.0f});
+    }
+    auto& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 60;
+    camera.backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    return std::sscanf(std::string(text).c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: play_field_preview [--window WxH] [--frames N] [--out FILE] [--show LIST]\n"
+                 "                          [--view field|close|foods]\n"
+                 "  LIST: comma-separated crowd, foods, alert, freeze, whirl, fire, angry, open\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowOptions window;
+    window.title = "Play field preview";
+    window.width = 540;
+    window.height = 960;
+    int frames = 3;
+    std::filesystem::path out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const char* value = argv[++i];
+        if (flag == "--window" && ParseSize(value, window.width, window.height)) continue;
+        if (flag == "--frames" && (frames = std::atoi(value)) > 0) continue;
+        if (flag == "--out") {
+            out = value;
+            continue;
+        }
+        if (flag == "--view" && (view = value, view == "field" || view == "close" || view == "foods"))
+            continue;
+        if (flag == "--show") {
+            std::stringstream list{value};
+            for (std::string item; std::getline(list, item, ',');) shown.insert(item);
+            continue;
+        }
+        return Usage();
+    }
+    std::string error;
+    if (!Window::Open(window, &error)) {
+        std::fprintf(stderr, "play_field_preview: %s\n", error.c_str());
+        return 1;
+    }
+    RuntimeOptions runtime;
+    runtime.headless = false;
+    runtime.dataDir = std::filesystem::temp_directory_path() / "play_field_preview";
+    runtime.cacheDir = runtime.dataDir / "cache";
+    runtime.logToFile = false;
+    runtime.seed = 1;
+    if (!Runtime::Init(runtime)) return 1;
+    SceneManager::RegisterScene("Preview", BuildField);
+    SceneManager::LoadScene("Preview");
+    for (int n = 0; n < frames && !Window::closeRequested(); ++n) {
+        if (!out.empty() && n == frames - 1) Renderer::Get().CaptureNextFrame(out);
+        Runtime::Step(Runtime::kHeadlessFrame);
+    }
+    const bool ok = out.empty() || Renderer::Get().lastCaptureOk();
+    Runtime::Shutdown();
+    Window::Close();
+    return ok ? 0 : 1;
+}
