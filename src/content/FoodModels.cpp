@@ -1,5 +1,6 @@
 #include "content/FoodModels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -27,11 +28,13 @@ std::shared_ptr<Mesh> Sphere(float radius, int segments = 18, int rings = 12) {
 }
 
 void Apple(Transform& t) {
-    AddPart(t, "Fruit", Sphere(0.13f, 24, 16), Paint(Hex(0xE8252B)), {0, -0.015f, 0}, {}, {1.08f, 0.95f, 1.08f});
-    AddPart(t, "Shine", Sphere(0.03f), Paint(Hex(0xFF8A80)), {-0.052f, 0.04f, -0.108f}, {0, 0, 25},
+    AddPart(t, "Fruit", Sphere(0.13f, 24, 16), Paint(Hex(0xE8252B)), {0, -0.015f, 0}, {},
+            {1.08f, 0.95f, 1.08f});
+    AddPart(t, "Shine", Sphere(0.03f), Paint(Hex(0xFFC9C2)), {-0.052f, 0.04f, -0.114f}, {0, 0, 25},
             {0.8f, 1.3f, 0.35f});
     AddPart(t, "Stem",
-            SharedMesh("Food/Stem", [] { return MeshBuilder().AddFrustum(0.014f, 0.009f, 0.07f, 8).Build("Stem"); }),
+            SharedMesh("Food/Stem",
+                       [] { return MeshBuilder().AddFrustum(0.014f, 0.009f, 0.07f, 8).Build("Stem"); }),
             Paint(Hex(0x6B3E1E)), {0.005f, 0.12f, 0}, {0, 0, -12});
     AddPart(t, "Leaf", Sphere(0.05f), Paint(Hex(0x4DC23A)), {0.042f, 0.128f, -0.005f}, {0, 20, -28},
             {1, 0.22f, 0.5f});
@@ -152,7 +155,7 @@ void Banana(Transform& t) {
             .AddSurface(24, 10,
                         [](float u, float v) {
                             const float a = from + u * (to - from), phi = v * 2 * kPi;
-                            const float r = 0.008f + 0.04f * std::pow(std::sin(u * kPi), 0.7f);
+                            const float r = 0.008f + 0.046f * std::pow(std::sin(u * kPi), 0.7f);
                             const Vec3 out{std::cos(a), std::sin(a), 0};
                             const Vec3 n = out * std::cos(phi) + Vec3{0, 0, std::sin(phi)};
                             return SurfacePoint{out * arc + n * r, n, {u, v}};
@@ -226,26 +229,26 @@ void BuildFireEffect(Transform& parent) {
     // A teardrop: a round belly with a cone rising from it.
     auto flame = SharedMesh("Food/Flame", [] {
         return MeshBuilder()
-            .AddSphere(0.05f, 12, 8)
-            .Place({0, 0.062f, 0})
-            .AddFrustum(0.048f, 0.0f, 0.125f, 12)
+            .AddSphere(0.06f, 14, 10)
+            .Place({0, 0.075f, 0})
+            .AddFrustum(0.057f, 0.0f, 0.15f, 14)
             .Build("Flame");
     });
-    const auto outer = Paint(Hex(0xFF6A1A, 0.82f), "Unlit/Transparent");
+    const auto outer = Paint(Hex(0xFF5A1F), "Unlit/Texture");
     const auto inner = Paint(Hex(0xFFD23A), "Unlit/Texture");
-    constexpr int kCount = 7;
+    // A halo of flames around the item as the camera sees it, tallest over the top, leaning out and up.
+    constexpr int kCount = 6;
     for (int i = 0; i < kCount; ++i) {
-        const float a = 2 * kPi * i / kCount;
-        const Vec3 at{0.15f * std::cos(a), -0.04f + 0.05f * std::sin(a * 2), 0.15f * std::sin(a)};
-        auto& f = AddPart(fire.transform(), "Flame", flame, outer, at,
-                          {glm::degrees(0.5f * std::sin(a)), 0, -glm::degrees(0.5f * std::cos(a))},
-                          Vec3{0.9f + 0.3f * Scatter(i)});
+        const float degrees = 190.0f - 200.0f * i / (kCount - 1), a = glm::radians(degrees);
+        const Vec3 at{0.12f * std::cos(a), 0.12f * std::sin(a), 0.06f};
+        auto& f = AddPart(fire.transform(), "Flame", flame, outer, at, {0, 0, 0.6f * (degrees - 90)},
+                          Vec3{0.6f + 0.35f * std::max(std::sin(a), 0.0f) + 0.12f * Scatter(i)});
         auto& flicker = f.AddComponent<Pulse>();
         flicker.flicker = true;
         flicker.amount = 0.3f;
         flicker.period = 0.22f + 0.08f * Scatter(i + 10);
         flicker.phase = Scatter(i + 20);
-        AddPart(f.transform(), "Core", flame, inner, {0, -0.005f, 0}, {}, Vec3{0.55f});
+        AddPart(f.transform(), "Core", flame, inner, {0, -0.02f, -0.045f}, {}, {0.6f, 0.7f, 0.4f});
     }
 }
 

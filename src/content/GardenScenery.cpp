@@ -202,6 +202,31 @@ void Flowers(Transform& t) {
         for (int i = 0; i < 3; ++i, ++n)
             flower({side * (1.3f + 0.45f * i), 0, 12.25f - 0.2f * Scatter(n)}, n,
                    0.3f + 0.15f * Scatter(n + 5));
+        // Small ones in the foreground grass, under the food's flight.
+        for (int i = 0; i < 3; ++i, ++n)
+            flower({side * (1.0f + 1.2f * Scatter(n + 700)), 0, -2.4f + 1.1f * i + 0.4f * Scatter(n + 800)},
+                   n, 0.09f + 0.06f * Scatter(n + 5));
+    }
+}
+
+// Low tufts of longer grass and clover on the lawn beside the food's path, too low to be in its way.
+void Tufts(Transform& t) {
+    auto tuft = SharedMesh("Garden/Tuft", [] {
+        MeshBuilder mb;
+        for (int i = 0; i < 5; ++i) {
+            const float a = 72.0f * i;
+            mb.Place({0.05f * std::cos(glm::radians(a)), 0.06f, 0.05f * std::sin(glm::radians(a))},
+                     EulerToQuat({18 * std::sin(glm::radians(a)), 0, -18 * std::cos(glm::radians(a))}));
+            mb.AddFrustum(0.03f, 0.0f, 0.12f + 0.04f * (i % 2), 4);
+        }
+        return mb.Build("Tuft");
+    });
+    const auto green = Paint(Hex(0x56B53C));
+    for (int i = 0; i < 16; ++i) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const Vec3 at{side * (0.9f + 1.5f * Scatter(i + 300)), 0, -2.6f + 3.2f * Scatter(i + 400)};
+        AddPart(t, "Tuft", tuft, green, at, {0, 360 * Scatter(i + 500), 0},
+                Vec3{0.8f + 0.6f * Scatter(i + 600)});
     }
 }
 
@@ -257,6 +282,7 @@ void BuildGardenScenery(Transform& parent) {
     Hedges(t);
     Trees(t);
     Flowers(t);
+    Tufts(t);
     Hills(t);
     Clouds(t);
 }

@@ -77,9 +77,12 @@ void BuildField() {
     }
     Food(t, "Apple", {0, 1.48f, -3.9f}, 1.0f, Shows("fire"));
     Food(t, "Burger", {0.42f, 1.3f, -3.9f}, 0.65f, false);
-    if (Shows("foods"))
-        for (int i = 0; i < 6; ++i)
-            Food(t, kFoods[i], {-1.25f + 0.5f * i, 1.15f, -1.0f}, 1.0f, Shows("fire"));
+    // In the game's view the six foods stand in a row; close up they stand in two rows of three.
+    for (int i = 0; Shows("foods") && i < 6; ++i) {
+        const Vec3 at = view == "foods" ? Vec3{-0.42f + 0.42f * (i % 3), i < 3 ? 1.38f : 0.95f, -1.0f}
+                                        : Vec3{-1.25f + 0.5f * i, 1.15f, -1.0f};
+        Food(t, kFoods[i], at, 1.0f, Shows("fire"));
+    }
 
     auto& cam = GameObject::Create("Main Camera");
     cam.SetTag("MainCamera");
@@ -87,8 +90,8 @@ void BuildField() {
         cam.transform().SetPosition({0.6f, 1.9f, -1.6f});
         cam.transform().LookAt({0, 1.45f, 2.0f});
     } else if (view == "foods") {
-        cam.transform().SetPosition({0, 1.45f, -2.6f});
-        cam.transform().LookAt({0, 1.15f, -1.0f});
+        cam.transform().SetPosition({0, 1.45f, -3.3f});
+        cam.transform().LookAt({0, 1.17f, -1.0f});
     } else {
         cam.transform().SetPosition({0, 2.6f, -5.5f});
         cam.transform().LookAt({0, 1.2f, 2.0f});
