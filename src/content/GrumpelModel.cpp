@@ -50,11 +50,11 @@ void BuildHead(GameObject& head) {
     Transform& t = head.transform();
     head.AddComponent<MeshRenderer>(
         SharedMesh("Grumpel/Head",
-                   [] { return MeshBuilder().AddSphere(G::kHeadRadius, 40, 28).Build("GrumpelHead"); }),
+                   [] { return MeshBuilder().AddSphere(G::kHeadRadius, 36, 24).Build("GrumpelHead"); }),
         Paint(kFur));
     // Round ears high on the sides, a little behind the face.
     auto ear =
-        SharedMesh("Grumpel/Ear", [] { return MeshBuilder().AddSphere(0.15f, 20, 14).Build("GrumpelEar"); });
+        SharedMesh("Grumpel/Ear", [] { return MeshBuilder().AddSphere(0.15f, 16, 10).Build("GrumpelEar"); });
     for (float side : {-1.0f, 1.0f}) {
         auto& e = AddPart(t, side < 0 ? "EarR" : "EarL", ear, Paint(kFur), {side * 0.36f, 0.34f, 0.1f},
                           {0, 0, -side * 38}, {1, 1, 0.55f});
@@ -83,15 +83,15 @@ GameObject& BuildFace(Transform& head) {
 void BuildBody(Transform& root) {
     auto body = SharedMesh("Grumpel/Body", [] {
         return MeshBuilder()
-            .AddSphere(0.47f, 32, 20)
+            .AddSphere(0.47f, 28, 16)
             .Place({0, 0.3f, 0}, Quat{1, 0, 0, 0}, {1, 1.1f, 1})
-            .AddSphere(0.37f, 32, 20)
+            .AddSphere(0.37f, 28, 16)
             .Build("GrumpelBody");
     });
     auto& b = AddPart(root, "Body", body, Paint(kFur), {0, 0.66f, G::kHeadZ});
     AddPart(b.transform(), "Belly",
             SharedMesh("Grumpel/Belly",
-                       [] { return MeshBuilder().AddSphere(0.5f, 28, 18).Build("GrumpelBelly"); }),
+                       [] { return MeshBuilder().AddSphere(0.5f, 24, 14).Build("GrumpelBelly"); }),
             Paint(kBelly), {0, 0.07f, -0.3f}, {-6, 0, 0}, {0.6f, 0.66f, 0.4f});
 }
 
