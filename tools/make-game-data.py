@@ -113,17 +113,27 @@ def player_data():
 
 
 def transition_data():
-    # Positions 1..7 stand side by side, one side step apart: k + 1 is one step RIGHT of k.
-    # Longer walks swing back and forth for a livelier gait; the sideways sum is what matters.
+    # The play field's standing positions 1..7 stand in a row, one side step apart, with the outer two one
+    # step further back (see src/content/PlayField.h). Position k + 1 is one step to the character's LEFT
+    # of k (the character faces the player, so that is to the right on screen).
+    # Each walk goes spot by spot; a step that changes depth turns diagonal, and longer walks swing back
+    # and forth for a livelier gait.
+    depth = {1: 1, 7: 1}  # back steps behind the row
+
     def path(i, j):
         if i == j:
             return ["NA"]
-        side = "RIGHT" if j > i else "LEFT"
-        steps = [side] * abs(j - i)
-        if len(steps) >= 2:
-            steps[0] = "BACK_" + side
-            steps[-1] = "FRONT_" + side
-        return steps
+        side = "LEFT" if j > i else "RIGHT"
+        n = abs(j - i)
+        dz = [0] * n
+        if n >= 3:
+            dz[0], dz[-1] = 1, -1
+        need = depth.get(j, 0) - depth.get(i, 0) - sum(dz)
+        if need > 0:
+            dz[-1] += 1
+        elif need < 0:
+            dz[0] -= 1
+        return [{1: "BACK_", 0: "", -1: "FRONT_"}[d] + side for d in dz]
 
     return [[path(i, j) for j in range(1, 8)] for i in range(1, 8)]
 

@@ -11,7 +11,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     Options& o = result.options;
     std::string logLevel = "info";
-    std::string dataDir, cacheDir, assetsDir, window, screenshot;
+    std::string dataDir, cacheDir, assetsDir, window, screenshot, levels;
 
     CLI::App cli{"Grumpel Mate: swipe up to feed the grumpel.", "grumpel"};
     cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
@@ -25,6 +25,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT")->default_str("540x960");
     cli.add_option("--screenshot", screenshot,
                    "Write the last frame as PNG to FILE (needs --frames or --seconds)");
+
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Play levels with generated swipes and print one line per level, then stop");
+    cli.add_option("--levels", levels, "Levels to autoplay, A-B or one number")->default_str("1-1");
 
     try {
         cli.parse(argc, argv);
@@ -40,6 +44,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                            "'" + window + "' is not WIDTHxHEIGHT with sides of 1 to 16384");
             o.windowWidth = size->first;
             o.windowHeight = size->second;
+        }
+        if (!levels.empty()) {
+            if (!o.autoplay) throw CLI::ValidationError("--levels", "only means something with --autoplay");
+            auto range = ParseLevelRange(levels);
+            if (!range)
+                throw CLI::ValidationError("--levels", "'" + levels + "' is not A-B with 1 <= A <= B, or one level");
+            o.levels = *range;
         }
         if (!screenshot.empty() && o.headless)
             throw CLI::ValidationError("--screenshot", "a headless run draws no frames; drop --headless");
@@ -72,6 +83,21 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
     auto [afterH, eh] = std::from_chars(afterW + 1, end, h);
     if (eh != std::errc{} || afterH != end || w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
     return std::pair{w, h};
+}
+
+std::optional<std::pair<int, int>> ParseLevelRange(std::string_view text) {
+    const char* end = text.data() + text.size();
+    int first = 0, last = 0;
+    auto [afterFirst, e1] = std::from_chars(text.data(), end, first);
+    if (e1 != std::errc{}) return std::nullopt;
+    last = first;
+    if (afterFirst != end) {
+        if (*afterFirst != '-') return std::nullopt;
+        auto [afterLast, e2] = std::from_chars(afterFirst + 1, end, last);
+        if (e2 != std::errc{} || afterLast != end) return std::nullopt;
+    }
+    if (first < 1 || last < first) return std::nullopt;
+    return std::pair{first, last};
 }
 
 std::optional<std::int64_t> FrameLimit(const Options& options, double frameSeconds) {

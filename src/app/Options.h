@@ -23,6 +23,8 @@ struct Options {
     int windowWidth = 540;  // --window WxH
     int windowHeight = 960;
     std::filesystem::path screenshot;  // written after the last frame of --frames/--seconds
+    bool autoplay = false;
+    std::pair<int, int> levels{1, 1};  // --levels A-B, first and last level to autoplay
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).
@@ -37,6 +39,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 /// "540x960" as (540, 960); nullopt unless both sides are 1 to 16384.
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
+/// "3" as (3, 3), "1-6" as (1, 6); nullopt unless 1 <= A <= B.
+std::optional<std::pair<int, int>> ParseLevelRange(std::string_view text);
 /// Frames a run makes before it stops; nullopt to run until interrupted.
 std::optional<std::int64_t> FrameLimit(const Options& options, double frameSeconds);
 

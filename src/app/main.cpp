@@ -1,8 +1,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <thread>
 
+#include "app/AutoPlayer.h"
 #include "app/Icon.h"
 #include "app/Options.h"
 #include "content/Content.h"
@@ -32,7 +37,17 @@ int main(int argc, char** argv) {
         std::fputs((parsed.message + "\n").c_str(), *parsed.exitCode == 0 ? stdout : stderr);
         return *parsed.exitCode;
     }
-    const app::Options& o = parsed.options;
+    app::Options& o = parsed.options;
+    // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
+    std::filesystem::path autoplayDir;
+    if (o.autoplay && o.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "grumpel-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "grumpel: cannot make a folder for the autoplay's data: %s\n", std::strerror(errno));
+            return 1;
+        }
+        autoplayDir = o.dataDir = pattern;
+    }
 
     engine::RuntimeOptions runtime;
     runtime.headless = o.headless;
@@ -75,11 +90,20 @@ int main(int argc, char** argv) {
     const double frame = engine::Runtime::kHeadlessFrame;
     const auto limit = app::FrameLimit(o, frame);
     bool ok = true;
-    auto running = [&](std::int64_t n) {
+    std::optional<app::AutoPlayer> autoplayer;
+    if (o.autoplay) {
+        autoplayer.emplace(o.levels.first, o.levels.second, o.seed.value_or(1));
+        autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
+            std::printf("%s\n", r.Line().c_str());
+            std::fflush(stdout);
+        };
+    }
+    auto running = [&](std::int64_t n, double frameSeconds) {
+        if (autoplayer && !autoplayer->BeforeFrame(frameSeconds)) return false;
         return !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
     };
     if (o.headless) {
-        for (std::int64_t n = 0; running(n); ++n) engine::Runtime::Step(frame);
+        for (std::int64_t n = 0; running(n, frame); ++n) engine::Runtime::Step(frame);
     } else {
         // Real time: each frame advances by the time the last one took. Vsync paces the loop where the
         // display offers it; otherwise a sleep keeps it near 60 frames a second.
@@ -87,9 +111,10 @@ int main(int argc, char** argv) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
         auto last = Clock::now() - period;
         auto due = Clock::now();
-        for (std::int64_t n = 0; running(n) && !engine::Window::closeRequested(); ++n) {
+        for (std::int64_t n = 0; !engine::Window::closeRequested(); ++n) {
             const auto start = Clock::now();
             const double elapsed = std::chrono::duration<double>(start - last).count();
+            if (!running(n, elapsed)) break;
             last = start;
             if (!o.screenshot.empty() && limit && n == *limit - 1)
                 engine::Renderer::Get().CaptureNextFrame(o.screenshot);
@@ -107,6 +132,10 @@ int main(int argc, char** argv) {
     const int exitCode = engine::Runtime::quitRequested().value_or(0);
     engine::Runtime::Shutdown();
     engine::Window::Close();
+    if (!autoplayDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(autoplayDir, ec);
+    }
     if (!ok) {
         std::fprintf(stderr, "grumpel: could not write the screenshot '%s'\n", o.screenshot.c_str());
         return exitCode ? exitCode : 1;

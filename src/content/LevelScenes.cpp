@@ -1,6 +1,15 @@
 #include "content/Content.h"
+#include "content/FoodTemplates.h"
+#include "content/GrumpelCharacter.h"
+#include "content/PlayField.h"
+#include "core/Global.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Light.h"
+#include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/Material.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/AnimalsManager.h"
 #include "gameplay/CharacterMovement.h"
@@ -9,28 +18,78 @@
 namespace content {
 
 using engine::GameObject;
+using engine::Vec3;
 
 namespace {
+void BuildGround(engine::Transform& parent) {
+    auto& ground = GameObject::Create("Ground", &parent);
+    ground.SetTag(game::Global::Tags::Ground);
+    auto& slab = ground.AddComponent<engine::BoxCollider>();
+    slab.SetSize({60, 1, 60});
+    slab.SetCenter({0, -0.5f, 0});
+    slab.SetFriction(0.9f);
+    auto lawn = engine::Material::Create("Toon/Lit");
+    lawn->SetColor({0.45f, 0.78f, 0.32f, 1});
+    ground.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Plane({60, 60}), lawn);
+}
+
+void BuildLightAndCamera() {
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({50, 20, 0});
+    sun.AddComponent<engine::Light>().color = {1.0f, 0.96f, 0.88f, 1};
+
+    auto& view = GameObject::Create("Main Camera");
+    view.SetTag("MainCamera");
+    view.transform().SetPosition(playfield::kCameraPosition);
+    view.transform().LookAt(playfield::kCameraLooksAt);
+    auto& camera = view.AddComponent<engine::Camera>();
+    camera.fieldOfView = playfield::kCameraFieldOfView;
+    camera.backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
+}
+
+// The seven targets, one above each standing position, kept apart from the character: they stay where
+// they are while it walks.
+std::vector<engine::Ref<engine::Transform>> BuildHeadPositions(engine::Transform& parent) {
+    auto& targets = GameObject::Create("HeadPositions", &parent);
+    std::vector<engine::Ref<engine::Transform>> positions;
+    for (std::size_t i = 0; i < playfield::kStandingPositions.size(); ++i) {
+        auto& head = GameObject::Create("HeadPosition" + std::to_string(i + 1), &targets.transform());
+        const engine::Vec2 spot = playfield::kStandingPositions[i];
+        head.transform().SetPosition({spot.x, playfield::kAimHeight, spot.y});
+        positions.emplace_back(&head.transform());
+    }
+    return positions;
+}
+
+void BuildThrowMechanism(engine::Transform& parent) {
+    auto& thrower = GameObject::Create("ThrowMechanism", &parent);
+    thrower.transform().SetPosition(playfield::kCurrentItemAnchor);
+    auto& current = GameObject::Create("CurrentFoodItem", &thrower.transform());
+    current.transform().SetPosition(playfield::kCurrentItemAnchor);
+    auto& next = GameObject::Create("NextFoodItem", &thrower.transform());
+    next.transform().SetPosition(playfield::kNextItemAnchor);
+
+    auto& mechanism = thrower.AddComponent<game::ThrowMechanism>();
+    mechanism.CurrentFoodItemTransform = &current.transform();
+    mechanism.NextFoodItemTransform = &next.transform();
+    mechanism.flightTimes.assign(playfield::kFlightTimes.begin(), playfield::kFlightTimes.end());
+    mechanism.ThrowablePrefabs = FoodPrefabs();
+}
+
 // The level's root object carries the scene's name: the game manager finds the level by it.
 void BuildGarden() {
     auto& root = GameObject::Create(kGardenScene);
-    auto& character = GameObject::Create("GrumpelMate", &root.transform());
-    auto& freeze = GameObject::Create("FreezEffect", &character.transform());
-    auto& whirlwind = GameObject::Create("WhirlwindEffect", &character.transform());
-    auto& movement = character.AddComponent<game::CharacterMovement>();
-    movement.freezEffect = &freeze;
-    movement.vecumeInhealerEffect = &whirlwind;
-
-    GameObject::Create("ThrowMechanism", &root.transform()).AddComponent<game::ThrowMechanism>();
+    BuildGround(root.transform());
+    auto& character = BuildGrumpelCharacter(root.transform());
+    character.PossibleHeadPositions = BuildHeadPositions(root.transform());
+    BuildThrowMechanism(root.transform());
     GameObject::Create("Animals", &root.transform()).AddComponent<game::AnimalsManager>();
-
-    auto& camera = GameObject::Create("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<engine::Camera>().backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
+    BuildLightAndCamera();
 }
 }  // namespace
 
 void RegisterLevelScenes() {
+    RegisterFoodTemplates();
     engine::SceneManager::RegisterScene(kGardenScene, BuildGarden);
 }
 

@@ -129,6 +129,7 @@ void GameManager::OnGamePlay() {
     StreakCounter = 0;
     playerCurrentStreakValue = 0;
     playerCurrentBurpValue = 0;
+    throwTally = {};
     SoundManager::SetMusicVolume(0.07f);
     if (engine::SceneManager::GetActiveScene().name() != currentLevelInfo.Scene)
         StartCoroutine(LoadSceneAdditive(currentLevelInfo.Scene));
@@ -200,6 +201,28 @@ int GameManager::GetSceneIndex(const std::string& sceneName) const {
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
         if (engine::SceneManager::GetSceneAt(i).name() == sceneName) return i;
     return -1;
+}
+
+// --- throw results --------------------------------------------------------------------------------------
+
+void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
+    throwTally.eaten += 1;
+    if (SoundManager::instance) SoundManager::instance->PlayEatSound();
+    if (!foodItem) Log::Error("AteFoodItem: the eaten item has no food record; it scores nothing");
+    const int multiplier = StreakCounter < static_cast<int>(gameData.streak.size())
+                               ? gameData.streak[StreakCounter].Multiplier
+                               : 1;
+    currentPlayerLevelInfo.Scores += (foodItem ? foodItem->Points : 0) * multiplier;
+    playerCurrentStreakValue += 1;
+    playerCurrentBurpValue += 1;
+}
+
+void GameManager::MissedFoodItem(const GameData::FoodItem* /*foodItem*/) {
+    throwTally.missed += 1;
+    playerCurrentStreakValue = 0;
+    playerCurrentBurpValue = 0;
+    if (gameState != GameState::STATE_GAMEPLAY) return;
+    if (SoundManager::instance) SoundManager::instance->PlayMissFoodSound();
 }
 
 // --- avatar capture --------------------------------------------------------------------------------------

@@ -58,6 +58,11 @@ class GameManager : public engine::Component {
     bool isAutoStreak = false;
     std::optional<std::map<std::string, std::vector<EventListener>>> eventDictionary;
 
+    /// What became of the throws of the level being played (for the autoplay report and the HUD).
+    struct ThrowTally {
+        int throws = 0, eaten = 0, missed = 0;
+    } throwTally;
+
     static void StartListening(const std::string& eventName, EventListener listener);
     static void StopListening(const std::string& eventName, const EventListener& listener);
     /// Calls the event's listeners in order, then the reactions to a throw (animals, mouth, ability dock).
@@ -79,6 +84,11 @@ class GameManager : public engine::Component {
     void DestroyAvtarCapture();
     /// Reached from the camera prompt; the desktop has no settings page to open.
     void GoToCamerSettings() {}
+
+    /// A food item reached the mouth (null: a food without a record, worth nothing).
+    void AteFoodItem(const GameData::FoodItem* foodItem);
+    /// A food item landed without being eaten.
+    void MissedFoodItem(const GameData::FoodItem* foodItem);
 
     void ActivateAbility(const std::string& key);
     void DeActivateAbility();

@@ -3,21 +3,78 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Math.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Template.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace game {
 
-/// Turns swipes from the bottom of the screen into throws of the level's food.
+class ThrowableItem;
+
+/// A food template that can be thrown, with the food key its item carries.
+struct ThrowablePrefab {
+    engine::Template prefab;
+    std::string foodItemKey;
+};
+
+/// Turns swipes from the bottom of the screen into throws: two food items wait at the bottom (the current
+/// one and a smaller next one); a valid upward swipe picks one of seven targets around the character's
+/// head and launches the current item on a path that reaches it after that target's flight time.
 class ThrowMechanism : public engine::Component {
   public:
-    /// Food keys of the current level, in the order the level names them, each once.
-    std::vector<std::string> levelFoodKeys;
+    engine::Vec3 startPoint{0.0f};  // viewport point where the touch began; zero outside the launch zone
+    engine::Vec3 endPoint{0.0f};
+    bool isSwipeDetected = false;
+    static inline int targetIndex = 3;  // the head position the last classified swipe aims at
+    bool DelayThrow = false;            // from a throw until the next item is ready
+    float minX = -0.2f;
+    float maxX = 0.2f;
+    float magnitudeMargin = 0.3f;
+    std::vector<float> flightTimes;                  // scene-set, one per target
+    std::vector<ThrowablePrefab> ThrowablePrefabs;  // scene-set
+    std::vector<ThrowablePrefab> ThrowablePrefabsFiltered;
+    std::vector<engine::Ref<engine::GameObject>> FoodItemsList;  // every item thrown since activation
+    engine::Ref<engine::GameObject> CurrentFoodItem, NextFoodItem;
+    engine::Ref<ThrowableItem> CurrentFoodItemScript, NextFoodItemScript;
+    engine::Vec3 CurrentFoodItemPositionIdel{0.0f}, NextFoodItemPositionIdle{0.0f};
+    engine::Ref<engine::Transform> NextFoodItemTransform, CurrentFoodItemTransform;  // scene-set anchors
+    float reduce = 0.2f;
+    engine::Vec3 _startVelocity{0.0f};  // scene-set
+    float time = 1.5f;
+    engine::Ref<engine::Transform> target;
+    engine::Vec3 distance{0.0f};
 
     /// Picks the food kinds of the current level.
     void SetFoodItemsPerLevel();
+    /// Spawns the waiting pair when there is no next item; otherwise throws the current item.
+    void CurrentItemAndNextItem();
+    void ApplyStartVelocity(engine::Rigidbody& _rigidBody);
+    /// The swipe that ended in this poll (end minus start, viewport units), or zero.
+    engine::Vec3 GetInput();
+    /// Classifies a swipe into `targetIndex`; a swipe that rises at least 0.02 becomes a throw.
+    void SetDirection(engine::Vec3 swipe);
+    void ResetTouch();
+    /// Destroys every item this component made (also run by the game manager when a level is lost).
+    void CleanUp();
 
   protected:
+    /// Records the anchors' places.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+  private:
+    engine::Routine ApplyThrust(engine::Ref<engine::Rigidbody> _rigidBody, engine::Ref<engine::Transform> _target);
+    engine::Routine GenrateNextItem();
+    void SpawnPair();
+    /// A drawn food of the level at `position`, waiting (no gravity) at `scale` with its label.
+    engine::GameObject* Spawn(engine::Vec3 position, float scale, const char* label);
+    void Throw();
 };
 
 }  // namespace game

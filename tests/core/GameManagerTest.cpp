@@ -87,7 +87,7 @@ TEST_F(GameFlow, PlayChooseALevelLoseRestartAndMoveOn) {
     ASSERT_TRUE(manager().character);
     EXPECT_EQ(manager().character->InterTransitionTime, manager().currentLevelInfo.CharacterIdleTime);
     EXPECT_FALSE(manager().character->freezEffect->activeSelf());
-    EXPECT_FALSE(manager().throwMechanism->levelFoodKeys.empty());
+    EXPECT_FALSE(manager().throwMechanism->ThrowablePrefabsFiltered.empty());
     ASSERT_TRUE(game::GamePlayUIPanel::instance);
     ASSERT_TRUE(ui().MainCanvas) << "the canvas of the open scenes after the load";
     EXPECT_EQ(game::GamePlayUIPanel::instance->transform().parent(), &ui().MainCanvas->transform());

@@ -16,6 +16,16 @@ void FrameLoop::RemoveSystem(FrameSystem* system) {
     std::erase(systems_, system);
 }
 
+namespace {
+double ScaledDelta(double unscaledSeconds) {
+    return std::min(unscaledSeconds, static_cast<double>(Time::kMaxDelta)) * Time::timeScale();
+}
+}  // namespace
+
+bool FrameLoop::FixedStepDue(double unscaledSeconds) {
+    return accumulator_ + ScaledDelta(unscaledSeconds) >= Time::kFixedStep - 1e-9;
+}
+
 void FrameLoop::RunFrame(double unscaledSeconds) {
     World& world = World::Get();
     RoutineScheduler& routines = RoutineScheduler::Get();
@@ -23,7 +33,7 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
     Time::frameCount_++;
     Time::unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
     Time::realtime_ += unscaledSeconds;
-    const double scaled = std::min(unscaledSeconds, static_cast<double>(Time::kMaxDelta)) * Time::timeScale_;
+    const double scaled = ScaledDelta(unscaledSeconds);
     Time::deltaTime_ = static_cast<float>(scaled);
     Time::time_ += scaled;
 

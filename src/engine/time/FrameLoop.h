@@ -30,6 +30,9 @@ class FrameLoop {
     static void RunFrame(double unscaledSeconds);
     /// Back to frame 0, time 0, scale 1, no pending physics time. Systems stay.
     static void ResetClock();
+    /// Whether a frame of `unscaledSeconds` run now would take at least one physics step (input that must
+    /// reach FixedUpdate is timed with it).
+    static bool FixedStepDue(double unscaledSeconds);
 
   private:
     static inline std::vector<FrameSystem*> systems_;

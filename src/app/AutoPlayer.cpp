@@ -1,0 +1,189 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "core/GameManager.h"
+#include "engine/gfx/Camera.h"
+#include "engine/input/InputSystem.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+#include "gameplay/CharacterMovement.h"
+#include "gameplay/ThrowMechanism.h"
+#include "ui/GameOverUIPanel.h"
+#include "ui/LevelCompleteUIPanel.h"
+#include "ui/MainMenuUIPanel.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+using engine::Vec2;
+using game::GameManager;
+using game::GameState;
+
+namespace {
+// A pointer source of its own, apart from the mouse and real fingers.
+constexpr std::int64_t kAutoFinger = -2000;
+// Where the autoplayer's thumb lands: the middle of the launch zone.
+constexpr Vec2 kLaunchPoint{0.5f, 0.08f};
+
+void Queue(engine::InputSystem::PointerAction action, Vec2 viewport) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const engine::Vec3 screen = camera->ViewportToScreenPoint(engine::Vec3(viewport, 0.0f));
+    engine::InputSystem::Get().QueuePointer(kAutoFinger, action, Vec2(screen));
+}
+}  // namespace
+
+std::string AutoPlayer::Result::Line() const {
+    return fmt::format("level={} result={} score={} stars={} throws={} eaten={} missed={} frames={} sim_s={:.2f} "
+                       "wall_s={:.3f}",
+                       level, result, score, stars, throws, eaten, missed, frames, simSeconds, wallSeconds);
+}
+
+AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit)
+    : level_(firstLevel), lastLevel_(lastLevel), timeLimit_(levelTimeLimit), random_(seed) {}
+
+Vec2 AutoPlayer::SwipeFor(int targetIndex) {
+    // Side throws: a flat swipe reaches the outer spot, a steep one the spot next to the middle.
+    constexpr float kRise[3] = {0.17f, 0.45f, 0.75f};
+    if (targetIndex < 3) return {-0.32f, kRise[std::clamp(targetIndex, 0, 2)]};
+    if (targetIndex > 3) return {0.32f, kRise[std::clamp(targetIndex - 4, 0, 2)]};
+    return {0.0f, 0.45f};
+}
+
+bool AutoPlayer::BeforeFrame(double frameSeconds) {
+    switch (phase_) {
+        case Phase::WaitForMenu:
+            if (game::MainMenuUIPanel::instance) phase_ = Phase::Starting;
+            return true;
+        case Phase::Starting:
+            StartLevel();
+            return true;
+        case Phase::Playing:
+            if (LevelEnded()) {
+                if (++level_ > lastLevel_) {
+                    phase_ = Phase::Done;
+                    return false;
+                }
+                phase_ = Phase::Starting;
+                return true;
+            }
+            Swipe(frameSeconds);
+            return true;
+        case Phase::Done:
+            return false;
+    }
+    return false;
+}
+
+void AutoPlayer::StartLevel() {
+    if (!GameManager::instance || !game::UIManager::instance) return;
+    engine::Time::SetTimeScale(1);  // a result screen stops game time
+    finger_ = Finger::Up;
+    startFrame_ = engine::Time::frameCount();
+    startTime_ = engine::Time::time();
+    startWall_ = std::chrono::steady_clock::now();
+    game::UIManager::instance->OnLevelSelected(level_);
+    phase_ = Phase::Playing;
+}
+
+bool AutoPlayer::LevelEnded() {
+    const GameManager* manager = GameManager::instance.Get();
+    if (!manager) {
+        Finish("lost");
+        return true;
+    }
+    if (manager->gameState == GameState::LEVEL_COMPLETE || game::LevelCompleteUIPanel::instance) {
+        Finish("won");
+        return true;
+    }
+    if (manager->gameState == GameState::STATE_OVER && game::GameOverUIPanel::instance) {
+        Finish("lost");
+        return true;
+    }
+    if (engine::Time::time() - startTime_ >= timeLimit_) {
+        Finish("timeout");
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::Finish(const char* outcome) {
+    Result r;
+    r.level = level_;
+    r.result = outcome;
+    if (const GameManager* manager = GameManager::instance.Get()) {
+        r.score = manager->currentPlayerLevelInfo.Scores;
+        r.stars = r.result == "won" ? manager->currentPlayerLevelInfo.Stars : 0;
+        r.throws = manager->throwTally.throws;
+        r.eaten = manager->throwTally.eaten;
+        r.missed = manager->throwTally.missed;
+    }
+    r.frames = engine::Time::frameCount() - startFrame_;
+    r.simSeconds = engine::Time::time() - startTime_;
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count();
+    if (finger_ == Finger::Down) Queue(engine::InputSystem::PointerAction::Up, to_);
+    finger_ = Finger::Up;
+    results_.push_back(r);
+    if (onLevelDone) onLevelDone(r);
+}
+
+int AutoPlayer::AimedIndex() const {
+    const auto& character = GameManager::instance->character;
+    if (!character) return 3;
+    const engine::Vec3 at = character->transform().position();
+    int best = 3;
+    float bestDistance = std::numeric_limits<float>::max();
+    const auto& heads = character->PossibleHeadPositions;
+    for (int i = 0; i < static_cast<int>(heads.size()); ++i) {
+        if (!heads[i]) continue;
+        const engine::Vec3 head = heads[i]->position();
+        const float d = glm::length(Vec2(head.x - at.x, head.z - at.z));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void AutoPlayer::Swipe(double frameSeconds) {
+    const GameManager& manager = *GameManager::instance;
+    // A touch reaches the throw only through a physics step: land and lift in frames that have one.
+    const bool stepDue = engine::FrameLoop::FixedStepDue(frameSeconds);
+    switch (finger_) {
+        case Finger::Up: {
+            const auto& thrower = manager.throwMechanism;
+            if (manager.gameState != GameState::STATE_GAMEPLAY || !thrower || thrower->DelayThrow ||
+                !thrower->CurrentFoodItem || !stepDue)
+                return;
+            std::normal_distribution<float> spread(0.0f, 0.07f);
+            Vec2 swipe = SwipeFor(AimedIndex()) + Vec2(spread(random_), spread(random_));
+            swipe.y = std::max(swipe.y, 0.05f);
+            from_ = kLaunchPoint;
+            to_ = kLaunchPoint + swipe;
+            throwsBeforeSwipe_ = manager.throwTally.throws;
+            Queue(engine::InputSystem::PointerAction::Down, from_);
+            finger_ = Finger::Down;
+            return;
+        }
+        case Finger::Down:
+            if (!stepDue) {
+                Queue(engine::InputSystem::PointerAction::Move, (from_ + to_) * 0.5f);
+                return;
+            }
+            Queue(engine::InputSystem::PointerAction::Up, to_);
+            finger_ = Finger::Lifted;
+            framesSinceLift_ = 0;
+            return;
+        case Finger::Lifted:
+            // Wait for the throw to show; a swipe the game did not take is simply made again.
+            if (manager.throwTally.throws > throwsBeforeSwipe_ || ++framesSinceLift_ > 3) finger_ = Finger::Up;
+            return;
+    }
+}
+
+}  // namespace app

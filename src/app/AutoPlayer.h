@@ -1,0 +1,64 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/object/Math.h"
+
+namespace app {
+
+/// Plays levels as a steady player would: after the main menu shows, it starts each level of a range in
+/// turn and swipes from the launch zone at the character's present standing position, with a small seeded
+/// spread so that some throws miss. Drive it by calling BeforeFrame before every frame.
+class AutoPlayer {
+  public:
+    struct Result {
+        int level = 0;
+        std::string result;  // "won", "lost" or "timeout"
+        long long score = 0;
+        int stars = 0, throws = 0, eaten = 0, missed = 0;
+        std::uint64_t frames = 0;
+        double simSeconds = 0, wallSeconds = 0;
+        /// "level=1 result=won score=150 ..." as the command line prints it.
+        std::string Line() const;
+    };
+
+    /// A level that has not ended after `levelTimeLimit` game seconds stops as "timeout".
+    AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit = 60.0);
+
+    /// Queues the touches of the coming frame of `frameSeconds`. False once every level has ended.
+    bool BeforeFrame(double frameSeconds);
+    /// Called as each level ends.
+    std::function<void(const Result&)> onLevelDone;
+    const std::vector<Result>& results() const { return results_; }
+
+    /// The swipe (viewport units) that a player makes to aim at head position `targetIndex`.
+    static engine::Vec2 SwipeFor(int targetIndex);
+
+  private:
+    enum class Phase { WaitForMenu, Starting, Playing, Done };
+    enum class Finger { Up, Down, Lifted };
+    void StartLevel();
+    bool LevelEnded();
+    void Swipe(double frameSeconds);
+    int AimedIndex() const;
+    void Finish(const char* outcome);
+
+    int level_, lastLevel_;
+    double timeLimit_;
+    std::mt19937_64 random_;
+    Phase phase_ = Phase::WaitForMenu;
+    Finger finger_ = Finger::Up;
+    engine::Vec2 from_{0.0f}, to_{0.0f};
+    int framesSinceLift_ = 0;
+    int throwsBeforeSwipe_ = 0;
+    std::uint64_t startFrame_ = 0;
+    double startTime_ = 0;
+    std::chrono::steady_clock::time_point startWall_;
+    std::vector<Result> results_;
+};
+
+}  // namespace app

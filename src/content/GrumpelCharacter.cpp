@@ -1,0 +1,126 @@
+#include "content/GrumpelCharacter.h"
+
+#include <memory>
+#include <string>
+
+#include "content/PlayField.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/Primitive.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/CharacterHeadBounce.h"
+#include "gameplay/MoveAlertSign.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+const char* const kSteps[] = {"FRONT",      "BACK",      "LEFT",       "RIGHT",
+                              "FRONT_LEFT", "FRONT_RIGHT", "BACK_LEFT", "BACK_RIGHT"};
+
+// Idle between moves, a warning pose while "MoveAlert" holds, and one step animation per step name whose
+// root motion walks the step's offset in its one second.
+std::shared_ptr<engine::AnimatorController> StepController() {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddBool("MoveAlert");
+    for (const char* step : kSteps) controller->AddTrigger(step);
+    controller->AddState("Idle", engine::AnimationClip::Idle());
+    controller->AddState("Alert", engine::AnimationClip::Alert());
+    controller->AddTransition("Idle", "Alert").If("MoveAlert");
+    controller->AddTransition("Alert", "Idle").IfNot("MoveAlert");
+    for (const char* step : kSteps) {
+        const Vec3 offset = game::CharacterMovement::StepOffset(step, playfield::kStepLength);
+        controller->AddState(step, engine::AnimationClip::Step(offset));
+        controller->AddAnyStateTransition(step).If(step);
+        controller->AddTransition(step, "Idle").ExitTime(1.0f);
+    }
+    return controller;
+}
+
+std::shared_ptr<engine::Material> Coloured(engine::Color color) {
+    auto material = engine::Material::Create("Toon/Lit");
+    material->SetColor(color);
+    return material;
+}
+
+struct Look {
+    GameObject* face;
+    GameObject* alert;
+};
+
+// Stand-in shapes until the character's model exists.
+Look BuildLook(engine::Transform& root) {
+    const auto fur = Coloured({0.95f, 0.55f, 0.2f, 1});
+    auto& body = GameObject::Create("Body", &root);
+    body.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Capsule(0.45f, 1.3f), fur);
+    body.transform().SetLocalPosition({0, 0.7f, 0.5f});
+    auto& head = GameObject::Create("Head", &root);
+    head.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Sphere(0.5f), fur);
+    head.transform().SetLocalPosition({0, 1.65f, 0.5f});
+    auto& face = GameObject::Create("Face", &head.transform());
+    face.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Quad({0.7f, 0.7f}),
+                                            engine::Material::Create("Unlit/Texture"));
+    face.transform().SetLocalPosition({0, 0, -0.51f});
+    auto& alert = engine::CreatePrimitive(engine::PrimitiveType::Cylinder, "MoveAlert", &root);
+    alert.transform().SetLocalPosition({0, 2.5f, 0.5f});
+    alert.transform().SetLocalScale({0.12f, 0.25f, 0.12f});
+    alert.GetComponent<engine::MeshRenderer>()->material()->SetColor({1, 0.15f, 0.1f, 1});
+    alert.SetActive(false);
+    return {&face, &alert};
+}
+
+void BuildColliders(engine::Transform& root) {
+    // The mouth stands out in front of the face, so that food arriving from the front meets it first.
+    auto& mouth = GameObject::Create("Mouth", &root);
+    mouth.SetTag("PlayerMouth");
+    mouth.transform().SetLocalPosition({0, playfield::kMouthHeight, -0.05f});
+    mouth.AddComponent<engine::BoxCollider>().SetSize({0.55f, 0.45f, 0.4f});
+
+    // The crown of the head, facing the player: food that clips it is knocked back toward them.
+    auto& crown = GameObject::Create("HeadCrown", &root);
+    crown.SetTag("head");
+    crown.transform().SetLocalPosition({0, 1.8f, 0.55f});
+    crown.transform().SetLocalEulerAngles({0, 180, 0});
+    crown.AddComponent<engine::SphereCollider>().SetRadius(0.42f);
+    crown.AddComponent<game::characterHeadBounce>();
+
+    auto& belly = GameObject::Create("BodyCollider", &root);
+    belly.transform().SetLocalPosition({0, 0.7f, 0.5f});
+    auto& capsule = belly.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.45f);
+    capsule.SetHeight(1.3f);
+}
+}  // namespace
+
+game::CharacterMovement& BuildGrumpelCharacter(engine::Transform& parent) {
+    auto& character = GameObject::Create("GrumpelMate", &parent);
+    const engine::Vec2 start = playfield::kStandingPositions[3];
+    character.transform().SetPosition({start.x, 0, start.y});
+    const Look look = BuildLook(character.transform());
+    BuildColliders(character.transform());
+
+    auto& animator = character.AddComponent<engine::Animator>();
+    animator.SetController(StepController());
+    auto& warning = character.AddComponent<game::MoveAlertSign>();
+    warning.animator = &animator;
+    warning.sign = look.alert;
+
+    auto& freeze = GameObject::Create("FreezEffect", &character.transform());
+    auto& whirlwind = GameObject::Create("WhirlwindEffect", &character.transform());
+
+    auto& movement = character.AddComponent<game::CharacterMovement>();
+    movement.Face = look.face;
+    movement.freezEffect = &freeze;
+    movement.vecumeInhealerEffect = &whirlwind;
+    movement.TranslateDistance = playfield::kStepLength;
+    return movement;
+}
+
+}  // namespace content

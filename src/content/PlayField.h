@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+
+#include "engine/object/Math.h"
+
+// Where things stand on the play field. The movement document, the head positions and the flight times
+// agree with each other through these values: a throw aimed at index i reaches the mouth of the character
+// standing at position i + 1.
+namespace content::playfield {
+
+/// Length of one step (the character's TranslateDistance): a side step is 0.7, a front or back step 1.05.
+inline constexpr float kStepLength = 0.5f;
+/// Ground spots of the standing positions 1 to 7 (x, z); the outer two stand one step back so that the
+/// portrait view shows them whole. The character starts at position 4.
+inline constexpr std::array<engine::Vec2, 7> kStandingPositions{{
+    {-2.1f, 3.05f}, {-1.4f, 2.0f}, {-0.7f, 2.0f}, {0.0f, 2.0f}, {0.7f, 2.0f}, {1.4f, 2.0f}, {2.1f, 3.05f}}};
+/// Height of the mouth's centre above the character's feet.
+inline constexpr float kMouthHeight = 1.5f;
+/// Height the throws aim at: a little above the mouth, because a throw keeps part of the speed it gained
+/// falling before its thrust and arrives up to 0.16 m low.
+inline constexpr float kAimHeight = 1.62f;
+/// Seconds of flight to each target, farther targets taking longer.
+inline constexpr std::array<float, 7> kFlightTimes{1.1f, 0.95f, 0.92f, 0.9f, 0.92f, 0.95f, 1.1f};
+/// Where the current food item waits; the throw mechanism stands there and aims from it.
+inline constexpr engine::Vec3 kCurrentItemAnchor{0.0f, 1.48f, -3.9f};
+/// Where the next item waits.
+inline constexpr engine::Vec3 kNextItemAnchor{0.42f, 1.3f, -3.9f};
+/// The player's view.
+inline constexpr engine::Vec3 kCameraPosition{0.0f, 2.6f, -5.5f};
+inline constexpr engine::Vec3 kCameraLooksAt{0.0f, 1.2f, 2.0f};
+inline constexpr float kCameraFieldOfView = 60.0f;
+/// Radius of a food item's ball.
+inline constexpr float kFoodRadius = 0.16f;
+
+}  // namespace content::playfield

@@ -1,0 +1,114 @@
+#include "gameplay/ThrowableItem.h"
+
+#include <cmath>
+
+#include "audio/SoundManager.h"
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "engine/log/Log.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collision.h"
+#include "engine/time/Time.h"
+#include "gameplay/AnimalsManager.h"
+#include "gameplay/CharacterMovement.h"
+#include "ui/GamePlayUIPanel.h"
+
+namespace game {
+
+using engine::Log;
+
+const GameData::FoodItem* ThrowableItem::foodItem() {
+    if (!mfoodItem && GameManager::instance)
+        if (const auto* record = GameManager::instance->gameData.FindFoodItem(foodItemKey)) mfoodItem = *record;
+    return mfoodItem ? &*mfoodItem : nullptr;
+}
+
+void ThrowableItem::Start() {
+    foodItem();
+    startTime = static_cast<float>(engine::Time::realtimeSinceStartup());
+}
+
+void ThrowableItem::Update() {
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager || !manager->GamePlayObjectPrefab) Destroy(&gameObject());
+    if (manager) PullTowardFace();
+    if (GamePlayUIPanel::instance && !GamePlayUIPanel::instance->isStreakEnabled && FireEffect)
+        FireEffect->SetActive(false);
+}
+
+void ThrowableItem::PullTowardFace() {
+    const GameManager& manager = *GameManager::instance;
+    if (Destroying || engine::Time::realtimeSinceStartup() - startTime <= 0.2) return;
+    if (!manager.character || !manager.activeAbility || !manager.activeAbility->Magnet) return;
+    if (!manager.character->Face || !rigidbody) return;
+    heading = manager.character->Face->transform().position() - transform().position();
+    distance = glm::length(heading);
+    if (distance <= 0) return;
+    const engine::Vec3 n = heading / distance;
+    // The pull scales with the ratio of the sideways and vertical offsets to the depth offset; level with
+    // the face in depth that ratio has no value, and a pull of infinite size would wreck the body.
+    if (std::abs(n.z) < 1e-4f) return;
+    direction = {n.x / n.z * 3.0f, n.y / n.z * 3.0f, n.z};
+    if (distance < Global::MagnetMinDistance) rigidbody->AddForce(direction * Global::MagnetForce);
+}
+
+void ThrowableItem::OnCollisionEnter(const engine::Collision& collision) {
+    Log::Info("OnCollisionEnter...");
+    const std::string& tag = collision.tag;
+    GameManager* manager = GameManager::instance.Get();
+    if (MouthHit && !Destroying && tag == Global::Tags::PlayerMouth) {
+        if (manager) manager->AteFoodItem(foodItem());
+        Log::Info("OnCollisionEnter... EatFood");
+        if (CharacterMovement::instance) CharacterMovement::instance->EatFood();
+        Destroy(&gameObject());
+        Destroying = true;
+    } else if ((!Destroying && tag == Global::Tags::Ground) || tag == "FoodItems") {
+        OnMissed();
+    } else if (tag == "Animals") {
+        Log::Info("OnCollisionEnter... Animals ");
+        if (CharacterMovement::instance) CharacterMovement::instance->AnimalEatFood();
+        Destroy(&gameObject());
+        Destroying = true;
+    } else if (tag == "head") {
+        Log::Info("OnCollisionEnter... head ");
+        StartCoroutine(WaitForEat());
+        if (manager && manager->activeAbility && manager->activeAbility->Magnet) {
+            manager->AteFoodItem(foodItem());
+            Log::Info("OnCollisionEnter... AteFoodItem ");
+            if (CharacterMovement::instance) CharacterMovement::instance->EatFood();
+            Destroying = true;
+            Destroy(&gameObject());
+        }
+    }
+}
+
+void ThrowableItem::OnMissed() {
+    if (rigidbody) {
+        rigidbody->SetVelocity(engine::Vec3(0.0f));
+        rigidbody->SetAngularVelocity(engine::Vec3(0.0f));
+    }
+    if (hit) return;
+    GameManager* manager = GameManager::instance.Get();
+    if (manager) manager->MissedFoodItem(foodItem());
+    if (manager && manager->isAutoStreak) {
+        if (FireEffect) FireEffect->SetActive(false);
+        if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->DeActiveStrekMultplier();
+        manager->isAutoStreak = false;
+    }
+    if (CharacterMovement::instance) CharacterMovement::instance->ShowAngry();
+    hit = true;
+    if (SoundManager::instance) {
+        SoundManager::instance->PlayMissFoodSound();
+        SoundManager::instance->PlayLoseGameSound();
+    }
+    if (rigidbody) rigidbody->SetVelocity(engine::Vec3(0.0f));
+    if (AnimalsManager::instance) AnimalsManager::instance->AddFood(this);
+    Destroying = true;
+}
+
+engine::Routine ThrowableItem::WaitForEat() {
+    co_await engine::WaitForSeconds{0.3f};
+    if (!Destroying && SoundManager::instance) SoundManager::instance->PlayMissFoodSound();
+}
+
+}  // namespace game
