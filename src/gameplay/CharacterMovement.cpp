@@ -11,6 +11,7 @@
 #include "engine/gfx/Material.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/time/Time.h"
 #include "engine/scene/Resources.h"
 #include "gameplay/FacePictures.h"
 #include "gameplay/ThrowMechanism.h"

@@ -1,0 +1,91 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "core/GameManager.h"
+#include "engine/Runtime.h"
+#include "engine/gfx/Camera.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+#include "gameplay/CharacterMovement.h"
+#include "gameplay/ThrowMechanism.h"
+#include "gameplay/ThrowableItem.h"
+#include "support/Harness.h"
+#include "ui/UIManager.h"
+
+namespace testing_support {
+
+/// A level being played through the real start-up scene, with swipes injected as a finger makes them.
+class PlayFixture : public ::testing::Test {
+  protected:
+    game::GameManager& manager() { return *game::GameManager::instance; }
+    game::ThrowMechanism& thrower() { return *manager().throwMechanism; }
+    game::CharacterMovement& character() { return *manager().character; }
+    const game::GameManager::ThrowTally& tally() { return manager().throwTally; }
+
+    /// Boots the game and starts `level` from the level selection.
+    void Play(int level) {
+        engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+        harness.LoadScene(content::kStartupScene);
+        ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
+        game::UIManager::instance->OnLevelSelected(level);
+        ASSERT_TRUE(harness.StepUntil(
+            [&] { return manager().gameState == game::GameState::STATE_GAMEPLAY; }, 10));
+        harness.Step();
+    }
+
+    /// A finger lands at `from` and lifts at `to` (viewport points), in frames that reach the throw
+    /// mechanism's physics-step input; returns after the frame that saw the lift.
+    void Swipe(engine::Vec2 from, engine::Vec2 to) {
+        WaitForPhysicsFrame();
+        harness.TouchDown(Screen(from));
+        harness.Step();
+        WaitForPhysicsFrame();
+        harness.TouchUp(Screen(to));
+        harness.Step();
+    }
+
+    /// A swipe up from the launch zone's middle by `delta` (viewport units).
+    void Flick(engine::Vec2 delta) { Swipe(kLaunch, kLaunch + delta); }
+
+    /// Flicks toward head position `index` once the next item is ready.
+    void ThrowAt(int index) {
+        ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+        Flick(kAim[index]);
+    }
+
+    /// Runs until every thrown item has an outcome (eaten, missed or gone).
+    bool Settle(int maxFrames = 600) {
+        return harness.StepUntil(
+            [&] {
+                for (auto& item : thrower().FoodItemsList)
+                    if (item && !item->GetComponent<game::ThrowableItem>()->Destroying) return false;
+                return true;
+            },
+            maxFrames);
+    }
+
+    /// Puts the character at standing position `position` (1 to 7), under its head position.
+    void StandAt(int position) {
+        const engine::Vec3 head = character().PossibleHeadPositions[position - 1]->position();
+        character().transform().SetPosition({head.x, 0, head.z});
+    }
+
+    static constexpr engine::Vec2 kLaunch{0.5f, 0.08f};
+    // Swipes that aim at each index with room to spare from every boundary.
+    static constexpr engine::Vec2 kAim[7]{{-0.3f, 0.15f}, {-0.3f, 0.45f}, {-0.3f, 0.75f}, {0.0f, 0.45f},
+                                          {0.3f, 0.15f},  {0.3f, 0.45f},  {0.3f, 0.75f}};
+
+    Harness harness;
+
+  private:
+    static engine::Vec2 Screen(engine::Vec2 viewport) {
+        return engine::Vec2(engine::Camera::main()->ViewportToScreenPoint(engine::Vec3(viewport, 0)));
+    }
+    void WaitForPhysicsFrame() {
+        while (!engine::FrameLoop::FixedStepDue(engine::Runtime::kHeadlessFrame)) harness.Step();
+    }
+};
+
+}  // namespace testing_support
