@@ -3,14 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "content/EffectModels.h"
+#include "content/GrumpelModel.h"
 #include "content/PlayField.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/gfx/Material.h"
-#include "engine/gfx/MeshBuilder.h"
-#include "engine/gfx/MeshRenderer.h"
-#include "engine/gfx/Primitive.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/CharacterHeadBounce.h"
@@ -44,38 +42,6 @@ std::shared_ptr<engine::AnimatorController> StepController() {
     return controller;
 }
 
-std::shared_ptr<engine::Material> Coloured(engine::Color color) {
-    auto material = engine::Material::Create("Toon/Lit");
-    material->SetColor(color);
-    return material;
-}
-
-struct Look {
-    GameObject* face;
-    GameObject* alert;
-};
-
-// Stand-in shapes until the character's model exists.
-Look BuildLook(engine::Transform& root) {
-    const auto fur = Coloured({0.95f, 0.55f, 0.2f, 1});
-    auto& body = GameObject::Create("Body", &root);
-    body.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Capsule(0.45f, 1.3f), fur);
-    body.transform().SetLocalPosition({0, 0.7f, 0.5f});
-    auto& head = GameObject::Create("Head", &root);
-    head.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Sphere(0.5f), fur);
-    head.transform().SetLocalPosition({0, 1.65f, 0.5f});
-    auto& face = GameObject::Create("Face", &head.transform());
-    face.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Quad({0.7f, 0.7f}),
-                                            engine::Material::Create("Unlit/Texture"));
-    face.transform().SetLocalPosition({0, 0, -0.51f});
-    auto& alert = engine::CreatePrimitive(engine::PrimitiveType::Cylinder, "MoveAlert", &root);
-    alert.transform().SetLocalPosition({0, 2.5f, 0.5f});
-    alert.transform().SetLocalScale({0.12f, 0.25f, 0.12f});
-    alert.GetComponent<engine::MeshRenderer>()->material()->SetColor({1, 0.15f, 0.1f, 1});
-    alert.SetActive(false);
-    return {&face, &alert};
-}
-
 void BuildColliders(engine::Transform& root) {
     // The mouth stands out in front of the face, so that food arriving from the front meets it first.
     auto& mouth = GameObject::Create("Mouth", &root);
@@ -103,7 +69,7 @@ game::CharacterMovement& BuildGrumpelCharacter(engine::Transform& parent) {
     auto& character = GameObject::Create("GrumpelMate", &parent);
     const engine::Vec2 start = playfield::kStandingPositions[3];
     character.transform().SetPosition({start.x, 0, start.y});
-    const Look look = BuildLook(character.transform());
+    const GrumpelParts look = BuildGrumpelModel(character.transform());
     BuildColliders(character.transform());
 
     auto& animator = character.AddComponent<engine::Animator>();
@@ -113,7 +79,9 @@ game::CharacterMovement& BuildGrumpelCharacter(engine::Transform& parent) {
     warning.sign = look.alert;
 
     auto& freeze = GameObject::Create("FreezEffect", &character.transform());
+    BuildFreezeEffect(freeze.transform());
     auto& whirlwind = GameObject::Create("WhirlwindEffect", &character.transform());
+    BuildWhirlwindEffect(whirlwind.transform());
 
     auto& movement = character.AddComponent<game::CharacterMovement>();
     movement.Face = look.face;

@@ -1,13 +1,10 @@
 #include "content/Content.h"
 #include "content/FoodTemplates.h"
+#include "content/GardenScenery.h"
 #include "content/GrumpelCharacter.h"
 #include "content/PlayField.h"
 #include "core/Global.h"
 #include "engine/gfx/Camera.h"
-#include "engine/gfx/Light.h"
-#include "engine/gfx/MeshBuilder.h"
-#include "engine/gfx/MeshRenderer.h"
-#include "engine/gfx/Material.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
@@ -28,16 +25,9 @@ void BuildGround(engine::Transform& parent) {
     slab.SetSize({60, 1, 60});
     slab.SetCenter({0, -0.5f, 0});
     slab.SetFriction(0.9f);
-    auto lawn = engine::Material::Create("Toon/Lit");
-    lawn->SetColor({0.45f, 0.78f, 0.32f, 1});
-    ground.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Plane({60, 60}), lawn);
 }
 
-void BuildLightAndCamera() {
-    auto& sun = GameObject::Create("Sun");
-    sun.transform().SetEulerAngles({50, 20, 0});
-    sun.AddComponent<engine::Light>().color = {1.0f, 0.96f, 0.88f, 1};
-
+void BuildCamera() {
     auto& view = GameObject::Create("Main Camera");
     view.SetTag("MainCamera");
     view.transform().SetPosition(playfield::kCameraPosition);
@@ -79,12 +69,13 @@ void BuildThrowMechanism(engine::Transform& parent) {
 // The level's root object carries the scene's name: the game manager finds the level by it.
 void BuildGarden() {
     auto& root = GameObject::Create(kGardenScene);
+    BuildGardenScenery(root.transform());
     BuildGround(root.transform());
     auto& character = BuildGrumpelCharacter(root.transform());
     character.PossibleHeadPositions = BuildHeadPositions(root.transform());
     BuildThrowMechanism(root.transform());
     GameObject::Create("Animals", &root.transform()).AddComponent<game::AnimalsManager>();
-    BuildLightAndCamera();
+    BuildCamera();
 }
 }  // namespace
 

@@ -22,9 +22,9 @@ inline constexpr float kAimHeight = 1.62f;
 /// Seconds of flight to each target, farther targets taking longer.
 inline constexpr std::array<float, 7> kFlightTimes{1.1f, 0.95f, 0.92f, 0.9f, 0.92f, 0.95f, 1.1f};
 /// Where the current food item waits; the throw mechanism stands there and aims from it.
-inline constexpr engine::Vec3 kCurrentItemAnchor{0.0f, 1.48f, -3.9f};
+inline constexpr engine::Vec3 kCurrentItemAnchor{0.0f, 1.48f, -3.7f};
 /// Where the next item waits.
-inline constexpr engine::Vec3 kNextItemAnchor{0.42f, 1.3f, -3.9f};
+inline constexpr engine::Vec3 kNextItemAnchor{0.3f, 1.3f, -3.7f};
 /// The player's view.
 inline constexpr engine::Vec3 kCameraPosition{0.0f, 2.6f, -5.5f};
 inline constexpr engine::Vec3 kCameraLooksAt{0.0f, 1.2f, 2.0f};
