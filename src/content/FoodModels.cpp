@@ -20,11 +20,11 @@ using namespace engine;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-const Quat kNoTurn{1, 0, 0, 0};
 
 std::shared_ptr<Mesh> Sphere(float radius, int segments = 18, int rings = 12) {
-    return SharedMesh("Food/Sphere" + std::to_string(radius) + "/" + std::to_string(segments),
-                      [&] { return MeshBuilder().AddSphere(radius, segments, rings).Build("FoodSphere"); });
+    return SharedMesh(
+        "Food/Sphere" + std::to_string(radius) + "/" + std::to_string(segments) + "x" + std::to_string(rings),
+        [&] { return MeshBuilder().AddSphere(radius, segments, rings).Build("FoodSphere"); });
 }
 
 void Apple(Transform& t) {

@@ -7,8 +7,10 @@
 #include "content/ModelKit.h"
 #include "content/VisualMotion.h"
 #include "engine/gfx/Light.h"
+#include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
@@ -262,6 +264,26 @@ void Clouds(Transform& t) {
     }
 }
 
+// A backdrop far behind the hills: pale at the horizon, deepening to the camera's sky blue at the top.
+void Sky(Transform& t) {
+    auto gradient = Texture2D::Create(1, 64);
+    const Color horizon = Hex(0xF2FBFF), zenith = Hex(0x5FB8F4);
+    for (int y = 0; y < 64; ++y) {
+        const float up = static_cast<float>(y) / 63.0f;
+        gradient->SetPixel(0, y, Color::LerpUnclamped(horizon, zenith, std::pow(up, 0.8f)));
+    }
+    gradient->Apply();
+    auto material = Material::Create("Unlit/Texture");
+    material->name = "Sky";
+    material->mainTexture = gradient;
+    AddPart(t, "Sky",
+            SharedMesh("Garden/Sky",
+                       [] {
+                           return MeshBuilder::Quad({260, 64});
+                       }),
+            material, {0, 30, 150});
+}
+
 void Lighting(Transform& t) {
     // Warm sun from high behind the player's left shoulder, so the character's face is in full light.
     auto& sun = AddPivot(t, "Sun", {0, 10, -10}, {42, 18, 0});
@@ -277,6 +299,7 @@ void BuildGardenScenery(Transform& parent) {
     auto& garden = AddPivot(parent, "Scenery");
     Transform& t = garden.transform();
     Lighting(t);
+    Sky(t);
     Ground(t);
     Fences(t);
     Hedges(t);
