@@ -29,7 +29,7 @@ void BuildFreezeEffect(Transform& parent) {
                    [] {
                        return MeshBuilder().AddRoundedBox({1.5f, 2.45f, 1.35f}, 0.16f, 4).Build("IceBlock");
                    }),
-        Paint(Hex(0xB8E8FF, 0.38f)), {0, 1.23f, G::kHeadZ});
+        Paint(Hex(0x7FD0FF, 0.46f)), {0, 1.23f, G::kHeadZ});
     // Crystals growing from the ground around the block, leaning out.
     auto crystal = SharedMesh("Effect/Crystal", [] {
         return MeshBuilder()
@@ -48,6 +48,11 @@ void BuildFreezeEffect(Transform& parent) {
                 Vec3{0, 0.1f, G::kHeadZ} + out * Vec3{0.78f, 0, 0.7f},
                 {glm::degrees(0.45f * out.z), 360 * Scatter(i), -glm::degrees(0.45f * out.x)}, Vec3{size});
     }
+    // A cluster on the lid, so the block reads as ice from the front too.
+    const Vec4 lid[] = {{-0.35f, 0, 0.3f, 0.8f}, {0.1f, 0, 0.15f, 1.1f}, {0.45f, 0, 0.55f, 0.7f}};
+    for (int i = 0; i < 3; ++i)
+        AddPart(ice.transform(), "Crystal", crystal, shard, Vec3{lid[i].x, 2.42f, G::kHeadZ + lid[i].z},
+                {0, 40.0f * i, (i - 1) * 18.0f}, Vec3{lid[i].w});
     // A few glints that twinkle on the ice.
     auto glint = SharedMesh("Effect/Glint", [] {
         return MeshBuilder()
