@@ -267,10 +267,10 @@ void Clouds(Transform& t) {
 // A backdrop far behind the hills: pale at the horizon, deepening to the camera's sky blue at the top.
 void Sky(Transform& t) {
     auto gradient = Texture2D::Create(1, 64);
-    const Color horizon = Hex(0xF2FBFF), zenith = Hex(0x5FB8F4);
+    const Color horizon = Hex(0xF2FBFF), zenith = Hex(0x4DA9EF);
     for (int y = 0; y < 64; ++y) {
         const float up = static_cast<float>(y) / 63.0f;
-        gradient->SetPixel(0, y, Color::LerpUnclamped(horizon, zenith, std::pow(up, 0.8f)));
+        gradient->SetPixel(0, y, Color::LerpUnclamped(horizon, zenith, std::pow(up, 0.6f)));
     }
     gradient->Apply();
     auto material = Material::Create("Unlit/Texture");
@@ -279,9 +279,9 @@ void Sky(Transform& t) {
     AddPart(t, "Sky",
             SharedMesh("Garden/Sky",
                        [] {
-                           return MeshBuilder::Quad({260, 64});
+                           return MeshBuilder::Quad({300, 110});
                        }),
-            material, {0, 30, 150});
+            material, {0, 50, 150});
 }
 
 void Lighting(Transform& t) {
