@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
+#include "engine/log/Log.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/time/FrameLoop.h"
@@ -63,6 +64,7 @@ bool AutoPlayer::BeforeFrame(double frameSeconds) {
             StartLevel();
             return true;
         case Phase::Playing:
+            Report();
             if (LevelEnded()) {
                 if (++level_ > lastLevel_) {
                     phase_ = Phase::Done;
@@ -77,6 +79,17 @@ bool AutoPlayer::BeforeFrame(double frameSeconds) {
             return false;
     }
     return false;
+}
+
+void AutoPlayer::Report() {
+    // Frame numbers of what happened, for finding a moment worth a screenshot.
+    const GameManager* manager = GameManager::instance.Get();
+    if (!manager) return;
+    const auto& now = manager->throwTally;
+    if (now.throws > seen_.throws) engine::Log::Debug("autoplay: frame {}: thrown", engine::Time::frameCount());
+    if (now.eaten > seen_.eaten) engine::Log::Debug("autoplay: frame {}: eaten", engine::Time::frameCount());
+    if (now.missed > seen_.missed) engine::Log::Debug("autoplay: frame {}: missed", engine::Time::frameCount());
+    seen_ = now;
 }
 
 void AutoPlayer::StartLevel() {

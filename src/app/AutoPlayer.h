@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "engine/object/Math.h"
 
 namespace app {
@@ -46,6 +47,7 @@ class AutoPlayer {
     void Swipe(double frameSeconds);
     int AimedIndex() const;
     void Finish(const char* outcome);
+    void Report();
 
     int level_, lastLevel_;
     double timeLimit_;
@@ -59,6 +61,7 @@ class AutoPlayer {
     double startTime_ = 0;
     std::chrono::steady_clock::time_point startWall_;
     std::vector<Result> results_;
+    game::GameManager::ThrowTally seen_;
 };
 
 }  // namespace app

@@ -106,14 +106,16 @@ int main(int argc, char** argv) {
         for (std::int64_t n = 0; running(n, frame); ++n) engine::Runtime::Step(frame);
     } else {
         // Real time: each frame advances by the time the last one took. Vsync paces the loop where the
-        // display offers it; otherwise a sleep keeps it near 60 frames a second.
+        // display offers it; otherwise a sleep keeps it near 60 frames a second. A screenshot run steps
+        // 1/60 s per frame instead, so that the picture of frame N shows what a headless run has at N.
+        const bool fixedFrames = !o.screenshot.empty();
         using Clock = std::chrono::steady_clock;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
         auto last = Clock::now() - period;
         auto due = Clock::now();
         for (std::int64_t n = 0; !engine::Window::closeRequested(); ++n) {
             const auto start = Clock::now();
-            const double elapsed = std::chrono::duration<double>(start - last).count();
+            const double elapsed = fixedFrames ? frame : std::chrono::duration<double>(start - last).count();
             if (!running(n, elapsed)) break;
             last = start;
             if (!o.screenshot.empty() && limit && n == *limit - 1)
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
             due += period;
             const auto now = Clock::now();
             if (due < now - period) due = now;
-            std::this_thread::sleep_until(due);
+            if (!fixedFrames) std::this_thread::sleep_until(due);
         }
         if (!o.screenshot.empty() && !engine::Renderer::Get().lastCaptureOk()) ok = false;
     }

@@ -111,4 +111,26 @@ TEST_F(ThrownFood, AMissSoundsTwiceInItsFrameAndEndsAnEarnedStreak) {
     EXPECT_EQ(sounds.loseGameSource->history().size(), 1u);
 }
 
+TEST_F(ThrownFood, TheMagnetDrawsWideThrowsIntoTheMouth) {
+    Play(1);
+    manager().ActivateAbility("VaccumInhaler");
+    for (int index : {2, 4, 1, 5}) {
+        ThrowAt(index);
+        ASSERT_TRUE(Settle());
+    }
+    EXPECT_EQ(tally().throws, 4);
+    EXPECT_EQ(tally().eaten, 4);
+}
+
+TEST_F(ThrownFood, AHeadHitBouncesAndTheNextContactDecides) {
+    Play(1);
+    // Aim at the crown: the target a hand above the mouth.
+    auto& head = *character().PossibleHeadPositions[3];
+    head.SetPosition(head.position() + Vec3(0, 0.45f, 0.3f));
+    ThrowAt(3);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(harness.Logged("OnCollisionEnter... head "));
+    EXPECT_EQ(tally().eaten + tally().missed, 1) << "the bounce alone settles nothing";
+}
+
 }  // namespace
