@@ -23,6 +23,7 @@ test: deps build
 
 bench: deps build
 	$(BUILD_DIR)/bin/engine_bench
+	$(BUILD_DIR)/bin/autoplay_bench
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -35,6 +35,7 @@ void BuildFood(const std::string& key, GameObject& root) {
     label.transform().SetLocalPosition({0, 0.26f, 0});
     auto& text = label.AddComponent<engine::WorldText>();
     text.SetLineHeight(0.07f);
+    text.SetColor({0.3f, 0.12f, 0.4f, 1});  // reads on the light lawn
 
     auto& fire = GameObject::Create("FireEffect", &root.transform());
     BuildFireEffect(fire.transform());

@@ -9,6 +9,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
@@ -27,6 +28,8 @@ void ThrowMechanism::Awake() {
 }
 
 void ThrowMechanism::OnEnable() {
+    // Swipes are read in physics steps: every swipe must begin and end in a frame that has one.
+    engine::InputSystem::Get().SetPointersWaitForFixedStep(true);
     DelayThrow = false;
     CurrentFoodItem.Reset();
     NextFoodItem.Reset();
@@ -49,6 +52,7 @@ void ThrowMechanism::OnEnable() {
 }
 
 void ThrowMechanism::OnDisable() {
+    engine::InputSystem::Get().SetPointersWaitForFixedStep(false);
     CleanUp();
 }
 

@@ -35,7 +35,12 @@ TEST(Options, BadInputGivesOneLineAndCode2) {
                                                {"--window", "540x960x2"},
                                                {"--window", "99999x10"},
                                                {"--screenshot", "a.png"},  // which frame? no limit given
-                                               {"--headless", "--screenshot", "a.png", "--frames", "2"}}) {
+                                               {"--headless", "--screenshot", "a.png", "--frames", "2"},
+                                               {"--levels", "1-2"},  // without --autoplay
+                                               {"--autoplay", "--levels", "0-2"},
+                                               {"--autoplay", "--levels", "3-2"},
+                                               {"--autoplay", "--levels", "1-"},
+                                               {"--autoplay", "--levels", "a"}}) {
         auto p = Parse(args);
         ASSERT_TRUE(p.exitCode) << args[0];
         EXPECT_EQ(*p.exitCode, 2) << args[0];
@@ -53,6 +58,21 @@ TEST(Options, WindowSizeAndScreenshot) {
     auto defaults = Parse({});
     EXPECT_EQ(defaults.options.windowWidth, 540);
     EXPECT_EQ(defaults.options.windowHeight, 960);
+}
+
+TEST(Options, AutoplayLevels) {
+    struct Case {
+        const char* text;
+        std::pair<int, int> levels;
+    } cases[] = {{"3", {3, 3}}, {"1-6", {1, 6}}, {"2-2", {2, 2}}};
+    for (const Case& c : cases) {
+        auto p = Parse({"--headless", "--autoplay", "--levels", c.text});
+        ASSERT_FALSE(p.exitCode) << p.message;
+        EXPECT_TRUE(p.options.autoplay);
+        EXPECT_EQ(p.options.levels, c.levels) << c.text;
+    }
+    auto plain = Parse({"--autoplay"});
+    EXPECT_EQ(plain.options.levels, (std::pair{1, 1}));
 }
 
 TEST(Options, HelpExitsZero) {

@@ -59,6 +59,24 @@ TEST_F(ThrowMechanism, OnlyUpwardSwipesFromTheLaunchZoneThrow) {
     EXPECT_TRUE(thrower().DelayThrow);
 }
 
+TEST_F(ThrowMechanism, ASwipeLiftedInAFrameWithoutAPhysicsStepStillThrows) {
+    Play(1);
+    auto screen = [](engine::Vec2 viewport) {
+        return engine::Vec2(engine::Camera::main()->ViewportToScreenPoint(Vec3(viewport, 0)));
+    };
+    for (int throwNumber = 1; throwNumber <= 3; ++throwNumber) {
+        ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+        // Land and lift just before frames that take no physics step.
+        while (engine::FrameLoop::FixedStepDue(engine::Runtime::kHeadlessFrame)) harness.Step();
+        harness.TouchDown(screen(kLaunch));
+        harness.Step();
+        while (engine::FrameLoop::FixedStepDue(engine::Runtime::kHeadlessFrame)) harness.Step();
+        harness.TouchUp(screen(kLaunch + kAim[3]));
+        harness.Step(2);
+        EXPECT_EQ(tally().throws, throwNumber);
+    }
+}
+
 TEST_F(ThrowMechanism, SwipesDuringTheLockAfterAThrowAreDroppedNotQueued) {
     Play(1);
     const double lock = 0.1 + 1.125 * manager().currentLevelInfo.TransitionSpeed;

@@ -7,6 +7,7 @@
 
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Window.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -147,6 +148,9 @@ void InputSystem::PollInput() {
     keyUp_.fill(false);
     keyDown_.fill(false);
 
+    // A touch that began or ended in a frame without a physics step would go unseen by FixedUpdate.
+    const bool holdPointers =
+        pointersWaitForFixedStep_ && Time::timeScale() > 0 && !FrameLoop::frameTakesFixedStep();
     std::vector<Event> events;
     events.swap(queue_);
     std::vector<std::int64_t> waiting;  // sources whose events wait, kept in order
@@ -155,7 +159,8 @@ void InputSystem::PollInput() {
             ApplyKey(e);
             continue;
         }
-        if (std::find(waiting.begin(), waiting.end(), e.source) != waiting.end() || !ApplyPointer(e)) {
+        if (holdPointers || std::find(waiting.begin(), waiting.end(), e.source) != waiting.end() ||
+            !ApplyPointer(e)) {
             waiting.push_back(e.source);
             queue_.push_back(e);
         }
@@ -238,6 +243,7 @@ void InputSystem::Reset() {
     keyDown_.fill(false);
     keyHeld_.fill(false);
     mouse_ = Vec2{0.0f};
+    pointersWaitForFixedStep_ = false;
 }
 
 int Input::touchCount() {

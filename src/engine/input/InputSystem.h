@@ -32,8 +32,12 @@ class InputSystem final : public FrameSystem {
     /// that lands and lifts between two polls) waits for the next poll, so every touch is seen beginning and
     /// ending.
     void PollInput() override;
-    /// Forgets every touch, key and queued event.
+    /// Forgets every touch, key and queued event; pointer events no longer wait for physics steps.
     void Reset();
+    /// While on and the clock runs, pointer events wait for a frame that takes a physics step, so that
+    /// code reading touches in FixedUpdate sees every touch begin and end (UI then reacts a frame later
+    /// now and then).
+    void SetPointersWaitForFixedStep(bool on) { pointersWaitForFixedStep_ = on; }
 
     const std::vector<Touch>& touches() const { return touches_; }
     bool KeyUp(KeyCode key) const { return keyUp_[Index(key)]; }
@@ -65,6 +69,7 @@ class InputSystem final : public FrameSystem {
     std::vector<std::int64_t> sources_;  // pointer source of each touch, same order
     std::array<bool, kKeyCount> keyUp_{}, keyDown_{}, keyHeld_{};
     Vec2 mouse_{0.0f};
+    bool pointersWaitForFixedStep_ = false;
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
     const double scaled = ScaledDelta(unscaledSeconds);
     Time::deltaTime_ = static_cast<float>(scaled);
     Time::time_ += scaled;
+    frameTakesFixedStep_ = FixedStepDue(unscaledSeconds);
 
     for (FrameSystem* s : systems_) s->BeginFrame();
     for (FrameSystem* s : systems_) s->PollInput();

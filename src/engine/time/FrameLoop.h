@@ -33,10 +33,13 @@ class FrameLoop {
     /// Whether a frame of `unscaledSeconds` run now would take at least one physics step (input that must
     /// reach FixedUpdate is timed with it).
     static bool FixedStepDue(double unscaledSeconds);
+    /// Whether the frame being run takes at least one physics step (known from its start).
+    static bool frameTakesFixedStep() { return frameTakesFixedStep_; }
 
   private:
     static inline std::vector<FrameSystem*> systems_;
     static inline double accumulator_ = 0.0;
+    static inline bool frameTakesFixedStep_ = false;
 };
 
 }  // namespace engine

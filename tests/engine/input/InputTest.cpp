@@ -64,6 +64,34 @@ TEST(Input, ALiftBetweenTwoPollsIsSeenInTheNextFrame) {
     EXPECT_EQ(Input::GetTouch(0).position, Vec2(50, 50));
 }
 
+// Code that reads touches in FixedUpdate asks for this: a touch then begins and ends only in frames that take
+// a physics step, while the clock runs.
+TEST(Input, TouchesCanWaitForFramesThatTakeAPhysicsStep) {
+    Harness h;
+    InputSystem::Get().SetPointersWaitForFixedStep(true);
+    std::vector<std::pair<TouchPhase, bool>> seen;  // phase, whether its frame took a step
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame % 2 == 0)
+            h.TouchDown({10, 10});
+        else
+            h.TouchUp({10, 10});
+        const double stepsBefore = Time::fixedTime();
+        h.Step();
+        const bool stepped = Time::fixedTime() > stepsBefore;
+        for (const Touch& t : Input::touches())
+            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) seen.emplace_back(t.phase, stepped);
+    }
+    ASSERT_GE(seen.size(), 12u);
+    for (const auto& [phase, stepped] : seen) EXPECT_TRUE(stepped);
+
+    Time::SetTimeScale(0);  // paused: no steps, but the menus still take touches
+    h.TouchDown({20, 20});
+    h.Step();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Time::SetTimeScale(1);
+}
+
 TEST(Input, FingersKeepLowFreeIdsInLandingOrder) {
     Harness h;
     h.TouchDown({1, 1}, 0);
