@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "app/AutoPlayer.h"
 #include "BenchRuntime.h"
+#include "app/AutoPlayer.h"
 #include "content/Content.h"
 #include "engine/Runtime.h"
 #include "engine/scene/SceneManager.h"

@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
-#include "engine/log/Log.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "gameplay/CharacterMovement.h"
@@ -39,9 +39,10 @@ void Queue(engine::InputSystem::PointerAction action, Vec2 viewport) {
 }  // namespace
 
 std::string AutoPlayer::Result::Line() const {
-    return fmt::format("level={} result={} score={} stars={} throws={} eaten={} missed={} frames={} sim_s={:.2f} "
-                       "wall_s={:.3f}",
-                       level, result, score, stars, throws, eaten, missed, frames, simSeconds, wallSeconds);
+    return fmt::format(
+        "level={} result={} score={} stars={} throws={} eaten={} missed={} frames={} sim_s={:.2f} "
+        "wall_s={:.3f}",
+        level, result, score, stars, throws, eaten, missed, frames, simSeconds, wallSeconds);
 }
 
 AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit)
@@ -86,9 +87,11 @@ void AutoPlayer::Report() {
     const GameManager* manager = GameManager::instance.Get();
     if (!manager) return;
     const auto& now = manager->throwTally;
-    if (now.throws > seen_.throws) engine::Log::Debug("autoplay: frame {}: thrown", engine::Time::frameCount());
+    if (now.throws > seen_.throws)
+        engine::Log::Debug("autoplay: frame {}: thrown", engine::Time::frameCount());
     if (now.eaten > seen_.eaten) engine::Log::Debug("autoplay: frame {}: eaten", engine::Time::frameCount());
-    if (now.missed > seen_.missed) engine::Log::Debug("autoplay: frame {}: missed", engine::Time::frameCount());
+    if (now.missed > seen_.missed)
+        engine::Log::Debug("autoplay: frame {}: missed", engine::Time::frameCount());
     seen_ = now;
 }
 
@@ -194,7 +197,8 @@ void AutoPlayer::Swipe(double frameSeconds) {
             return;
         case Finger::Lifted:
             // Wait for the throw to show; a swipe the game did not take is simply made again.
-            if (manager.throwTally.throws > throwsBeforeSwipe_ || ++framesSinceLift_ > 3) finger_ = Finger::Up;
+            if (manager.throwTally.throws > throwsBeforeSwipe_ || ++framesSinceLift_ > 3)
+                finger_ = Finger::Up;
             return;
     }
 }

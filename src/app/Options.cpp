@@ -49,7 +49,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (!o.autoplay) throw CLI::ValidationError("--levels", "only means something with --autoplay");
             auto range = ParseLevelRange(levels);
             if (!range)
-                throw CLI::ValidationError("--levels", "'" + levels + "' is not A-B with 1 <= A <= B, or one level");
+                throw CLI::ValidationError("--levels",
+                                           "'" + levels + "' is not A-B with 1 <= A <= B, or one level");
             o.levels = *range;
         }
         if (!screenshot.empty() && o.headless)

@@ -1,7 +1,7 @@
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     if (o.autoplay && o.dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "grumpel-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "grumpel: cannot make a folder for the autoplay's data: %s\n", std::strerror(errno));
+            std::fprintf(stderr, "grumpel: cannot make a folder for the autoplay's data: %s\n",
+                         std::strerror(errno));
             return 1;
         }
         autoplayDir = o.dataDir = pattern;

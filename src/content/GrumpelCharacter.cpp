@@ -20,7 +20,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-const char* const kSteps[] = {"FRONT",      "BACK",      "LEFT",       "RIGHT",
+const char* const kSteps[] = {"FRONT",      "BACK",        "LEFT",      "RIGHT",
                               "FRONT_LEFT", "FRONT_RIGHT", "BACK_LEFT", "BACK_RIGHT"};
 
 // Idle between moves, a warning pose while "MoveAlert" holds, and one step animation per step name whose

@@ -12,8 +12,8 @@ namespace content::playfield {
 inline constexpr float kStepLength = 0.5f;
 /// Ground spots of the standing positions 1 to 7 (x, z); the outer two stand one step back so that the
 /// portrait view shows them whole. The character starts at position 4.
-inline constexpr std::array<engine::Vec2, 7> kStandingPositions{{
-    {-2.1f, 3.05f}, {-1.4f, 2.0f}, {-0.7f, 2.0f}, {0.0f, 2.0f}, {0.7f, 2.0f}, {1.4f, 2.0f}, {2.1f, 3.05f}}};
+inline constexpr std::array<engine::Vec2, 7> kStandingPositions{
+    {{-2.1f, 3.05f}, {-1.4f, 2.0f}, {-0.7f, 2.0f}, {0.0f, 2.0f}, {0.7f, 2.0f}, {1.4f, 2.0f}, {2.1f, 3.05f}}};
 /// Height of the mouth's centre above the character's feet.
 inline constexpr float kMouthHeight = 1.5f;
 /// Height the throws aim at: a little above the mouth, because a throw keeps part of the speed it gained

@@ -17,9 +17,8 @@ void AnimalsManager::AddFood(ThrowableItem* item) {
 
 void AnimalsManager::RemoveFoodItem(ThrowableItem* item) {
     // Destroyed items read empty; they go too.
-    std::erase_if(AvialableFoodItems, [item](const engine::Ref<ThrowableItem>& food) {
-        return !food || food.Get() == item;
-    });
+    std::erase_if(AvialableFoodItems,
+                  [item](const engine::Ref<ThrowableItem>& food) { return !food || food.Get() == item; });
 }
 
 }  // namespace game

@@ -11,8 +11,8 @@
 #include "engine/gfx/Material.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "engine/time/Time.h"
 #include "engine/scene/Resources.h"
+#include "engine/time/Time.h"
 #include "gameplay/FacePictures.h"
 #include "gameplay/ThrowMechanism.h"
 
@@ -109,7 +109,8 @@ void CharacterMovement::ReadTransitionData() {
     try {
         TransitionData = nlohmann::json::parse(text.text).get<TransitionTable>();
     } catch (const nlohmann::json::exception& error) {
-        Log::Error("Data/TransitionData cannot be read ({}): the character stays where it stands", error.what());
+        Log::Error("Data/TransitionData cannot be read ({}): the character stays where it stands",
+                   error.what());
         TransitionData.clear();
     }
 }
@@ -220,7 +221,8 @@ engine::Routine CharacterMovement::ResetPosition(float time, Vec3 target) {
     transform().SetPosition(target);
 }
 
-engine::Routine CharacterMovement::polishPositionAndRotation(float delay, Vec3 position, engine::Quat rotation) {
+engine::Routine CharacterMovement::polishPositionAndRotation(float delay, Vec3 position,
+                                                             engine::Quat rotation) {
     co_await engine::WaitForSeconds{delay};
     transform().SetPosition(position);
     transform().SetRotation(rotation);
@@ -230,7 +232,8 @@ void CharacterMovement::OnTrowAtTargetEvent() {
     if (!TeleportActive()) return;
     if (positionBeforeTeleportAbility == Vec3(0.0f)) positionBeforeTeleportAbility = transform().position();
     const int index = ThrowMechanism::targetIndex;
-    if (index < 0 || index >= static_cast<int>(PossibleHeadPositions.size()) || !PossibleHeadPositions[index]) {
+    if (index < 0 || index >= static_cast<int>(PossibleHeadPositions.size()) ||
+        !PossibleHeadPositions[index]) {
         Log::Error("PossibleHeadPositions[ThrowMechanism.targetIndex]==null");
         return;
     }
@@ -294,9 +297,9 @@ void CharacterMovement::PlayerThrow() {
 void CharacterMovement::StartImage() {
     auto picture = LoadFacePicture("/Neutral.png");
     if (!picture) return;
-    Img = engine::Sprite::Create(picture, {0, 0, static_cast<float>(picture->width()),
-                                           static_cast<float>(picture->height())},
-                                 {0, 0}, 1.0f);
+    Img = engine::Sprite::Create(
+        picture, {0, 0, static_cast<float>(picture->width()), static_cast<float>(picture->height())}, {0, 0},
+        1.0f);
     if (faceMaterialRender) faceMaterialRender->material()->mainTexture = picture;
 }
 

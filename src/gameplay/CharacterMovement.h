@@ -30,8 +30,8 @@ class CharacterMovement : public engine::Component {
     engine::Vec3 starPosition{0.0f};
     engine::Ref<engine::GameObject> Face;  // scene-set
     engine::Ref<engine::MeshRenderer> faceMaterialRender;
-    engine::Ref<engine::GameObject> freezEffect;                      // scene-set
-    engine::Ref<engine::GameObject> vecumeInhealerEffect;             // scene-set
+    engine::Ref<engine::GameObject> freezEffect;                        // scene-set
+    engine::Ref<engine::GameObject> vecumeInhealerEffect;               // scene-set
     std::vector<engine::Ref<engine::Transform>> PossibleHeadPositions;  // scene-set, 7 entries
     int MouthOpenCounter = 0;  // throws whose outcome has not yet closed the mouth
     engine::Ref<engine::Animator> animator;

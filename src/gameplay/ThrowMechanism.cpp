@@ -41,7 +41,8 @@ void ThrowMechanism::OnEnable() {
         current.y = 1.48f;
         next.y = 1.3f;
         // Taller screens than 16:9 bring the next item toward the middle.
-        const float ratio = static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
+        const float ratio =
+            static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
         const double f = 1.0 - 0.5 * (static_cast<double>(ratio) - 1.779);
         next.x = static_cast<float>(next.x * f);
         CurrentFoodItemTransform->SetPosition(current);
@@ -162,7 +163,8 @@ void ThrowMechanism::Throw() {
     ThrowableItem* item = CurrentFoodItemScript.Get();
     const auto* character = CharacterMovement::instance.Get();
     if (!item || !item->rigidbody || !character ||
-        targetIndex >= static_cast<int>(std::min(character->PossibleHeadPositions.size(), flightTimes.size())))
+        targetIndex >=
+            static_cast<int>(std::min(character->PossibleHeadPositions.size(), flightTimes.size())))
         return;
     item->rigidbody->SetUseGravity(true);
     if (item->itemText) item->itemText->gameObject().SetActive(false);
@@ -221,7 +223,8 @@ engine::Routine ThrowMechanism::GenrateNextItem() {
     co_await engine::WaitForSeconds{T * 0.125f};
     if (CurrentFoodItem && CurrentFoodItemTransform) {
         auto& moving = CurrentFoodItem->transform();
-        engine::Tween::Move(moving, CurrentFoodItemTransform->position(), T).SetEase(engine::Ease::OutElastic);
+        engine::Tween::Move(moving, CurrentFoodItemTransform->position(), T)
+            .SetEase(engine::Ease::OutElastic);
         engine::Tween::Scale(moving, Vec3(1.0f), T).SetEase(engine::Ease::OutElastic);
     }
     co_await engine::WaitForSeconds{T * 0.25f};

@@ -33,7 +33,7 @@ class ThrowMechanism : public engine::Component {
     float minX = -0.2f;
     float maxX = 0.2f;
     float magnitudeMargin = 0.3f;
-    std::vector<float> flightTimes;                  // scene-set, one per target
+    std::vector<float> flightTimes;                 // scene-set, one per target
     std::vector<ThrowablePrefab> ThrowablePrefabs;  // scene-set
     std::vector<ThrowablePrefab> ThrowablePrefabsFiltered;
     std::vector<engine::Ref<engine::GameObject>> FoodItemsList;  // every item thrown since activation
@@ -69,7 +69,8 @@ class ThrowMechanism : public engine::Component {
     void LateUpdate() override;
 
   private:
-    engine::Routine ApplyThrust(engine::Ref<engine::Rigidbody> _rigidBody, engine::Ref<engine::Transform> _target);
+    engine::Routine ApplyThrust(engine::Ref<engine::Rigidbody> _rigidBody,
+                                engine::Ref<engine::Transform> _target);
     engine::Routine GenrateNextItem();
     void SpawnPair();
     /// A drawn food of the level at `position`, waiting (no gravity) at `scale` with its label.

@@ -19,7 +19,8 @@ using engine::Log;
 
 const GameData::FoodItem* ThrowableItem::foodItem() {
     if (!mfoodItem && GameManager::instance)
-        if (const auto* record = GameManager::instance->gameData.FindFoodItem(foodItemKey)) mfoodItem = *record;
+        if (const auto* record = GameManager::instance->gameData.FindFoodItem(foodItemKey))
+            mfoodItem = *record;
     return mfoodItem ? &*mfoodItem : nullptr;
 }
 

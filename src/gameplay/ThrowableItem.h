@@ -21,12 +21,12 @@ class ThrowableItem : public engine::Component {
     bool MouthHit = true;
     bool hit = false;  // already counted as missed
     std::optional<GameData::FoodItem> mfoodItem;
-    engine::Ref<engine::WorldText> itemText;        // scene-set
-    engine::Ref<engine::GameObject> FireEffect;     // scene-set
+    engine::Ref<engine::WorldText> itemText;     // scene-set
+    engine::Ref<engine::GameObject> FireEffect;  // scene-set
     engine::Vec3 direction{0.0f};
     engine::Vec3 heading{0.0f};
     float distance = 0;
-    float startTime = 0;  // real seconds since start
+    float startTime = 0;      // real seconds since start
     bool Destroying = false;  // the outcome is settled
 
     /// The food record of `foodItemKey`, looked up once; null when the design data has none.

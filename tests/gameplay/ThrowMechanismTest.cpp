@@ -3,8 +3,8 @@
 #include <set>
 
 #include "audio/SoundManager.h"
-#include "ui/GamePlayUIPanel.h"
 #include "support/PlayFixture.h"
+#include "ui/GamePlayUIPanel.h"
 
 namespace {
 
@@ -21,11 +21,22 @@ TEST_F(ThrowMechanism, ClassifiesSwipesIntoTheSevenTargetsWithTheBoundariesInThe
         int index;
         bool throws;
     } cases[] = {
-        {-0.5f, 0.1f, 0, true},   {-0.5f, 0.3f, 1, true},  {-0.5f, 0.6f, 1, true},  {-0.5f, 0.61f, 2, true},
-        {-0.2f, 0.1f, 3, true},   {0.2f, 0.9f, 3, true},   {0.0f, 0.02f, 3, true},  {0.21f, 0.29f, 4, true},
-        {0.5f, 0.3f, 5, true},    {0.5f, 0.6f, 5, true},   {0.5f, 0.7f, 6, true},
+        {-0.5f, 0.1f, 0, true},
+        {-0.5f, 0.3f, 1, true},
+        {-0.5f, 0.6f, 1, true},
+        {-0.5f, 0.61f, 2, true},
+        {-0.2f, 0.1f, 3, true},
+        {0.2f, 0.9f, 3, true},
+        {0.0f, 0.02f, 3, true},
+        {0.21f, 0.29f, 4, true},
+        {0.5f, 0.3f, 5, true},
+        {0.5f, 0.6f, 5, true},
+        {0.5f, 0.7f, 6, true},
         // Too little rise, sideways or downward: the target changes but nothing is thrown.
-        {-0.5f, 0.019f, 0, false}, {0.5f, 0.0f, 4, false}, {0.0f, -0.4f, 3, false}, {-0.4f, -0.1f, 0, false},
+        {-0.5f, 0.019f, 0, false},
+        {0.5f, 0.0f, 4, false},
+        {0.0f, -0.4f, 3, false},
+        {-0.4f, -0.1f, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
@@ -133,7 +144,8 @@ TEST_F(ThrowMechanism, AThrowDuringAStreakBurnsAndSoundsLikeOne) {
     ThrowAt(3);
     harness.Step(2);
     EXPECT_EQ(sounds.throwFoodSource->clip(), sounds.throwClip);
-    EXPECT_FALSE(thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
+    EXPECT_FALSE(
+        thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
 
     manager().StreakCounter = 1;
     game::GamePlayUIPanel::instance->isStreakEnabled = true;  // as the HUD shows a streak

@@ -107,7 +107,8 @@ TEST_F(ThrownFood, AMissSoundsTwiceInItsFrameAndEndsAnEarnedStreak) {
     EXPECT_EQ(manager().playerCurrentStreakValue, 0);
     EXPECT_FALSE(manager().isAutoStreak);
     EXPECT_FALSE(thrown->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
-    EXPECT_EQ(sounds.FoodSource->history().size() - missPlays, 2u) << "the game's miss cue and the food's own";
+    EXPECT_EQ(sounds.FoodSource->history().size() - missPlays, 2u)
+        << "the game's miss cue and the food's own";
     EXPECT_EQ(sounds.loseGameSource->history().size(), 1u);
 }
 

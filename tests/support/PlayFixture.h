@@ -30,8 +30,8 @@ class PlayFixture : public ::testing::Test {
         harness.LoadScene(content::kStartupScene);
         ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
         game::UIManager::instance->OnLevelSelected(level);
-        ASSERT_TRUE(harness.StepUntil(
-            [&] { return manager().gameState == game::GameState::STATE_GAMEPLAY; }, 10));
+        ASSERT_TRUE(
+            harness.StepUntil([&] { return manager().gameState == game::GameState::STATE_GAMEPLAY; }, 10));
         harness.Step();
     }
 

@@ -79,7 +79,8 @@ TEST(Input, TouchesCanWaitForFramesThatTakeAPhysicsStep) {
         h.Step();
         const bool stepped = Time::fixedTime() > stepsBefore;
         for (const Touch& t : Input::touches())
-            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) seen.emplace_back(t.phase, stepped);
+            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended)
+                seen.emplace_back(t.phase, stepped);
     }
     ASSERT_GE(seen.size(), 12u);
     for (const auto& [phase, stepped] : seen) EXPECT_TRUE(stepped);
