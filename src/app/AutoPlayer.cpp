@@ -38,6 +38,13 @@ void Queue(engine::InputSystem::PointerAction action, Vec2 viewport) {
 }
 }  // namespace
 
+bool StartLevelWhenMenuShows(int level) {
+    static bool started = false;
+    if (started || !game::MainMenuUIPanel::instance || !game::UIManager::instance) return started;
+    game::UIManager::instance->OnLevelSelected(level);
+    return started = true;
+}
+
 std::string AutoPlayer::Result::Line() const {
     return fmt::format(
         "level={} result={} score={} stars={} throws={} eaten={} missed={} frames={} sim_s={:.2f} "

@@ -11,6 +11,9 @@
 
 namespace app {
 
+/// Starts `level` once the main menu shows, as its level button will; true from then on.
+bool StartLevelWhenMenuShows(int level);
+
 /// Plays levels as a steady player would: after the main menu shows, it starts each level of a range in
 /// turn and swipes from the launch zone at the character's present standing position, with a small seeded
 /// spread so that some throws miss. Drive it by calling BeforeFrame before every frame.

@@ -28,6 +28,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     cli.add_flag("--autoplay", o.autoplay,
                  "Play levels with generated swipes and print one line per level, then stop");
+    cli.add_option("--level", o.startLevel, "Start level N as soon as the main menu shows (for play-testing)")
+        ->check(CLI::Range(1, 9999));
     cli.add_option("--levels", levels, "Levels to autoplay, A-B or one number")->default_str("1-1");
 
     try {
@@ -53,6 +55,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                            "'" + levels + "' is not A-B with 1 <= A <= B, or one level");
             o.levels = *range;
         }
+        if (o.startLevel && o.autoplay)
+            throw CLI::ValidationError("--level", "autoplay chooses its levels with --levels");
         if (!screenshot.empty() && o.headless)
             throw CLI::ValidationError("--screenshot", "a headless run draws no frames; drop --headless");
         if (!screenshot.empty() && !o.frames && !o.seconds)

@@ -25,6 +25,7 @@ struct Options {
     std::filesystem::path screenshot;  // written after the last frame of --frames/--seconds
     bool autoplay = false;
     std::pair<int, int> levels{1, 1};  // --levels A-B, first and last level to autoplay
+    std::optional<int> startLevel;     // --level N: straight into level N, for play-testing
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     }
     auto running = [&](std::int64_t n, double frameSeconds) {
         if (autoplayer && !autoplayer->BeforeFrame(frameSeconds)) return false;
+        if (o.startLevel) app::StartLevelWhenMenuShows(*o.startLevel);
         return !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
     };
     if (o.headless) {

@@ -40,7 +40,9 @@ TEST(Options, BadInputGivesOneLineAndCode2) {
                                                {"--autoplay", "--levels", "0-2"},
                                                {"--autoplay", "--levels", "3-2"},
                                                {"--autoplay", "--levels", "1-"},
-                                               {"--autoplay", "--levels", "a"}}) {
+                                               {"--autoplay", "--levels", "a"},
+                                               {"--level", "0"},
+                                               {"--autoplay", "--level", "2"}}) {
         auto p = Parse(args);
         ASSERT_TRUE(p.exitCode) << args[0];
         EXPECT_EQ(*p.exitCode, 2) << args[0];
@@ -73,6 +75,7 @@ TEST(Options, AutoplayLevels) {
     }
     auto plain = Parse({"--autoplay"});
     EXPECT_EQ(plain.options.levels, (std::pair{1, 1}));
+    EXPECT_EQ(Parse({"--level", "3"}).options.startLevel, 3);
 }
 
 TEST(Options, HelpExitsZero) {
