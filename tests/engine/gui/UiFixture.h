@@ -43,7 +43,7 @@ class UiTest : public ::testing::Test {
         return Element(name, size, position, parent).gameObject().AddComponent<Image>();
     }
 
-    /// An image with a button that counts its clicks in `clicks`.
+    /// An image with a button that counts its clicks in `clicks`, which must outlive the button.
     Button& ButtonAt(const std::string& name, Vec2 size, Vec2 position, int& clicks,
                      RectTransform* parent = nullptr) {
         ImageAt(name, size, position, parent);

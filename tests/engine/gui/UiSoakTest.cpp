@@ -32,11 +32,11 @@ TEST_F(UiSoak, ListenersThatChangeTheUiWhileFingersAreDown) {
     list.gameObject().AddComponent<VerticalLayoutGroup>().spacing = 4;
     list.gameObject().AddComponent<Image>().SetColor({0, 0, 0, 0.2f});
     list.gameObject().AddComponent<ScrollRect>().SetContent(&list);
-    int made = 0, clicks = 0;
+    // The fixture's counting listener holds `pressed` by reference, so it must outlive every button.
+    int made = 0, clicks = 0, pressed = 0;
     std::function<void(RectTransform*)> make = [&](RectTransform* parent) {
         const std::string name = fmt::format("B{}", made++);
-        int unused = 0;
-        Button& b = ButtonAt(name, {uniform(100, 900), uniform(40, 300)}, {0, 0}, unused, parent);
+        Button& b = ButtonAt(name, {uniform(100, 900), uniform(40, 300)}, {0, 0}, pressed, parent);
         if (made % 3 == 0) b.gameObject().AddComponent<Draggable>();
         if (made % 4 == 0)
             RectTransform::CreateObject("Label", &b.transform()).AddComponent<Text>().SetText(name);
@@ -100,6 +100,7 @@ TEST_F(UiSoak, ListenersThatChangeTheUiWhileFingersAreDown) {
         harness.Step();
     }
     EXPECT_GT(clicks, 40);
+    EXPECT_EQ(pressed, clicks) << "every click runs both listeners, in the order they were added";
     EXPECT_FALSE(harness.Logged("threw"));
 }
 
