@@ -21,7 +21,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
         engine::SceneManager::LoadScene(content::kStartupScene);
         app::AutoPlayer player(level, level, 1);
         const auto start = std::chrono::steady_clock::now();
-        while (player.BeforeFrame(engine::Runtime::kHeadlessFrame)) engine::Runtime::Step();
+        while (player.BeforeFrame()) engine::Runtime::Step();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += player.results().front().simSeconds + 1.0;  // and the second before the menu
     }

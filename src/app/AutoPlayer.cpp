@@ -9,7 +9,6 @@
 #include "engine/gfx/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "gameplay/CharacterMovement.h"
 #include "gameplay/ThrowMechanism.h"
@@ -63,7 +62,7 @@ Vec2 AutoPlayer::SwipeFor(int targetIndex) {
     return {0.0f, 0.45f};
 }
 
-bool AutoPlayer::BeforeFrame(double frameSeconds) {
+bool AutoPlayer::BeforeFrame() {
     switch (phase_) {
         case Phase::WaitForMenu:
             if (game::MainMenuUIPanel::instance) phase_ = Phase::Starting;
@@ -81,7 +80,7 @@ bool AutoPlayer::BeforeFrame(double frameSeconds) {
                 phase_ = Phase::Starting;
                 return true;
             }
-            Swipe(frameSeconds);
+            Swipe();
             return true;
         case Phase::Done:
             return false;
@@ -173,15 +172,13 @@ int AutoPlayer::AimedIndex() const {
     return best;
 }
 
-void AutoPlayer::Swipe(double frameSeconds) {
+void AutoPlayer::Swipe() {
     const GameManager& manager = *GameManager::instance;
-    // A touch reaches the throw only through a physics step: land and lift in frames that have one.
-    const bool stepDue = engine::FrameLoop::FixedStepDue(frameSeconds);
     switch (finger_) {
         case Finger::Up: {
             const auto& thrower = manager.throwMechanism;
             if (manager.gameState != GameState::STATE_GAMEPLAY || !thrower || thrower->DelayThrow ||
-                !thrower->CurrentFoodItem || !stepDue)
+                !thrower->CurrentFoodItem)
                 return;
             std::normal_distribution<float> spread(0.0f, 0.07f);
             Vec2 swipe = SwipeFor(AimedIndex()) + Vec2(spread(random_), spread(random_));
@@ -194,10 +191,6 @@ void AutoPlayer::Swipe(double frameSeconds) {
             return;
         }
         case Finger::Down:
-            if (!stepDue) {
-                Queue(engine::InputSystem::PointerAction::Move, (from_ + to_) * 0.5f);
-                return;
-            }
             Queue(engine::InputSystem::PointerAction::Up, to_);
             finger_ = Finger::Lifted;
             framesSinceLift_ = 0;

@@ -33,8 +33,8 @@ class AutoPlayer {
     /// A level that has not ended after `levelTimeLimit` game seconds stops as "timeout".
     AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit = 60.0);
 
-    /// Queues the touches of the coming frame of `frameSeconds`. False once every level has ended.
-    bool BeforeFrame(double frameSeconds);
+    /// Queues the touches of the coming frame. False once every level has ended.
+    bool BeforeFrame();
     /// Called as each level ends.
     std::function<void(const Result&)> onLevelDone;
     const std::vector<Result>& results() const { return results_; }
@@ -47,7 +47,7 @@ class AutoPlayer {
     enum class Finger { Up, Down, Lifted };
     void StartLevel();
     bool LevelEnded();
-    void Swipe(double frameSeconds);
+    void Swipe();
     int AimedIndex() const;
     void Finish(const char* outcome);
     void Report();

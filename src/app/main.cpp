@@ -99,13 +99,13 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }
-    auto running = [&](std::int64_t n, double frameSeconds) {
-        if (autoplayer && !autoplayer->BeforeFrame(frameSeconds)) return false;
+    auto running = [&](std::int64_t n) {
+        if (autoplayer && !autoplayer->BeforeFrame()) return false;
         if (o.startLevel) app::StartLevelWhenMenuShows(*o.startLevel);
         return !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
     };
     if (o.headless) {
-        for (std::int64_t n = 0; running(n, frame); ++n) engine::Runtime::Step(frame);
+        for (std::int64_t n = 0; running(n); ++n) engine::Runtime::Step(frame);
     } else {
         // Real time: each frame advances by the time the last one took. Vsync paces the loop where the
         // display offers it; otherwise a sleep keeps it near 60 frames a second. A screenshot run steps
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         for (std::int64_t n = 0; !engine::Window::closeRequested(); ++n) {
             const auto start = Clock::now();
             const double elapsed = fixedFrames ? frame : std::chrono::duration<double>(start - last).count();
-            if (!running(n, elapsed)) break;
+            if (!running(n)) break;
             last = start;
             if (!o.screenshot.empty() && limit && n == *limit - 1)
                 engine::Renderer::Get().CaptureNextFrame(o.screenshot);

@@ -17,7 +17,6 @@ using namespace engine;
 using G = GrumpelGeometry;
 
 namespace {
-constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 }
 
 void BuildFreezeEffect(Transform& parent) {

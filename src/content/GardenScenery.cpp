@@ -20,8 +20,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-
 const Color kGrass = Hex(0x63BD45);
 const Color kLawn = Hex(0x86D957);
 const Color kLawnStripe = Hex(0x93E063);

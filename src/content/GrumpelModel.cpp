@@ -20,8 +20,6 @@ using G = GrumpelGeometry;
 
 namespace {
 
-constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-
 const Color kFur = Hex(0xF7862A);
 const Color kFurDark = Hex(0xD9611C);
 const Color kBelly = Hex(0xFFE3B3);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/ModelKit.h"
 #include "engine/object/Transform.h"
 #include "engine/time/Time.h"
 
@@ -12,8 +13,6 @@ using engine::Time;
 using engine::Vec3;
 
 namespace {
-constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-
 float Wave(float time, float period, float phase) {
     return std::sin(kTau * (time / (period > 0 ? period : 1.0f) + phase));
 }

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "support/PlayFixture.h"
+#include "engine/time/FrameLoop.h"
 #include "ui/GamePlayUIPanel.h"
 
 namespace {

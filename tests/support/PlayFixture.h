@@ -5,8 +5,8 @@
 #include "core/GameManager.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "gameplay/CharacterMovement.h"
 #include "gameplay/ThrowMechanism.h"
@@ -35,15 +35,15 @@ class PlayFixture : public ::testing::Test {
         harness.Step();
     }
 
-    /// A finger lands at `from` and lifts at `to` (viewport points), in frames that reach the throw
-    /// mechanism's physics-step input; returns after the frame that saw the lift.
+    /// A finger lands at `from` and lifts at `to` (viewport points); returns after the frame that saw the
+    /// lift (touches wait for a frame with a physics step while a throw mechanism reads them).
     void Swipe(engine::Vec2 from, engine::Vec2 to) {
-        WaitForPhysicsFrame();
         harness.TouchDown(Screen(from));
         harness.Step();
-        WaitForPhysicsFrame();
         harness.TouchUp(Screen(to));
-        harness.Step();
+        do harness.Step();
+        while (engine::Input::touchCount() > 0 &&
+               engine::Input::GetTouch(0).phase != engine::TouchPhase::Ended);
     }
 
     /// A swipe up from the launch zone's middle by `delta` (viewport units).
@@ -82,9 +82,6 @@ class PlayFixture : public ::testing::Test {
   private:
     static engine::Vec2 Screen(engine::Vec2 viewport) {
         return engine::Vec2(engine::Camera::main()->ViewportToScreenPoint(engine::Vec3(viewport, 0)));
-    }
-    void WaitForPhysicsFrame() {
-        while (!engine::FrameLoop::FixedStepDue(engine::Runtime::kHeadlessFrame)) harness.Step();
     }
 };
 
