@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     app::Options& o = parsed.options;
+    // An autoplay replays exactly: the game's draws and the swipes' spread share one default seed.
+    if (o.autoplay && !o.seed) o.seed = 1;
     // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
     std::filesystem::path autoplayDir;
     if (o.autoplay && o.dataDir.empty()) {
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     std::optional<app::AutoPlayer> autoplayer;
     if (o.autoplay) {
-        autoplayer.emplace(o.levels.first, o.levels.second, o.seed.value_or(1));
+        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed);
         autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
             std::printf("%s\n", r.Line().c_str());
             std::fflush(stdout);

@@ -1,9 +1,9 @@
-# grumpel --headless --autoplay --levels 1-2 plays both levels, prints one line for each and leaves the
-# player's own data folder untouched.
+# grumpel --headless --autoplay --levels 1-2 plays both levels, prints one line for each, leaves the player's own
+# data folder untouched and, without a seed given, replays exactly.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/xdg)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/xdg XDG_CACHE_HOME=${WORK}/cache
-                        ${GRUMPEL} --headless --autoplay --levels 1-2 --seed 3 --log-level error
+                        ${GRUMPEL} --headless --autoplay --levels 1-2 --log-level error
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit code ${rc}: ${err}")
@@ -21,4 +21,12 @@ endforeach()
 file(GLOB left ${WORK}/xdg/*)
 if(left)
   message(FATAL_ERROR "autoplay wrote into the player's data folder: ${left}")
+endif()
+
+execute_process(COMMAND ${GRUMPEL} --headless --autoplay --levels 1-2 --log-level error --data-dir ${WORK}/again
+                RESULT_VARIABLE rc OUTPUT_VARIABLE again)
+string(REGEX REPLACE " wall_s=[0-9.]+" "" first "${out}")
+string(REGEX REPLACE " wall_s=[0-9.]+" "" second "${again}")
+if(NOT rc EQUAL 0 OR NOT first STREQUAL second)
+  message(FATAL_ERROR "a second autoplay played differently:\n${out}\n${again}")
 endif()
