@@ -71,15 +71,8 @@ void LoadPlayField() {
 
 // Where a display (or SDL_VIDEODRIVER=offscreen) gives a GL context: a portrait frame of the busiest field.
 void BM_PlayFieldFrame_Windowed(benchmark::State& state) {
-    WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    std::string error;
-    if (!Window::Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    bench_support::WindowScope window(state);
+    if (!window) return;
     {
         RuntimeScope scope(false);
         LoadPlayField();
@@ -90,7 +83,6 @@ void BM_PlayFieldFrame_Windowed(benchmark::State& state) {
         state.counters["renderers"] = static_cast<double>(MeshRenderer::all().size());
         state.counters["triangles"] = static_cast<double>(triangles);
     }
-    Window::Close();
 }
 BENCHMARK(BM_PlayFieldFrame_Windowed)->Unit(benchmark::kMillisecond);
 

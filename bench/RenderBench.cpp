@@ -105,13 +105,8 @@ BENCHMARK(BM_DrawList300Meshes150Widgets_Headless)->Unit(benchmark::kMicrosecond
 // For reference where a display (or SDL_VIDEODRIVER=offscreen) gives a GL context: the whole frame, its
 // draw list and UI built, submitted to GL and shown (with a software rasteriser that includes the drawing).
 void BM_Frame300Meshes150Widgets_Windowed(benchmark::State& state) {
-    WindowOptions options;
-    options.vsync = false;
-    std::string error;
-    if (!Window::Open(options, &error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    bench_support::WindowScope window(state);
+    if (!window) return;
     {
         RuntimeScope scope(false);
         LoadBusyScene();
@@ -123,7 +118,6 @@ void BM_Frame300Meshes150Widgets_Windowed(benchmark::State& state) {
             Renderer::Get().Render();
         }
     }
-    Window::Close();
 }
 BENCHMARK(BM_Frame300Meshes150Widgets_Windowed)->Unit(benchmark::kMicrosecond);
 
