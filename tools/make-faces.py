@@ -5,14 +5,15 @@
 
 Writes Neutral.png, Open_Mouth.png and Angry.png: 256x256, RGBA, opaque, a cartoon face on skin that fills
 the square. The character's head shows the disc inscribed in the square, so every feature stays inside it;
-the mouth sits 30 % up from the bottom, where the character's mouth is. Standard library only; the output
-is committed, so builds never run this.
+the mouth sits 30 % up from the bottom, where the character's mouth is. Standard library only (with spritekit.py
+beside this file); the output is committed, so builds never run this.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from spritekit import bezier as curve, write_png  # noqa: E402
 
 SIZE = 256
 
@@ -46,16 +47,6 @@ def stroke(points, width):
             best = min(best, math.hypot(x - ax - t * vx, y - ay - t * vy))
         return best - width / 2
     return d
-
-
-def curve(p0, p1, p2, n=16):
-    """A quadratic Bezier as a polyline."""
-    out = []
-    for i in range(n + 1):
-        t = i / n
-        a, b, c = (1 - t) ** 2, 2 * (1 - t) * t, t * t
-        out.append((a * p0[0] + b * p1[0] + c * p2[0], a * p0[1] + b * p1[1] + c * p2[1]))
-    return out
 
 
 def box(x0, y0, x1, y1, radius):
@@ -108,16 +99,6 @@ def render(layers):
             line += bytes(int(max(0.0, min(1.0, v)) * 255 + 0.5) for v in c) + b"\xff"
         rows.append(bytes(line))
     return rows
-
-
-def write_png(path, rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + r for r in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def mirrored(points):
@@ -206,7 +187,7 @@ def main():
                                                              "Sprites", "Faces")
     os.makedirs(out, exist_ok=True)
     for name, layers in (("Neutral", neutral()), ("Open_Mouth", open_mouth()), ("Angry", angry())):
-        write_png(os.path.join(out, name + ".png"), render(layers))
+        write_png(os.path.join(out, name + ".png"), SIZE, SIZE, render(layers))
         print("wrote", os.path.join(out, name + ".png"))
 
 

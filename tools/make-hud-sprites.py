@@ -50,7 +50,7 @@ import sys
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from spritekit import (PLUM, WHITE, CREAM, Canvas, arc, arrow_head, bolt, box, circle, darker, ellipse, flag, flame,
+from spritekit import (PLUM, WHITE, CREAM, Canvas, angry_mark, arc, arrow_head, bolt, box, circle, darker, ellipse, flag, flame,
                        glint, intersect, lighter, offset, outline, paw, pill, polar, polygon, radial, rotate, sector,
                        shadow, snowflake, star, sticker, stroke, subtract, union, vertical)
 
@@ -86,7 +86,7 @@ def two(cx, cy, s):
 def power():
     c = badge((0.55, 0.36, 0.92))
     glint(c, 78, 196, 20, 11)
-    sticker(c, offset(bolt(130, 130, 138), 4), YELLOW, line=8, drop=4)
+    sticker(c, offset(bolt(130, 130, 148), 6), YELLOW, line=9, drop=4)
     return c
 
 
@@ -125,10 +125,10 @@ def barometer_reduction():
     sticker(c, dial, CREAM, line=7, drop=4, rim=5)
     for a0, a1, col in ((120, 172, RED), (62, 118, YELLOW), (8, 60, (0.36, 0.80, 0.28))):
         c.paint(intersect(arc(hx, hy, 44, a0 + 6, a1 - 6, 14)), col)
-    c.paint(stroke([(hx, hy), polar(hx, hy, 40, 150)], 9), PLUM)
+    c.paint(stroke([(hx, hy), polar(hx, hy, 42, 90)], 9), PLUM)
     c.paint(circle(hx, hy, 9), PLUM)
-    # The arrow curves back from the full side to the middle.
-    back = union(arc(hx, hy + 8, 86, 25, 122, 18), arrow_head(polar(hx, hy + 8, 86, 150), 240, 34, 44))
+    # The arrow swings up from the red end: the mood jumps back to half.
+    back = union(arc(hx, hy + 8, 86, 60, 168, 18), arrow_head(polar(hx, hy + 8, 86, 34), -56, 34, 44))
     sticker(c, back, WHITE, line=7, drop=4, rim=5)
     return c
 
@@ -169,6 +169,7 @@ def feed_the_animal():
 HUB = (256, 64)
 R_OUT, R_IN = 230, 160
 SPAN = 157.0
+LOST = (0.55, 0.10, 0.16)
 
 
 def meter_angle(fraction):
@@ -180,7 +181,8 @@ def meter_zones():
     with open(GAME_DATA, encoding="utf-8") as f:
         rules = {r["Key"]: r for r in json.load(f)["GrumpelMeterCalculatorRules"]}
     colours = {"Red": (0.96, 0.30, 0.26), "Yellow": (1.0, 0.80, 0.16), "Green": (0.38, 0.80, 0.26)}
-    zones = [(0.0, rules["Red"]["From"] / 100, (0.55, 0.10, 0.16))]
+    # Below the red zone's start the level is lost.
+    zones = [(0.0, rules["Red"]["From"] / 100, LOST)]
     for key in ("Red", "Yellow", "Green"):
         zones.append((rules[key]["From"] / 100, rules[key]["To"] / 100, colours[key]))
     return [(max(0.0, a), min(1.0, b), col) for a, b, col in zones if b > a]
@@ -223,6 +225,10 @@ def meter_dial():
     for f0, _, _ in meter_zones()[1:]:
         a = meter_angle(f0)
         c.paint(stroke([polar(hx, hy, R_IN - 20, a), polar(hx, hy, R_OUT, a)], 8), PLUM)
+    for f0, f1, col in meter_zones():
+        if col == LOST:
+            mx, my = polar(hx, hy, (R_IN + R_OUT) / 2 + 2, meter_angle((f0 + f1) / 2))
+            c.paint(angry_mark(mx, my, 40, 7), (1.0, 0.50, 0.46))
     c.paint(circle(hx, hy, 46), radial(hx, hy, 0, CREAM, 46, darker(CREAM, 0.12)))
     face(c, 64, 50, 36, (0.98, 0.42, 0.30), happy=False)
     face(c, 448, 50, 36, (0.45, 0.84, 0.30), happy=True)
@@ -236,13 +242,13 @@ def meter_needle():
     ux, uy = math.cos(math.radians(a)), math.sin(math.radians(a))
     nx, ny = -uy, ux
     tip = (cx + ux * 112, cy + uy * 112)
-    body = offset(polygon([(cx - ux * 20 + nx * 8, cy - uy * 20 + ny * 8), (cx + nx * 13, cy + ny * 13), tip,
-                           (cx - nx * 13, cy - ny * 13), (cx - ux * 20 - nx * 8, cy - uy * 20 - ny * 8)]), 4)
+    body = offset(polygon([(cx - ux * 20 + nx * 6, cy - uy * 20 + ny * 6), (cx + nx * 9, cy + ny * 9), tip,
+                           (cx - nx * 9, cy - ny * 9), (cx - ux * 20 - nx * 6, cy - uy * 20 - ny * 6)]), 3)
     # No cast shadow or top light: the needle turns, so its look must not depend on which way it points.
     blue = (0.36, 0.30, 0.80)
     c.paint(offset(body, 6), PLUM)
     c.paint(body, blue)
-    c.paint(stroke([(cx, cy), (cx + ux * 96, cy + uy * 96)], 5), lighter(blue, 0.45))
+    c.paint(stroke([(cx, cy), (cx + ux * 98, cy + uy * 98)], 4), lighter(blue, 0.45))
     cap = circle(cx, cy, 22)
     c.paint(offset(cap, 6), PLUM)
     c.paint(cap, radial(cx, cy, 0, lighter(GOLD, 0.35), 22, darker(GOLD, 0.12)))

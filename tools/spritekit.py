@@ -421,13 +421,23 @@ def snowflake(cx, cy, r, width):
 
 
 def paw(cx, cy, size):
-    """A paw print: a rounded palm and four toe beans, about `size` across."""
+    """A paw print: a three-lobed palm and four toe beans, about `size` across."""
     s = size / 2
-    palm = offset(polygon([(cx - 0.42 * s, cy - 0.55 * s), (cx + 0.42 * s, cy - 0.55 * s), (cx + 0.28 * s, cy - 0.02 * s),
-                           (cx - 0.28 * s, cy - 0.02 * s)]), 0.2 * s)
-    toes = [rotate(ellipse(cx + dx * s, cy + dy * s, 0.17 * s, 0.23 * s), tilt, cx + dx * s, cy + dy * s)
-            for dx, dy, tilt in ((-0.66, 0.2, 25), (-0.25, 0.55, 8), (0.25, 0.55, -8), (0.66, 0.2, -25))]
+    palm = union(ellipse(cx, cy - 0.26 * s, 0.46 * s, 0.32 * s), circle(cx - 0.27 * s, cy - 0.5 * s, 0.25 * s),
+                 circle(cx, cy - 0.58 * s, 0.25 * s), circle(cx + 0.27 * s, cy - 0.5 * s, 0.25 * s))
+    toes = [rotate(ellipse(cx + dx * s, cy + dy * s, 0.19 * s, 0.25 * s), tilt, cx + dx * s, cy + dy * s)
+            for dx, dy, tilt in ((-0.7, 0.14, 30), (-0.27, 0.5, 10), (0.27, 0.5, -10), (0.7, 0.14, -30))]
     return union(palm, *toes)
+
+
+def angry_mark(cx, cy, size, width):
+    """The four bent veins of an angry cartoon mark, about `size` across."""
+    k, r = size * 0.42, size * 0.3
+    parts = []
+    for qx, qy in ((1, 1), (-1, 1), (-1, -1), (1, -1)):
+        toward = math.degrees(math.atan2(-qy, -qx))
+        parts.append(arc(cx + qx * k, cy + qy * k, r, toward - 42, toward + 42, width))
+    return union(*parts)
 
 
 def arrow_head(tip, degrees, length, width):
