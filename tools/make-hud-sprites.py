@@ -25,13 +25,15 @@ HUD/
                                 (fractions of the span = percent / 100); below Red's From the ring is dark red.
                                 Grumpy face below the empty end, happy face below the full end.
     MeterNeedle.png    256x256  hub cap at the centre (128, 128); the needle points at the EMPTY end (math angle
-                                168.5 degrees), its tip 116 px from the hub. Show it at 1.6x the dial's scale
-                                (410 px square when the dial is shown 512 px wide) with its centre on the dial's hub:
-                                the tip then sits at radius ~186 of the dial, inside the ring.
+                                168.5 degrees), its tip 115 px from the hub (outline to 121), cap radius 22 (28
+                                with outline). Show it at 1.6x the dial's scale (410 px square when the dial is
+                                shown 512 px wide) with its centre on the dial's hub: the tip then sits at radius 184
+                                of the dial, inside the ring, and the cap (radius 45 in dial pixels) inside the hub disc
+                                (radius 46, outline to 55).
     Pause.png          160x160  round pause button, centre (80, 83).
-    AbilityButton.png  256x256  round base, centre (128, 128): a gold frame ring from radius 86 to 110 (outline
-                                to 116) around a plain light plate of radius 86; show the ability icon on it at
-                                about 0.7 of the button's size.
+    AbilityButton.png  256x256  round base, centre (128, 128): a gold frame ring (gold from radius 92 to 110,
+                                plum lines 86..92 and 110..116) around a plain light plate of radius 86; show the
+                                ability icon on it at about 0.7 of the button's size.
     AbilityRing.png    256x256  bright ring exactly over AbilityButton's frame (radius 86 to 110, outline 80 to
                                 116), centred at (128, 128), for the radial "time left" fill.
     ScoreBadge.png     512x160  light yellow pill (centre line y = 82) for DARK text (use the plum outline colour
@@ -93,12 +95,11 @@ def power():
 def streak_multiplier():
     c = badge((0.93, 0.27, 0.55))
     glint(c, 78, 196, 20, 11)
-    body = flame(112, 144, 150)
+    body = flame(142, 144, 150)
     sticker(c, body, ORANGE, line=8, drop=4, top=(1.0, 0.45, 0.12), bottom=(1.0, 0.72, 0.2))
-    c.paint(flame(112, 118, 80), YELLOW)
-    # "x2" of strokes: a cross and the digit.
-    mark = union(stroke([(150, 92), (176, 56)], 13), stroke([(150, 56), (176, 92)], 13),
-                 stroke(two(200, 86, 19), 13))
+    c.paint(flame(142, 118, 80), YELLOW)
+    # "x2" of strokes, at the lower left: the dock's count bubble sits on an entry's lower right.
+    mark = union(stroke([(46, 92), (72, 56)], 13), stroke([(46, 56), (72, 92)], 13), stroke(two(96, 86, 19), 13))
     sticker(c, mark, WHITE, line=6, drop=3, gloss=False)
     return c
 
@@ -106,14 +107,17 @@ def streak_multiplier():
 def vaccum_inhaler():
     c = badge((0.14, 0.70, 0.70))
     glint(c, 78, 196, 20, 11)
+    # Bands bent like a smile read as spinning air; each sits a little off the last, so the funnel sways.
     bands = []
-    for i, (w, dx) in enumerate(((138, 0), (112, 10), (86, 2), (62, 12), (38, 6))):
-        y = 188 - i * 29
-        bands.append(pill(128 + dx - w / 2, y - 11, 128 + dx + w / 2, y + 11))
+    for i, (half, dx) in enumerate(((64, 0), (52, 10), (40, 2), (29, 12), (18, 5))):
+        y, bend = 172 - i * 27, 420
+        t = math.degrees(half / bend)
+        bands.append(arc(128 + dx, y + bend, bend, 270 - t, 270 + t, 22))
     sticker(c, union(*bands), ICE, line=7, drop=4, rim=5)
-    # Two food bits caught in the wind.
-    sticker(c, circle(66, 104, 12), RED, line=6, drop=3, rim=4)
-    sticker(c, circle(192, 124, 10), YELLOW, line=6, drop=3, rim=4)
+    # Food caught in the wind: an apple and a crumb.
+    sticker(c, circle(64, 110, 13), RED, line=6, drop=3, rim=4)
+    c.paint(rotate(ellipse(70, 127, 7, 4), 30, 70, 127), (0.36, 0.80, 0.28))
+    sticker(c, circle(194, 122, 10), YELLOW, line=6, drop=3, rim=4)
     return c
 
 
