@@ -358,13 +358,17 @@ def shadow(canvas, shape, drop=6.0, soft=8.0, alpha=SHADOW_ALPHA):
     canvas.paint(translate(shape, 0, -drop), darker(PLUM, 0.3), alpha, soft)
 
 
-def sticker(canvas, shape, fill, line=8.0, drop=6.0, rim=None, gloss=True, top=None, bottom=None):
+def sticker(canvas, shape, fill, line=8.0, drop=6.0, rim=None, gloss=True, top=None, bottom=None, flat=False):
     """The game's cartoon look for one shape: drop shadow, bold plum outline (`line` wide, outside the shape),
-    a fill that is lighter on top, a light rim along the upper edge and a soft shade along the lower one."""
+    a fill that is lighter on top, a light rim along the upper edge and a soft shade along the lower one.
+    `flat` keeps the shadow and outline but fills with the plain colour (an unlit, unearned look)."""
     outer = offset(shape, line)
     if drop:
         shadow(canvas, outer, drop)
     canvas.paint(outer, PLUM)
+    if flat:
+        canvas.paint(shape, fill)
+        return
     _, y0, _, y1 = shape.bbox
     canvas.paint(shape, vertical(y0, bottom or darker(fill, 0.12), y1, top or lighter(fill, 0.22)))
     size = min(shape.bbox[2] - shape.bbox[0], y1 - y0)
@@ -452,3 +456,16 @@ def flag(x, y, size):
     pole = stroke([(x, y), (x, y + size)], size * 0.1)
     cloth = polygon([(x, y + size * 0.98), (x + size * 0.62, y + size * 0.8), (x, y + size * 0.56)])
     return pole, offset(cloth, size * 0.03)
+
+
+def check_mark(cx, cy, size, width):
+    """A tick `size` wide (round ends included), centred at (cx, cy), the short arm on the left."""
+    k = (size - width) / 2
+    return stroke([(cx - k, cy), (cx - 0.3 * k, cy - 0.7 * k), (cx + k, cy + 0.7 * k)], width)
+
+
+def cross_mark(cx, cy, size, width):
+    """Two crossed strokes filling a square `size` wide centred at (cx, cy)."""
+    k = (size - width) / 2
+    return union(stroke([(cx - k, cy - k), (cx + k, cy + k)], width),
+                 stroke([(cx - k, cy + k), (cx + k, cy - k)], width))
