@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 #include "audio/SoundManager.h"
 #include "core/Global.h"
@@ -9,12 +11,16 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 #include "gameplay/AnimalsManager.h"
 #include "gameplay/CharacterMovement.h"
 #include "gameplay/ThrowMechanism.h"
 #include "platform/Permissions.h"
+#include "services/LeaderboardManager.h"
 #include "services/Utils.h"
+#include "ui/GamePlayUIPanel.h"
 #include "ui/UIManager.h"
+#include "core/GrumpelMeter.h"
 
 namespace game {
 
@@ -209,12 +215,30 @@ void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
     throwTally.eaten += 1;
     if (SoundManager::instance) SoundManager::instance->PlayEatSound();
     if (!foodItem) Log::Error("AteFoodItem: the eaten item has no food record; it scores nothing");
-    const int multiplier = StreakCounter < static_cast<int>(gameData.streak.size())
-                               ? gameData.streak[StreakCounter].Multiplier
-                               : 1;
-    currentPlayerLevelInfo.Scores += (foodItem ? foodItem->Points : 0) * multiplier;
+    if (gameData.streak.empty()) {
+        Log::Error("AteFoodItem: the design data has no streak steps");
+        return;
+    }
+    const int lastStep = static_cast<int>(gameData.streak.size()) - 1;
+    const GameData::Streak* entry = &gameData.streak[std::min(StreakCounter, lastStep)];
+    const int points = (foodItem ? foodItem->Points : 0) * entry->Multiplier;
+    UIManager* ui = UIManager::instance.Get();
+    if (ui) ui->ShowScoreUp(points);
+    if (ui && ui->grumpelMeter) ui->grumpelMeter->OnThrow(true);
+    currentPlayerLevelInfo.Scores += points;
     playerCurrentStreakValue += 1;
     playerCurrentBurpValue += 1;
+    if (playerCurrentBurpValue % 3 == 0 && SoundManager::instance)
+        SoundManager::instance->PlayContetmentBurpSound();
+    if (playerCurrentStreakValue == entry->Counter) {
+        Log::Info("playerCurrentStreakValue...{}", playerCurrentStreakValue);
+        if (StreakCounter < lastStep) entry = &gameData.streak[++StreakCounter];
+        isAutoStreak = true;
+        if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
+        if (ui) ui->ActiveStrekMultplier(entry->Multiplier);
+        if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->ChangeSpriteOfAbility(Global::StreakMultiplier);
+    }
+    DecideLevelComplete();
 }
 
 void GameManager::MissedFoodItem(const GameData::FoodItem* /*foodItem*/) {
@@ -223,6 +247,88 @@ void GameManager::MissedFoodItem(const GameData::FoodItem* /*foodItem*/) {
     playerCurrentBurpValue = 0;
     if (gameState != GameState::STATE_GAMEPLAY) return;
     if (SoundManager::instance) SoundManager::instance->PlayMissFoodSound();
+    currentPlayerLevelInfo.Scores = std::max(currentPlayerLevelInfo.Scores, 0);
+    OnThrow(false);
+}
+
+void GameManager::OnThrow(bool valid) {
+    if (UIManager::instance && UIManager::instance->grumpelMeter) UIManager::instance->grumpelMeter->OnThrow(valid);
+}
+
+void GameManager::ResetStreak() {
+    StreakCounter = 0;
+    playerCurrentStreakValue = 0;
+    playerCurrentBurpValue = 0;
+}
+
+void GameManager::DecideLevelComplete() {
+    // A level ends once: a second item eaten in the finishing physics step, or one eaten after a loss in the
+    // same step, must not complete (and pay for) it again.
+    if (gameState != GameState::STATE_GAMEPLAY) return;
+    if (static_cast<std::int64_t>(currentPlayerLevelInfo.Scores) < currentLevelInfo.TargetScore) return;
+    gameState = GameState::LEVEL_COMPLETE;
+    SoundManager::SetMusicVolume(0.08f);
+    if (SoundManager::instance) SoundManager::instance->StopGamePlaySounds();
+    engine::Runtime::ReclaimMemory();
+    DeActivateAbility();
+    StreakCounter = 0;
+    playerCurrentStreakValue = 0;
+    playerCurrentBurpValue = 0;
+    const int total = engine::PlayerPrefs::GetInt("Score") + currentPlayerLevelInfo.Scores;
+    engine::PlayerPrefs::SetInt("Score", total);
+    if (LeaderboardManager::instance) LeaderboardManager::instance->SubmitScore(total);
+    if (UIManager::instance) UIManager::instance->OnLevelComplete();
+    if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
+    GrantAbility(currentLevelInfo.AbilityUnlocked);
+    engine::Time::SetTimeScale(0);
+}
+
+void GameManager::GrantAbility(const std::string& unlocked) {
+    if (unlocked == "NA") return;
+    const auto tilde = unlocked.find('~');
+    if (tilde == std::string::npos) {
+        Log::Error("The level's unlocked ability '{}' is not a key and a count joined by '~'", unlocked);
+        return;
+    }
+    const std::string key = unlocked.substr(0, tilde);
+    const std::string countText = unlocked.substr(tilde + 1);
+    Log::Info("{}    {}", key, countText);
+    int count = 0;
+    const char* end = countText.data() + countText.size();
+    if (auto [ptr, error] = std::from_chars(countText.data(), end, count); error != std::errc() || ptr != end)
+        count = 0;
+    if (Global::GetPlayerBooster(key) == -1) Global::SetPlayerBooster({key, count});
+}
+
+int GameManager::StarCalculation(float percent) const {
+    const int p = static_cast<int>(percent);
+    for (const auto& band : gameData.NoOfStars)
+        if (band.From <= p && p <= band.To) return band.Key;
+    Log::Error("StarCalculation: no star band holds {} percent; the level earns no stars", p);
+    return 0;
+}
+
+void GameManager::ValidateGrumpelLevel(float remainingTime) {
+    if (gameState != GameState::STATE_GAMEPLAY) return;  // the level already ended
+    const auto red = std::find_if(gameData.GrumpelMeterCalculatorRules.begin(),
+                                  gameData.GrumpelMeterCalculatorRules.end(),
+                                  [](const auto& rule) { return rule.Key == Global::Red; });
+    if (red == gameData.GrumpelMeterCalculatorRules.end()) {
+        Log::Error("ValidateGrumpelLevel: the design data has no '{}' meter rule", Global::Red);
+        return;
+    }
+    if (remainingTime >= red->From) return;
+    EndGame();
+    engine::Tween::CancelAll();
+    if (throwMechanism) throwMechanism->CleanUp();
+    if (SoundManager::instance) SoundManager::instance->PlayGameOverSound();
+}
+
+float GameManager::GetObstacleProbablity(const std::string& key) const {
+    for (const auto& obstacle : gameData.Obstacles)
+        if (obstacle.Key == key) return obstacle.Accuracy;
+    Log::Error("GetObstacleProbablity: no obstacle '{}' in the design data", key);
+    return 0;
 }
 
 // --- avatar capture --------------------------------------------------------------------------------------

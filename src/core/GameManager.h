@@ -89,6 +89,19 @@ class GameManager : public engine::Component {
     void AteFoodItem(const GameData::FoodItem* foodItem);
     /// A food item landed without being eaten.
     void MissedFoodItem(const GameData::FoodItem* foodItem);
+    /// Passes a throw's result to the meter.
+    void OnThrow(bool valid);
+    /// Back to the first streak step with no consecutive hits.
+    void ResetStreak();
+    /// Completes the level once the score reaches its target: stored progress, coins, unlocks, a granted
+    /// ability, time stopped.
+    void DecideLevelComplete();
+    /// Stars for a meter percentage: the band holding its whole part; 0 (and an error line) for none.
+    int StarCalculation(float percent) const;
+    /// Loses the level when the meter's raw value is below the red limit.
+    void ValidateGrumpelLevel(float remainingTime);
+    /// How likely the obstacle `key` is to catch a throw.
+    float GetObstacleProbablity(const std::string& key) const;
 
     void ActivateAbility(const std::string& key);
     void DeActivateAbility();
@@ -106,6 +119,8 @@ class GameManager : public engine::Component {
     engine::Routine WaitForCameraPermissions();
     engine::Routine AvatarCaptureCourotine();
     void PostLoadSceneOperationsForGamePlay();
+    /// A completed level's ability ("Key~Count"): the count for an ability still locked.
+    void GrantAbility(const std::string& unlocked);
     /// Reads a packed document; a missing or broken one stops start-up with one error line.
     template <class T>
     bool ReadDocument(const std::string& resourcePath, T& out);

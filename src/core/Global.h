@@ -1,11 +1,14 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "core/PlayerAttribute.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/scene/Resources.h"
 
 namespace game {
@@ -54,7 +57,10 @@ class Global {
     /// The resource packed at `resourcePath` (no extension) as a T; empty when there is none.
     template <class T>
     static T LoadAsset(std::string_view resourcePath) {
-        return engine::Resources::Load<T>(resourcePath);
+        if constexpr (std::is_same_v<T, std::shared_ptr<engine::Sprite>>)
+            return engine::Sprite::Load(resourcePath);
+        else
+            return engine::Resources::Load<T>(resourcePath);
     }
 
     /// The loaded player data, or none before the first use.

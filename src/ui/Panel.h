@@ -1,4 +1,5 @@
 #pragma once
+#include "audio/SoundManager.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -20,6 +21,11 @@ class Panel : public engine::Component {
     }
 
   protected:
+    /// The click every button of a panel plays (silent while sound is off).
+    static void ClickSound() {
+        if (SoundManager::instance) SoundManager::instance->PlayHitSound();
+    }
+
     /// Registers the panel; a panel that finds another live one of its class removes itself and returns
     /// false.
     bool RegisterPanel() {

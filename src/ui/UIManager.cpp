@@ -1,7 +1,14 @@
 #include "ui/UIManager.h"
 
+#include <optional>
+#include <utility>
+
 #include "avatar/CameraPopUp.h"
 #include "core/GameManager.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -12,6 +19,8 @@
 #include "ui/MainMenuUIPanel.h"
 #include "ui/PauseUIPanel.h"
 #include "ui/ShopUIPanel.h"
+#include "services/Utils.h"
+#include "core/Global.h"
 
 namespace game {
 
@@ -116,8 +125,17 @@ void UIManager::OnResumeButtonClick() {
 void UIManager::OnPauseExitButtonClick() {
     GameManager::instance->gameState = stateBeforePause;
     if (stateBeforePause != GameState::STATE_GAMEPLAY) return;
+    // The fresh HUD brings a fresh gauge: link it and carry the mood over, so leaving the pause neither
+    // loses the link (the level could never end) nor refills the meter.
+    std::optional<std::pair<float, float>> mood;
+    if (grumpelMeter) mood.emplace(grumpelMeter->totalTime, grumpelMeter->remainingTime);
     DestroyAll();
     InstantiateUI(GamePlayUIPrefab);
+    grumpelMeter = GrumpelMeter::instance;
+    if (grumpelMeter && mood) {
+        grumpelMeter->totalTime = mood->first;
+        grumpelMeter->remainingTime = mood->second;
+    }
     engine::Time::SetTimeScale(1);
 }
 
@@ -125,12 +143,29 @@ void UIManager::OnSettingExitButtonClick() {
     GameManager::instance->gameState = stateBeforePause;
 }
 
-void UIManager::ActiveStrekMultplier(int) {
-    // The HUD shows the multiplier once it has its widgets.
+void UIManager::ShowScoreUp(int points) {
+    const GameState state = GameManager::instance->gameState;
+    if (state == GameState::STATE_OVER || state == GameState::LEVEL_COMPLETE) return;
+    engine::GameObject* text = InstantiateUI(ScoreEffectText);
+    if (!text) return;
+    if (auto* label = text->GetComponentInChildren<engine::Text>())
+        label->SetText(points > 0 ? fmt::format("+{}", points) : fmt::format("{}", points));
+    scoreEffectList.emplace_back(text);
+}
+
+void UIManager::UpdateScorePoints() {
+    auto* hud = GamePlayUIPanel::instance.Get();
+    if (!hud || !hud->ScoreText) return;
+    hud->ScoreText->SetText(std::to_string(GameManager::instance->currentPlayerLevelInfo.Scores));
+}
+
+void UIManager::ActiveStrekMultplier(int mulitplier) {
+    if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->ActiveStrekMultplier(mulitplier);
 }
 
 void UIManager::HideAbilityMenu() {
-    // The HUD's ability dock closes here once it has one.
+    // The HUD runs the sequence, so it ends with the HUD instead of outliving it.
+    if (auto* hud = GamePlayUIPanel::instance.Get()) hud->StartCoroutine(hud->ClearAbilityDock());
 }
 
 void UIManager::onActivityBtnClicked(const std::string& key) {
@@ -139,14 +174,17 @@ void UIManager::onActivityBtnClicked(const std::string& key) {
 }
 
 void UIManager::OnAbilityEnd() {
-    // The HUD resets its ability button here once it has one.
+    if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->OnAbilityEnd();
 }
 
 void UIManager::InitGrumpelMeter() {
-    // The meter gauge arrives with the HUD; until then there is nothing to bind.
+    grumpelMeter = GrumpelMeter::instance;
+    if (grumpelMeter) grumpelMeter->Setup();
 }
 
-void UIManager::ResetGrumpelMeter() {}
+void UIManager::ResetGrumpelMeter() {
+    if (grumpelMeter && grumpelMeter->percentage < 50) InitGrumpelMeter();
+}
 
 void UIManager::ClearScoreEffects() {
     for (auto& text : scoreEffectList)
@@ -155,10 +193,74 @@ void UIManager::ClearScoreEffects() {
 }
 
 void UIManager::ShowGameOver() {
+    grumpelMeter.Reset();
     ClearScoreEffects();
     GameManager::instance->gameState = GameState::STATE_OVER;
     InstantiateUI(GameOverUIPrefab);
     engine::Time::SetTimeScale(0);
+}
+
+void UIManager::OnLevelComplete() {
+    auto& manager = *GameManager::instance;
+    ClearScoreEffects();
+    const float percentage = grumpelMeter ? grumpelMeter->percentage : 0.0f;
+    grumpelMeter.Reset();
+    DestroyAll();
+    manager.gameState = GameState::STATE_OVER;
+    InstantiateUI(LevelCompelteUIPrefab);
+    const int startsWon = manager.StarCalculation(percentage);
+    auto* screen = LevelCompleteUIPanel::instance.Get();
+    if (screen) screen->PopulateUi(startsWon);
+    PlayerLevel& record = manager.currentPlayerLevelInfo;
+    if (record.Scores > record.BestScore) record.BestScore = record.Scores;
+    if (screen) screen->UpdateData(manager.currentLevelInfo.Key, record.Scores, record.Scores, record.BestScore);
+    Global::SetPlayerBooster({Global::Coins, Global::GetPlayerBooster(Global::Coins) + record.Scores});
+    UpdateDataOnLevelComplete(startsWon);
+    Utils::showInterstitial();
+}
+
+void UIManager::UpdateDataOnLevelComplete(int startsWon) {
+    PlayerLevel& record = GameManager::instance->currentPlayerLevelInfo;
+    record.Stars = startsWon;
+    Global::SetPlayerLevel(record, true);
+    Global::SetUnlockNextLevel(record);
+}
+
+void UIManager::ShowAbilityAlert() {
+    engine::GameObject* alert = InstantiateUI(AbilityAlerEffect);
+    if (!alert) return;
+    const int x = engine::Screen::width() / 6;
+    const int y = engine::Screen::height() * 15 / 16;
+    alert->transform().SetPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
+}
+
+void UIManager::ShowCamerPopUp(const std::string& message, const std::string& positiveBtn,
+                               std::function<void()> positiveCallback, const std::string& negativeBtn,
+                               std::function<void()> negativeCallback, engine::Transform* parentTransform) {
+    engine::GameObject* prompt = nullptr;
+    if (parentTransform) {
+        prompt = engine::Instantiate(CameraPopup, parentTransform);
+        prompt->transform().SetLocalScale({1, 1, 1});
+        if (auto* rect = engine::RectTransform::Of(*prompt)) rect->SetAnchoredPosition({0, 0});
+    } else {
+        prompt = InstantiateUI(CameraPopup);
+    }
+    if (!prompt) return;
+    auto* popUp = prompt->GetComponent<CameraPopUp>();
+    if (!popUp) return;
+    if (popUp->Description) popUp->Description->SetText(message);
+    const engine::Ref<engine::GameObject> self(prompt);
+    auto wire = [&self](engine::Button* button, const std::string& label, std::function<void()> callback) {
+        if (!button) return;
+        button->onClick.RemoveAllListeners();
+        if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>()) text->SetText(label);
+        button->onClick.AddListener([self, callback = std::move(callback)] {
+            if (callback) callback();
+            if (self) Destroy(self.Get());
+        });
+    };
+    wire(popUp->BtnPositive.Get(), positiveBtn, std::move(positiveCallback));
+    wire(popUp->BtnNegative.Get(), negativeBtn, std::move(negativeCallback));
 }
 
 void UIManager::GoToCamerSettings() {

@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/GrumpelMeter.h"
 #include "engine/gui/Canvas.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -28,6 +31,8 @@ class UIManager : public engine::Component {
     engine::Template LevelCompelteUIPrefab;
     engine::Template LevelSelectionUIPrefab;
     engine::Template ShopUIPrefab;
+    /// The current level's meter; none between levels.
+    engine::Ref<GrumpelMeter> grumpelMeter;
     std::vector<engine::Ref<engine::GameObject>> scoreEffectList;
     GameState stateBeforePause = GameState::LOGIN;
 
@@ -50,6 +55,10 @@ class UIManager : public engine::Component {
     void OnPauseExitButtonClick();
     void OnSettingExitButtonClick();
 
+    /// A floating "+points" text that flies to the score (none once the level is over).
+    void ShowScoreUp(int points);
+    /// The HUD's score shows the level's total.
+    void UpdateScorePoints();
     void ActiveStrekMultplier(int mulitplier);
     void HideAbilityMenu();
     void onActivityBtnClicked(const std::string& key);
@@ -59,6 +68,16 @@ class UIManager : public engine::Component {
 
     /// Game over: the game-over panel over the HUD, time stopped.
     void ShowGameOver();
+    /// The level-complete screen alone, with the run's stars, points and coins; stores the progress.
+    void OnLevelComplete();
+    void UpdateDataOnLevelComplete(int startsWon);
+
+    /// The ability alert near the top left of the screen.
+    void ShowAbilityAlert();
+    /// A two-button prompt (under `parentTransform` when given) that goes away when either is pressed.
+    void ShowCamerPopUp(const std::string& message, const std::string& positiveBtn,
+                        std::function<void()> positiveCallback, const std::string& negativeBtn,
+                        std::function<void()> negativeCallback, engine::Transform* parentTransform = nullptr);
     void GoToCamerSettings();
 
     /// After a level's scene has loaded: panels go under the canvas of the open scenes.

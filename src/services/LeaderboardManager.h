@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
+namespace game {
+
+/// Reports the player's running total to the leaderboard after each completed level.
+class LeaderboardManager : public engine::Component {
+  public:
+    static inline engine::Ref<LeaderboardManager> instance;
+
+    /// Sends `score` (the running total of completed levels) to the board.
+    void SubmitScore(int score);
+
+  protected:
+    /// The first manager registers; a second one neither replaces it nor goes away.
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

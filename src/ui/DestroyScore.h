@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/object/Component.h"
+#include "engine/time/Routine.h"
+
+namespace game {
+
+/// Flies a score-up text into the HUD's score, which then shows the level's total. A text still in flight
+/// when play stops (pause, level end) is dropped for good; the next arrival catches the score up.
+class DestroyScore : public engine::Component {
+  public:
+    /// The score display shows the total and the points sound plays.
+    void AddScore();
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    engine::Routine Arrive();
+};
+
+}  // namespace game

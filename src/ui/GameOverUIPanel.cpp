@@ -1,0 +1,25 @@
+#include "ui/GameOverUIPanel.h"
+
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+void GameOverUIPanel::OnHome() {
+    engine::Time::SetTimeScale(1);
+    UIManager::instance->OnMainMenu();
+    ClickSound();
+}
+
+void GameOverUIPanel::OnRestart() {
+    engine::Time::SetTimeScale(1);
+    UIManager::instance->OnRestart();
+    ClickSound();
+}
+
+void GameOverUIPanel::LateUpdate() {
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnBackPressed();
+}
+
+}  // namespace game

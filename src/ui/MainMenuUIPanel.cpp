@@ -1,0 +1,64 @@
+#include "ui/MainMenuUIPanel.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/Global.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+void MainMenuUIPanel::Awake() {
+    if (!RegisterPanel()) return;
+    OnCoin();
+    OnGem();
+}
+
+void MainMenuUIPanel::OnPlay() {
+    ClickSound();
+    UIManager::instance->onPlayBtnClicked();
+}
+
+void MainMenuUIPanel::OnCoin() {
+    ClickSound();
+    if (coinText) coinText->SetText(std::to_string(Global::GetPlayerBooster(Global::Coins)));
+}
+
+void MainMenuUIPanel::OnGem() {
+    ClickSound();
+    if (GemsText) GemsText->SetText(std::to_string(Global::GetPlayerBooster(Global::Gems)));
+}
+
+void MainMenuUIPanel::OnSettings() {
+    ClickSound();
+    UIManager::instance->InstantiateUI(UIManager::instance->SettinUIPrefab);
+}
+
+void MainMenuUIPanel::OnLeaderBoard() {
+    ClickSound();
+    // The leaderboard screen comes with the leaderboard service.
+    engine::Log::Info("OnLeaderBoard...");
+}
+
+void MainMenuUIPanel::OnShopButton() {
+    ClickSound();
+    UIManager::instance->DestroyAll();
+    UIManager::instance->InstantiateUI(UIManager::instance->ShopUIPrefab);
+}
+
+void MainMenuUIPanel::OnAvtarCapture() {
+    GameManager::instance->OnAvatarCapture();
+}
+
+void MainMenuUIPanel::OnTutorialButtonClicked() {
+    ClickSound();
+    engine::Log::Info("OnTutorialButtonClicked...");
+}
+
+void MainMenuUIPanel::LateUpdate() {
+    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) ClickSound();
+}
+
+}  // namespace game
