@@ -14,5 +14,6 @@ void RegisterContent();
 void RegisterStartupScene();
 void RegisterLevelScenes();
 void RegisterUiTemplates();
+void RegisterGamePlayHud();
 
 }  // namespace content

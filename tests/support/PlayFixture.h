@@ -24,14 +24,19 @@ class PlayFixture : public ::testing::Test {
     game::CharacterMovement& character() { return *manager().character; }
     const game::GameManager::ThrowTally& tally() { return manager().throwTally; }
 
-    /// Boots the game and starts `level` from the level selection.
-    void Play(int level) {
+    /// Boots the game and starts `level` from the level selection. An endless level never ends by itself
+    /// (the mood does not drain and the target is out of reach), for tests of what happens within a level.
+    void Play(int level, bool endless = true) {
         engine::PlayerPrefs::SetInt("AvatarSelected", 1);
         harness.LoadScene(content::kStartupScene);
         ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
         game::UIManager::instance->OnLevelSelected(level);
         ASSERT_TRUE(
             harness.StepUntil([&] { return manager().gameState == game::GameState::STATE_GAMEPLAY; }, 10));
+        if (endless) {
+            manager().currentLevelInfo.GMDeductionPerSecond = 0;
+            manager().currentLevelInfo.TargetScore = 1'000'000'000;
+        }
         harness.Step();
     }
 

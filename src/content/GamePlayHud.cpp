@@ -1,0 +1,142 @@
+// The in-play HUD and the floating texts of play.
+#include "content/Content.h"
+#include "content/UiKit.h"
+#include "core/GrumpelMeter.h"
+#include "engine/gui/LayoutGroup.h"
+#include "ui/DestroyAlert.h"
+#include "ui/DestroyScore.h"
+#include "ui/GamePlayUIPanel.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec2;
+
+namespace {
+constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottomLeft{0, 0};
+
+// The gauge's picture is 512 x 320 with the needle's hub at pixel (256, 64); the needle's picture has its hub
+// in its centre and reaches into the dial's ring at 1.6 times the dial's scale (tools/make-hud-sprites.py).
+constexpr Vec2 kDialPixels{512, 320};
+constexpr Vec2 kHubPixel{256, 64};
+constexpr float kNeedlePixels = 256 * 1.6f;
+constexpr float kDialWidth = 420;
+
+void Decor(engine::Graphic& graphic) {
+    graphic.SetRaycastTarget(false);
+}
+
+// A badge with a number on its right part (the left end carries the badge's mark).
+engine::Text& Badge(const char* name, engine::Transform& parent, float top, const char* sprite, const char* text) {
+    auto& badge = Picture(name, parent, {kTopLeft, {24, top}, {330, 103}}, sprite);
+    Decor(badge);
+    auto& label = Label(std::string(name) + "Text", badge.transform(), {{0.62f, 0.5f}, {0, 0}, {210, 90}}, text,
+                        54, ui_colors::kInk);
+    return label;
+}
+
+void BuildMeterGauge(engine::Transform& hud) {
+    const float scale = kDialWidth / kDialPixels.x;
+    auto& dial = Picture("GrumpelMeterDial", hud, {kTop, {0, -18}, kDialPixels * scale}, "Sprites/HUD/MeterDial");
+    Decor(dial);
+    auto& needle = Picture("GrumpelMeterNeedle", dial.transform(),
+                           {kHubPixel / kDialPixels, {0, 0}, Vec2(kNeedlePixels * scale), {0.5f, 0.5f}},
+                           "Sprites/HUD/MeterNeedle");
+    Decor(needle);
+    needle.gameObject().AddComponent<game::GrumpelMeter>();
+}
+
+void BuildAbilityControls(GameObject& root, game::GamePlayUIPanel& hud) {
+    auto& button = PictureButton("AbilityItem", root.transform(), {kBottomLeft, {36, 400}, {190, 190}},
+                                 "Sprites/HUD/AbilityButton");
+    auto& icon = Picture("Icon", button.transform(), {}, "Sprites/Abilities/Power");
+    Fill(icon.gameObject(), 28);  // the icon covers about 0.7 of the button
+    Decor(icon);
+    auto& fill = Picture("AbilityFill", button.transform(), {}, "Sprites/HUD/AbilityRing");
+    Fill(fill.gameObject());
+    Decor(fill);
+    fill.SetType(engine::Image::Type::Filled);
+    fill.SetFillMethod(engine::Image::FillMethod::Radial360);
+    fill.SetFillOrigin(engine::Image::Origin::Top);
+
+    auto& dock = Picture("AbilityDock", root.transform(), {kBottomLeft, {43, 610}, {176, 870}}, "Sprites/HUD/DockPanel");
+    dock.SetPreserveAspect(false);
+    auto& column = dock.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {18, 18, 18, 18};
+    column.spacing = 6;
+    column.childForceExpandWidth = false;
+    column.childForceExpandHeight = false;
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+
+    hud.AbilityItem = &button;
+    hud.AbilityFill = &fill;
+    hud.AbilityDock = &dock.transform();
+    hud.AbilityBtnPrefab = engine::Template::Find("UI/AbilityEntry");
+}
+
+void BuildHud(GameObject& root) {
+    Fill(root);
+    auto& hud = root.AddComponent<game::GamePlayUIPanel>();
+    hud.ScoreText = &Badge("Score", root.transform(), -24, "Sprites/HUD/ScoreBadge", "0");
+    hud.TargetText = &Badge("Target", root.transform(), -136, "Sprites/HUD/TargetBadge", "0");
+    BuildMeterGauge(root.transform());
+
+    auto& streak = Label("StreakMultiplier", root.transform(), {kTop, {0, -300}, {320, 130}}, "2X", 110,
+                         ui_colors::kStreakOrange);
+    streak.gameObject().SetActive(false);
+    hud.StreakMuliplierText = &streak;
+
+    const Ref<game::GamePlayUIPanel> self(&hud);
+    PictureButton("Pause", root.transform(), {kTopRight, {-24, -24}, {130, 130}}, "Sprites/HUD/Pause", [self] {
+        if (self) self->OnPauseClick();
+    });
+    BuildAbilityControls(root, hud);
+}
+
+// One ability in the dock: its icon (the button's own image) and the count the player owns.
+void BuildAbilityEntry(GameObject& root) {
+    auto* rect = engine::RectTransform::Of(root);
+    rect->SetSizeDelta({136, 136});
+    auto& icon = root.AddComponent<engine::Image>();
+    icon.SetPreserveAspect(true);
+    root.AddComponent<engine::Button>();
+    auto& bubble = Picture("CountBubble", root.transform(), {{1, 0}, {6, -6}, {58, 58}}, "Sprites/HUD/CountBubble");
+    Decor(bubble);
+    Label("Count", bubble.transform(), {{0.5f, 0.5f}, {0, 2}, {58, 58}}, "0", 34, ui_colors::kCream);
+}
+
+void BuildScoreEffectText(GameObject& root) {
+    auto* rect = engine::RectTransform::Of(root);
+    rect->SetAnchorMin({0.5f, 0.62f});
+    rect->SetAnchorMax({0.5f, 0.62f});
+    rect->SetSizeDelta({320, 120});
+    auto& text = root.AddComponent<engine::Text>();
+    text.SetFontSize(84);
+    text.SetColor(ui_colors::kStreakOrange);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    text.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
+    text.SetRaycastTarget(false);
+    root.AddComponent<game::DestroyScore>();
+}
+
+void BuildAbilityAlert(GameObject& root) {
+    engine::RectTransform::Of(root)->SetSizeDelta({420, 110});
+    auto& text = root.AddComponent<engine::Text>();
+    text.SetText("Power up!");
+    text.SetFontSize(70);
+    text.SetColor(ui_colors::kStreakOrange);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    text.SetRaycastTarget(false);
+    root.AddComponent<game::DestroyAlert>();
+}
+}  // namespace
+
+void RegisterGamePlayHud() {
+    RegisterUiTemplate("UI/AbilityEntry", BuildAbilityEntry);
+    RegisterUiTemplate("UI/GamePlay", BuildHud);
+    RegisterUiTemplate("UI/ScoreEffectText", BuildScoreEffectText);
+    RegisterUiTemplate("UI/AbilityAlert", BuildAbilityAlert);
+}
+
+}  // namespace content

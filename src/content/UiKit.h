@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/gfx/Color.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Template.h"
+
+namespace content {
+
+/// Where a UI element sits in its parent: anchored at one point of the parent (fractions, (0, 0) its lower
+/// left), its pivot at the same point of itself unless given, `offset` from there, `size` in canvas units
+/// (the canvas is 1080 x 1920 units).
+struct Place {
+    engine::Vec2 anchor{0.5f, 0.5f};
+    engine::Vec2 offset{0, 0};
+    engine::Vec2 size{100, 100};
+    engine::Vec2 pivot{-1, -1};  // negative: the anchor
+};
+
+/// The game's palette for screens.
+namespace ui_colors {
+inline constexpr engine::Color kInk{0.30f, 0.13f, 0.30f, 1.0f};  // dark plum, the outline of every picture
+inline constexpr engine::Color kCream{1.0f, 0.98f, 0.92f, 1.0f};
+inline constexpr engine::Color kScoreGold{1.0f, 0.84f, 0.25f, 1.0f};
+inline constexpr engine::Color kStreakOrange{1.0f, 0.55f, 0.12f, 1.0f};
+}  // namespace ui_colors
+
+/// Registers a template whose root is a UI element.
+void RegisterUiTemplate(const char* path, engine::TemplateBuilder builder);
+
+/// A new UI element under `parent`.
+engine::GameObject& Element(std::string name, engine::Transform& parent, const Place& place);
+/// Makes `object` cover its parent, with `inset` canvas units kept free on every side.
+void Fill(engine::GameObject& object, float inset = 0);
+/// A picture packed under "Resources/" (by path without extension) on a new element; a plain colour when the
+/// picture is missing.
+engine::Image& Picture(std::string name, engine::Transform& parent, const Place& place, std::string_view sprite);
+/// A text on a new element.
+engine::Text& Label(std::string name, engine::Transform& parent, const Place& place, std::string text,
+                    int fontSize, engine::Color color = ui_colors::kInk,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+/// A button with a picture; `onClick` is bound when given.
+engine::Button& PictureButton(std::string name, engine::Transform& parent, const Place& place,
+                              std::string_view sprite, std::function<void()> onClick = {});
+
+/// A button showing a word on a plain colour; `onClick` is bound when given.
+engine::Button& WordButton(std::string name, engine::Transform& parent, const Place& place, std::string word,
+                           engine::Color color, std::function<void()> onClick = {});
+
+}  // namespace content
