@@ -22,12 +22,12 @@ FOODS = [
 
 # key, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
 LEVELS = [
-    (1, "3,4,5", 3.5, 150, 0.8, 6, 10, "Apple,Banana,Donut", "NA", "StreakMultiplier~3"),
-    (2, "2,3,4,5,6", 3.0, 250, 1.0, 7, 10, "Apple,Banana,Donut,Burger", "NA", "VaccumInhaler~2"),
-    (3, "1,2,3,4,5,6,7", 2.8, 350, 1.1, 8, 10, "Apple,Donut,Burger,Pizza", "Dog", "FreezMove~2"),
-    (4, "1,3,5,7", 2.5, 450, 1.2, 8, 9, "Burger,Pizza,Banana,Cupcake", "Dog", "BarometerReduction~2"),
-    (5, "1,2,4,6,7", 2.2, 600, 1.3, 9, 9, "Apple,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "BullsEye~2"),
-    (6, "1,2,3,4,5,6,7", 2.0, 800, 1.5, 10, 9, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "NA"),
+    (1, "3,4,5", 3.5, 400, 0.8, 6, 10, "Apple,Banana,Donut", "NA", "StreakMultiplier~3"),
+    (2, "2,3,4,5,6", 3.0, 650, 1.0, 7, 10, "Apple,Banana,Donut,Burger", "NA", "VaccumInhaler~2"),
+    (3, "1,2,3,4,5,6,7", 2.8, 900, 1.1, 8, 10, "Apple,Donut,Burger,Pizza", "Dog", "FreezMove~2"),
+    (4, "1,3,5,7", 2.5, 1200, 1.2, 8, 9, "Burger,Pizza,Banana,Cupcake", "Dog", "BarometerReduction~2"),
+    (5, "1,2,4,6,7", 2.2, 1500, 1.3, 9, 9, "Apple,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "BullsEye~2"),
+    (6, "1,2,3,4,5,6,7", 2.0, 1900, 1.5, 10, 9, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "NA"),
 ]
 
 ABILITIES = [

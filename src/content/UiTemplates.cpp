@@ -1,5 +1,6 @@
 // The screens' templates: menus, pause and settings, result screens, the camera prompt.
 #include <memory>
+#include <string>
 
 #include "avatar/CameraPopUp.h"
 #include "content/Content.h"
@@ -66,18 +67,20 @@ void BuildMainMenu(GameObject& root) {
                Call(menu, &game::MainMenuUIPanel::OnShopButton));
 }
 
-// The sound and music switches, shared by the pause and settings panels.
+// The sound and music switches, shared by the pause and settings panels: a word and a switch per row.
 void Switches(Transform& card, game::PauseUIPanel& panel, int firstRow) {
     panel.OnSprite = engine::Sprite::Load("Sprites/UI/SwitchOn");
     panel.OffSprite = engine::Sprite::Load("Sprites/UI/SwitchOff");
-    panel.SfxImage = WordButton("Sound", card, Row(firstRow), "Sound", kPlum,
-                                 Call(panel, &game::PauseUIPanel::SfxOnOff))
-                          .gameObject()
-                          .GetComponent<engine::Image>();
-    panel.MusicImage = WordButton("Music", card, Row(firstRow + 1), "Music", kPlum,
-                                   Call(panel, &game::PauseUIPanel::MusicOnOff))
-                            .gameObject()
-                            .GetComponent<engine::Image>();
+    auto row = [&](const char* word, int n, void (game::PauseUIPanel::*toggle)()) {
+        auto& line = Element(std::string(word) + "Row", card, Row(n));
+        Label("Word", line.transform(), {{0, 0.5f}, {20, 0}, {260, 100}}, word, 58, ui_colors::kInk,
+              engine::TextAnchor::MiddleLeft);
+        auto& button = PictureButton(word, line.transform(), {{1, 0.5f}, {-10, 0}, {220, 110}}, "Sprites/UI/SwitchOn",
+                                     Call(panel, toggle));
+        return button.gameObject().GetComponent<engine::Image>();
+    };
+    panel.SfxImage = row("Sound", firstRow, &game::PauseUIPanel::SfxOnOff);
+    panel.MusicImage = row("Music", firstRow + 1, &game::PauseUIPanel::MusicOnOff);
 }
 
 void BuildPause(GameObject& root) {

@@ -37,6 +37,9 @@ void GrumpelMeter::OnThrow(bool valid) {
 }
 
 void GrumpelMeter::Update() {
+    // A gauge whose HUD is being replaced lives to the end of the frame; it must not judge the new level
+    // with the old level's mood.
+    if (instance.Get() != this) return;
     const GameManager* manager = GameManager::instance.Get();
     if (!manager || manager->gameState != GameState::STATE_GAMEPLAY || remainingTime <= 0) return;
     remainingTime -= engine::Time::deltaTime() * manager->currentLevelInfo.GMDeductionPerSecond;
