@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sound/AudioClip.h"
 #include "engine/sound/AudioSource.h"
+#include "services/LeaderboardManager.h"
 #include "ui/UIManager.h"
 
 namespace content {
@@ -90,6 +91,7 @@ void BuildStartupScene() {
     gameManager.ExtraCamera = &magnetView;
     gameManager.GamePlayObjectPrefab = &managers;
     managers.AddComponent<game::LevelManager>();
+    managers.AddComponent<game::LeaderboardManager>();
 }
 }  // namespace
 

@@ -13,8 +13,6 @@ using testing_support::PlayFixture;
 
 class CharacterMovement : public PlayFixture {
   protected:
-    void SetMovements(std::string movements) { manager().currentLevelInfo.Movements = std::move(movements); }
-
     // The standing position the character is at, or 0 between positions.
     int StandingPosition() {
         const Vec3 at = character().transform().position();

@@ -71,6 +71,9 @@ class PlayFixture : public ::testing::Test {
             maxFrames);
     }
 
+    /// The standing positions the character walks between from its next step on ("4": it stays put).
+    void SetMovements(std::string movements) { manager().currentLevelInfo.Movements = std::move(movements); }
+
     /// Puts the character at standing position `position` (1 to 7), under its head position.
     void StandAt(int position) {
         const engine::Vec3 head = character().PossibleHeadPositions[position - 1]->position();

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "core/Global.h"
+#include "core/GrumpelMeter.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "support/PlayFixture.h"
+#include "ui/GameOverUIPanel.h"
+#include "ui/GamePlayUIPanel.h"
+#include "ui/LevelCompleteUIPanel.h"
+
+namespace {
+
+using game::GameData;
+using game::GameState;
+using game::Global;
+
+class Scoring : public testing_support::PlayFixture {
+  protected:
+    game::GrumpelMeter& meter() { return *game::UIManager::instance->grumpelMeter; }
+    game::GamePlayUIPanel& hud() { return *game::GamePlayUIPanel::instance; }
+    int score() { return manager().currentPlayerLevelInfo.Scores; }
+
+    /// Eats `n` items worth `points` each, as the thrown food reports them; returns each item's points.
+    std::vector<int> Eat(int n, int points = 10) {
+        GameData::FoodItem food;
+        food.Key = "Apple";
+        food.Points = points;
+        std::vector<int> gained;
+        for (int i = 0; i < n; ++i) {
+            const int before = score();
+            manager().AteFoodItem(&food);
+            gained.push_back(score() - before);
+        }
+        return gained;
+    }
+
+    std::string PlayerDataFile() {
+        std::ifstream in(Global::PlayerDataFilePath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(Scoring, EachStreakStepMultipliesFromTheItemAfterTheOneThatReachedIt) {
+    Play(1);
+    manager().gameData.streak = {{3, 1}, {6, 2}, {10, 3}};
+    EXPECT_EQ(Eat(11), (std::vector<int>{10, 10, 10, 20, 20, 20, 30, 30, 30, 30, 30}));
+    EXPECT_EQ(manager().StreakCounter, 2) << "the last step holds";
+    EXPECT_TRUE(manager().isAutoStreak);
+    EXPECT_TRUE(hud().isStreakEnabled);
+    EXPECT_EQ(hud().StreakMuliplierText->text(), "3X");
+    EXPECT_TRUE(harness.Logged("playerCurrentStreakValue...10"));
+    EXPECT_EQ(hud().AbilityItemImg->sprite()->name, Global::StreakMultiplier);
+    EXPECT_EQ(game::SoundManager::instance->throwFoodSource->PlayCount("StreakStart"), 3)
+        << "at the 3rd, 6th and 10th hit";
+}
+
+TEST_F(Scoring, TheBurpComesWithEveryThirdItemInARowAndCountsAgainAfterAMiss) {
+    Play(1);
+    auto& cues = *game::SoundManager::instance->throwFoodSource;
+    auto burpsAfter = [&](int items) {
+        cues.ClearHistory();
+        Eat(items);
+        return cues.PlayCount("Burp");
+    };
+    EXPECT_EQ(burpsAfter(2), 0);
+    EXPECT_EQ(burpsAfter(1), 1);
+    EXPECT_EQ(burpsAfter(6), 2);
+    manager().MissedFoodItem(nullptr);
+    EXPECT_EQ(burpsAfter(2), 0) << "a miss starts the count again";
+    EXPECT_EQ(burpsAfter(1), 1);
+}
+
+TEST_F(Scoring, AMissEndsAStreakEarnedByHitsButNotTheStreakAbility) {
+    Play(1);
+    SetMovements("4");
+    for (int i = 0; i < 3; ++i) {
+        ThrowAt(3);
+        ASSERT_TRUE(Settle());
+    }
+    ASSERT_EQ(tally().eaten, 3);
+    ASSERT_EQ(manager().StreakCounter, 1);
+    const int scored = score();
+    ThrowAt(0);  // wide of the character at the middle
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(tally().missed, 1);
+    EXPECT_EQ(manager().StreakCounter, 0);
+    EXPECT_FALSE(hud().StreakMuliplierText->gameObject().activeSelf());
+    EXPECT_EQ(score(), scored) << "a miss costs nothing";
+
+    manager().ActivateAbility(Global::StreakMultiplier);
+    ASSERT_EQ(manager().StreakCounter, 2);
+    ThrowAt(0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(manager().StreakCounter, 2) << "the ability's streak survives a miss";
+    EXPECT_TRUE(hud().StreakMuliplierText->gameObject().activeSelf());
+}
+
+TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgress) {
+    Play(1, false);
+    manager().currentLevelInfo.AbilityUnlocked = "VaccumInhaler~2";
+    const int coins = Global::GetPlayerBooster(Global::Coins);
+    manager().currentLevelInfo.TargetScore = 30;
+    Eat(2);
+    EXPECT_EQ(manager().gameState, GameState::STATE_GAMEPLAY) << "20 of 30";
+    Eat(1);  // 30: exactly the target
+    EXPECT_EQ(manager().gameState, GameState::STATE_OVER);
+    ASSERT_TRUE(game::LevelCompleteUIPanel::instance);
+    EXPECT_FALSE(game::GamePlayUIPanel::instance) << "the HUD goes";
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    Eat(1);  // another item landing in the same physics step
+    EXPECT_EQ(Global::GetPlayerBooster(Global::Coins), coins + 30) << "paid once";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 30);
+    EXPECT_TRUE(harness.Logged("SubmitScore...30"));
+    EXPECT_EQ(Global::GetPlayerBooster("VaccumInhaler"), 2) << "granted: it was locked";
+    EXPECT_TRUE(harness.Logged("VaccumInhaler    2"));
+
+    const game::PlayerLevel& stored = *Global::GetPlayerLevel(1);
+    EXPECT_EQ(stored.Scores, 30);
+    EXPECT_EQ(stored.BestScore, 30);
+    EXPECT_GT(stored.Stars, 0);
+    EXPECT_TRUE(Global::GetPlayerLevel(2)->Unlocked);
+    const std::string file = PlayerDataFile();
+    EXPECT_NE(file.find("\"LevelID\":2,\"Scores\":0,\"Stars\":0,\"Unlocked\":true"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"Coins\":" + std::to_string(coins + 30)), std::string::npos) << file;
+}
+
+TEST_F(Scoring, AWeakerReplayKeepsTheBestButStillPaysCoinsAndTheRunningTotal) {
+    engine::PlayerPrefs::SetInt("Score", 1000);
+    Global::SetPlayerLevel(game::PlayerLevel(1, true, 3, 500, 500), true);
+    Play(1, false);
+    manager().currentLevelInfo.TargetScore = 20;
+    manager().currentLevelInfo.AbilityUnlocked = "FreezMove~3";
+    Global::SetPlayerBooster({"FreezMove", 0});
+    const int coins = Global::GetPlayerBooster(Global::Coins);
+    game::UIManager::instance->grumpelMeter->remainingTime = 21;  // stars from a nearly lost level
+    Eat(2);
+    ASSERT_TRUE(game::LevelCompleteUIPanel::instance);
+    EXPECT_EQ(*Global::GetPlayerLevel(1), game::PlayerLevel(1, true, 3, 500, 500));
+    EXPECT_EQ(Global::GetPlayerBooster(Global::Coins), coins + 20);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 1020);
+    EXPECT_EQ(Global::GetPlayerBooster("FreezMove"), 0) << "an unlocked ability keeps its count";
+    EXPECT_EQ(game::LevelCompleteUIPanel::instance->BestScore->text(), "500 Pts");
+    EXPECT_EQ(game::LevelCompleteUIPanel::instance->pointsAchieved->text(), "20 Pts");
+}
+
+TEST_F(Scoring, StarsComeFromTheBandHoldingTheWholePercentage) {
+    Play(1);
+    manager().gameData.NoOfStars = {{1, 0, 37, 0}, {2, 38, 69, 0}, {3, 70, 100, 0}};
+    const struct {
+        float percent;
+        int stars;
+    } cases[] = {{0, 1}, {37.9f, 1}, {38.0f, 2}, {69.99f, 2}, {70, 3}, {100, 3}};
+    for (const auto& c : cases) EXPECT_EQ(manager().StarCalculation(c.percent), c.stars) << c.percent;
+    manager().gameData.NoOfStars.pop_back();
+    EXPECT_EQ(manager().StarCalculation(85), 0);
+    EXPECT_TRUE(harness.Logged("no star band holds 85 percent"));
+}
+
+TEST_F(Scoring, TheMeterAtTheRedLimitKeepsPlayingAndBelowItLosesAtOnce) {
+    Play(1);
+    manager().currentLevelInfo.GMDeductionPerThrow = 5;
+    ThrowAt(0);  // an item in flight, which the loss must clear away
+    meter().remainingTime = 25;
+    manager().MissedFoodItem(nullptr);
+    EXPECT_FLOAT_EQ(meter().remainingTime, 20);
+    EXPECT_EQ(manager().gameState, GameState::STATE_GAMEPLAY) << "exactly the red limit";
+    manager().MissedFoodItem(nullptr);
+    EXPECT_EQ(manager().gameState, GameState::STATE_OVER);
+    EXPECT_TRUE(game::GameOverUIPanel::instance);
+    EXPECT_TRUE(game::GamePlayUIPanel::instance) << "the HUD stays under the game-over panel";
+    EXPECT_TRUE(thrower().FoodItemsList.empty());
+    EXPECT_EQ(game::SoundManager::instance->GameOver->PlayCount("GameOver"), 1);
+    EXPECT_FALSE(game::UIManager::instance->grumpelMeter);
+}
+
+TEST_F(Scoring, AnEatenItemThatLeavesTheMeterBelowTheLimitLosesEvenAtTheTarget) {
+    Play(1, false);
+    manager().currentLevelInfo.TargetScore = 10;
+    meter().remainingTime = 5;  // +10 still leaves it under 20
+    Eat(1);
+    EXPECT_TRUE(game::GameOverUIPanel::instance);
+    EXPECT_FALSE(game::LevelCompleteUIPanel::instance) << "a lost level is not also won";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 0);
+}
+
+TEST_F(Scoring, TheMeterDrainsInPlayOnlyAndTurnsItsNeedleWithTheMood) {
+    Play(1, false);
+    meter().remainingTime = 50;
+    manager().currentLevelInfo.GMDeductionPerSecond = 2;
+    ASSERT_TRUE(harness.AdvanceGameSeconds(1));
+    EXPECT_NEAR(meter().remainingTime, 48, 0.05);
+    EXPECT_NEAR(meter().percentage, 48, 0.05);
+    EXPECT_NEAR(meter().targetRot, 157 * 0.48, 0.1);
+    EXPECT_NEAR(meter().rectTransform->localEulerAngles().z, 360 - 157 * 0.48, 0.1) << "clockwise on screen";
+
+    ASSERT_TRUE(harness.PressButton("Pause"));
+    const float paused = meter().remainingTime;
+    harness.Step(60);
+    EXPECT_FLOAT_EQ(meter().remainingTime, paused);
+    ASSERT_TRUE(harness.PressButton("Resume"));
+    harness.Step(30);
+    EXPECT_LT(meter().remainingTime, paused);
+
+    manager().currentLevelInfo.GMDeductionPerSecond = 0;
+    meter().remainingTime = 95;
+    Eat(1);
+    EXPECT_FLOAT_EQ(meter().remainingTime, 100) << "capped at capacity";
+    EXPECT_FLOAT_EQ(meter().percentage, 100);
+    EXPECT_FLOAT_EQ(meter().targetRot, 157);
+}
+
+}  // namespace
