@@ -167,6 +167,7 @@ void ThrowMechanism::Throw() {
             static_cast<int>(std::min(character->PossibleHeadPositions.size(), flightTimes.size())))
         return;
     item->rigidbody->SetUseGravity(true);
+    item->Thrown = true;
     if (item->itemText) item->itemText->gameObject().SetActive(false);
     FoodItemsList.emplace_back(&item->gameObject());
     if (auto* destroyer = item->GetComponent<DestroyGameObject>()) destroyer->DestroyFoodItem();

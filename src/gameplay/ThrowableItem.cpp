@@ -39,7 +39,7 @@ void ThrowableItem::Update() {
 
 void ThrowableItem::PullTowardFace() {
     const GameManager& manager = *GameManager::instance;
-    if (Destroying || engine::Time::realtimeSinceStartup() - startTime <= 0.2) return;
+    if (!Thrown || Destroying || engine::Time::realtimeSinceStartup() - startTime <= 0.2) return;
     if (!manager.character || !manager.activeAbility || !manager.activeAbility->Magnet) return;
     if (!manager.character->Face || !rigidbody) return;
     heading = manager.character->Face->transform().position() - transform().position();

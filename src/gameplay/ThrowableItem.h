@@ -28,6 +28,7 @@ class ThrowableItem : public engine::Component {
     float distance = 0;
     float startTime = 0;      // real seconds since start
     bool Destroying = false;  // the outcome is settled
+    bool Thrown = false;      // it left the player's hand; food still waiting is never pulled away
 
     /// The food record of `foodItemKey`, looked up once; null when the design data has none.
     const GameData::FoodItem* foodItem();

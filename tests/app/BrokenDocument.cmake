@@ -2,7 +2,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${ASSETS}/ DESTINATION ${WORK}/assets)
 file(READ ${WORK}/assets/Resources/Data/GameData.json text)
-string(REPLACE "\"TargetScore\": 150" "\"TargetScore\": \"lots\"" text "${text}")
+string(REGEX REPLACE "\"TargetScore\": [0-9]+" "\"TargetScore\": \"lots\"" text "${text}")
 file(WRITE ${WORK}/assets/Resources/Data/GameData.json "${text}")
 execute_process(COMMAND ${GRUMPEL} --headless --seconds 2 --data-dir ${WORK}/data --assets ${WORK}/assets
                 RESULT_VARIABLE rc ERROR_VARIABLE err)

@@ -43,7 +43,8 @@ class Harness {
     void TouchDown(engine::Vec2 position, int finger = 0);
     void TouchMove(engine::Vec2 position, int finger = 0);
     void TouchUp(engine::Vec2 position, int finger = 0);
-    /// A finger lands at `position` in one frame and lifts in the next.
+    /// A finger lands at `position` in one frame and lifts in the next (each a frame later when touches
+    /// wait for a physics step).
     void Tap(engine::Vec2 position);
     /// A finger lands at `from`, moves in `frames` equal steps (one per frame) to `to`, and lifts there.
     void Swipe(engine::Vec2 from, engine::Vec2 to, int frames = 10);

@@ -33,10 +33,14 @@ void Harness::TouchUp(engine::Vec2 position, int finger) {
 }
 
 void Harness::Tap(engine::Vec2 position) {
+    // While touches wait for physics steps, either event may take a frame longer to arrive.
+    auto& input = engine::InputSystem::Get();
     TouchDown(position);
-    Step();
+    do Step();
+    while (input.hasQueuedEvents());
     TouchUp(position);
-    Step();
+    do Step();
+    while (input.hasQueuedEvents());
 }
 
 void Harness::Swipe(engine::Vec2 from, engine::Vec2 to, int frames) {

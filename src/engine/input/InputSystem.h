@@ -39,6 +39,8 @@ class InputSystem final : public FrameSystem {
     /// now and then).
     void SetPointersWaitForFixedStep(bool on) { pointersWaitForFixedStep_ = on; }
 
+    /// Events queued and not applied yet (held back by a frame without a physics step, for instance).
+    bool hasQueuedEvents() const { return !queue_.empty(); }
     const std::vector<Touch>& touches() const { return touches_; }
     bool KeyUp(KeyCode key) const { return keyUp_[Index(key)]; }
     bool KeyDown(KeyCode key) const { return keyDown_[Index(key)]; }
