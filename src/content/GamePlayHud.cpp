@@ -113,7 +113,7 @@ void BuildScoreEffectText(GameObject& root) {
     rect->SetSizeDelta({320, 120});
     auto& text = root.AddComponent<engine::Text>();
     text.SetFontSize(84);
-    text.SetColor(ui_colors::kStreakOrange);
+    text.SetColor(ui_colors::kScorePink);
     text.SetAlignment(engine::TextAnchor::MiddleCenter);
     text.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
     text.SetRaycastTarget(false);

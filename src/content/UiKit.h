@@ -29,6 +29,7 @@ inline constexpr engine::Color kInk{0.30f, 0.13f, 0.30f, 1.0f};  // dark plum, t
 inline constexpr engine::Color kCream{1.0f, 0.98f, 0.92f, 1.0f};
 inline constexpr engine::Color kScoreGold{1.0f, 0.84f, 0.25f, 1.0f};
 inline constexpr engine::Color kStreakOrange{1.0f, 0.55f, 0.12f, 1.0f};
+inline constexpr engine::Color kScorePink{0.88f, 0.16f, 0.47f, 1.0f};  // reads on the character, lawn and sky
 }  // namespace ui_colors
 
 /// Registers a template whose root is a UI element.

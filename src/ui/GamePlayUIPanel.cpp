@@ -67,7 +67,7 @@ engine::Routine GamePlayUIPanel::fillAbilityDock() {
         if (auto* icon = entry->GetComponent<engine::Image>())
             icon->SetSprite(Global::LoadAsset<std::shared_ptr<engine::Sprite>>("Sprites/Abilities/" + key));
         entry->SetName(key);
-        if (auto* count = entry->GetComponentInChildren<engine::Text>())
+        if (auto* count = entry->GetComponentInChildren<engine::Text>(true))  // the first one waits in the closed dock
             count->SetText(std::to_string(std::max(0, Global::GetPlayerBooster(key))));
         co_await engine::WaitForSeconds{0.02f};
     }

@@ -70,6 +70,7 @@ TEST_F(Hud, TheDockListsEveryAbilityEntryByEntryAndClearsTheSameWay) {
         EXPECT_LE(arrivals[i] - arrivals[i - 1], 0.02 + 1.0 / 60);
     }
     auto count = [&](const char* key) { return GameObject::Find(key)->GetComponentInChildren<engine::Text>()->text(); };
+    EXPECT_EQ(count("StreakMultiplier"), "1") << "the first entry, made while the dock was still closed";
     EXPECT_EQ(count("FreezMove"), "2");
     EXPECT_EQ(count("VaccumInhaler"), "0") << "a locked ability shows 0";
     EXPECT_EQ(GameObject::Find("FreezMove")->GetComponent<engine::Image>()->sprite()->name, "FreezMove");
