@@ -11,6 +11,9 @@
 #include "ui/LevelSelectionUIPanel.h"
 #include "ui/MainMenuUIPanel.h"
 #include "ui/PauseUIPanel.h"
+#include "ui/PopUp.h"
+#include "ui/PopupDescribe.h"
+#include "ui/WaitingLoader.h"
 #include "ui/ShopUIPanel.h"
 
 namespace content {
@@ -34,7 +37,7 @@ Transform& Card(GameObject& root, const char* title, float height) {
     shade.SetColor(kShade);  // also keeps touches from reaching the screen below
     auto& card = Element("Card", root.transform(), {{0.5f, 0.5f}, {0, 0}, {760, height}});
     card.AddComponent<engine::Image>().SetColor(ui_colors::kCream);
-    Label("Title", card.transform(), {{0.5f, 1}, {0, -40}, {700, 120}, {0.5f, 1}}, title, 84);
+    if (*title) Label("Title", card.transform(), {{0.5f, 1}, {0, -40}, {700, 120}, {0.5f, 1}}, title, 84);
     return card.transform();
 }
 
@@ -136,6 +139,29 @@ void BuildCameraPopup(GameObject& root) {
     popUp.BtnNegative = &WordButton("Negative", card, {{0.5f, 0}, {190, 50}, {340, 120}, {0.5f, 0}}, "No", kOrange);
 }
 
+void BuildPopUp(GameObject& root) {
+    auto& card = Card(root, "", 560);
+    auto& popUp = root.AddComponent<game::PopUp>();
+    popUp.AlertText = &Label("Alert", card, {{0.5f, 1}, {0, -60}, {680, 280}, {0.5f, 1}}, "", 52);
+    WordButton("Close", card, {{0.5f, 0}, {0, 50}, {400, 120}, {0.5f, 0}}, "OK", kGreen,
+               Call(popUp, &game::PopUp::CloseButton));
+}
+
+void BuildPopupDescribe(GameObject& root) {
+    auto& card = Card(root, "", 700);
+    auto& box = root.AddComponent<game::PopupDescribe>();
+    box.TitleText = &Label("Title", card, {{0.5f, 1}, {0, -40}, {700, 120}, {0.5f, 1}}, "", 76);
+    box.AlertText = &Label("Alert", card, {{0.5f, 1}, {0, -180}, {680, 300}, {0.5f, 1}}, "", 48);
+    WordButton("Confirm", card, {{0.5f, 0}, {0, 50}, {400, 120}, {0.5f, 0}}, "OK", kGreen);
+}
+
+void BuildWaitingLoader(GameObject& root) {
+    Fill(root);
+    root.AddComponent<engine::Image>().SetColor(kShade);  // keeps touches off the screen while busy
+    Label("Wait", root.transform(), {{0.5f, 0.5f}, {0, 0}, {800, 140}}, "Just a moment...", 72, ui_colors::kCream);
+    root.AddComponent<game::WaitingLoader>();
+}
+
 template <class PanelClass>
 void RegisterPlainPanel(const char* path) {
     RegisterUiTemplate(path, [](GameObject& root) {
@@ -155,6 +181,9 @@ void RegisterUiTemplates() {
     RegisterUiTemplate("UI/LevelComplete", BuildLevelComplete);
     RegisterPlainPanel<game::ShopUIPanel>("UI/Shop");
     RegisterUiTemplate("UI/CameraPopup", BuildCameraPopup);
+    RegisterUiTemplate("UI/PopUp", BuildPopUp);
+    RegisterUiTemplate("UI/PopupDescribe", BuildPopupDescribe);
+    RegisterUiTemplate("UI/WaitingLoader", BuildWaitingLoader);
     // The capture screen's own behaviour arrives with the photo pipeline.
     engine::Template::Register("AvatarCapture", [](GameObject&) {});
 }
