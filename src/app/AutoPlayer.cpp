@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/UiBatch.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
@@ -52,7 +53,13 @@ std::string AutoPlayer::Result::Line() const {
 }
 
 AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit)
-    : level_(firstLevel), lastLevel_(lastLevel), timeLimit_(levelTimeLimit), random_(seed) {}
+    : level_(firstLevel), lastLevel_(lastLevel), timeLimit_(levelTimeLimit), random_(seed) {
+    engine::UiBatch::Get().SetGatherWhenHeadless(false);
+}
+
+AutoPlayer::~AutoPlayer() {
+    engine::UiBatch::Get().SetGatherWhenHeadless(true);
+}
 
 Vec2 AutoPlayer::SwipeFor(int targetIndex) {
     // Side throws: a flat swipe reaches the outer spot, a steep one the spot next to the middle.

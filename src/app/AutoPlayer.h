@@ -30,8 +30,12 @@ class AutoPlayer {
         std::string Line() const;
     };
 
-    /// A level that has not ended after `levelTimeLimit` game seconds stops as "timeout".
+    /// A level that has not ended after `levelTimeLimit` game seconds stops as "timeout". Headless, nobody
+    /// sees the UI while it plays, so its quads are not gathered.
     AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit = 60.0);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
 
     /// Queues the touches of the coming frame. False once every level has ended.
     bool BeforeFrame();

@@ -265,8 +265,11 @@ void Renderer::DrawUi(int targetWidth, int targetHeight) {
 }
 
 void Renderer::Render() {
+    if (!Graphics::hasContext()) {
+        if (UiBatch::Get().gatherWhenHeadless()) UiBatch::Get().Collect();
+        return;
+    }
     UiBatch::Get().Collect();
-    if (!Graphics::hasContext()) return;
     const int w = RenderTexture::BackbufferWidth(), h = RenderTexture::BackbufferHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

@@ -47,6 +47,10 @@ class UiBatch {
     void Clear() { quads_.clear(); }
     /// Clears and asks every submitter for this frame's quads (the renderer calls it).
     void Collect();
+    /// Whether frames without a GL context still gather their quads (on by default, for tests that look at
+    /// them). Headless play that nobody watches turns it off and saves the UI's share of each frame.
+    bool gatherWhenHeadless() const { return gatherWhenHeadless_; }
+    void SetGatherWhenHeadless(bool on) { gatherWhenHeadless_ = on; }
 
   private:
     struct Entry {
@@ -56,6 +60,7 @@ class UiBatch {
     std::vector<UiQuad> quads_;
     std::vector<Entry> submitters_;
     int nextId_ = 1;
+    bool gatherWhenHeadless_ = true;
 };
 
 }  // namespace engine
