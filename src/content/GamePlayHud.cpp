@@ -28,17 +28,19 @@ void Decor(engine::Graphic& graphic) {
 }
 
 // A badge with a number on its right part (the left end carries the badge's mark).
-engine::Text& Badge(const char* name, engine::Transform& parent, float top, const char* sprite, const char* text) {
+engine::Text& Badge(const char* name, engine::Transform& parent, float top, const char* sprite,
+                    const char* text) {
     auto& badge = Picture(name, parent, {kTopLeft, {24, top}, {330, 103}}, sprite);
     Decor(badge);
-    auto& label = Label(std::string(name) + "Text", badge.transform(), {{0.62f, 0.5f}, {0, 0}, {210, 90}}, text,
-                        54, ui_colors::kInk);
+    auto& label = Label(std::string(name) + "Text", badge.transform(), {{0.62f, 0.5f}, {0, 0}, {210, 90}},
+                        text, 54, ui_colors::kInk);
     return label;
 }
 
 void BuildMeterGauge(engine::Transform& hud) {
     const float scale = kDialWidth / kDialPixels.x;
-    auto& dial = Picture("GrumpelMeterDial", hud, {kTop, {0, -18}, kDialPixels * scale}, "Sprites/HUD/MeterDial");
+    auto& dial =
+        Picture("GrumpelMeterDial", hud, {kTop, {0, -18}, kDialPixels * scale}, "Sprites/HUD/MeterDial");
     Decor(dial);
     auto& needle = Picture("GrumpelMeterNeedle", dial.transform(),
                            {kHubPixel / kDialPixels, {0, 0}, Vec2(kNeedlePixels * scale), {0.5f, 0.5f}},
@@ -60,7 +62,8 @@ void BuildAbilityControls(GameObject& root, game::GamePlayUIPanel& hud) {
     fill.SetFillMethod(engine::Image::FillMethod::Radial360);
     fill.SetFillOrigin(engine::Image::Origin::Top);
 
-    auto& dock = Picture("AbilityDock", root.transform(), {kBottomLeft, {43, 610}, {176, 870}}, "Sprites/HUD/DockPanel");
+    auto& dock = Picture("AbilityDock", root.transform(), {kBottomLeft, {43, 610}, {176, 870}},
+                         "Sprites/HUD/DockPanel");
     dock.SetPreserveAspect(false);
     auto& column = dock.gameObject().AddComponent<engine::VerticalLayoutGroup>();
     column.padding = {18, 18, 18, 18};
@@ -88,9 +91,10 @@ void BuildHud(GameObject& root) {
     hud.StreakMuliplierText = &streak;
 
     const Ref<game::GamePlayUIPanel> self(&hud);
-    PictureButton("Pause", root.transform(), {kTopRight, {-24, -24}, {130, 130}}, "Sprites/HUD/Pause", [self] {
-        if (self) self->OnPauseClick();
-    });
+    PictureButton("Pause", root.transform(), {kTopRight, {-24, -24}, {130, 130}}, "Sprites/HUD/Pause",
+                  [self] {
+                      if (self) self->OnPauseClick();
+                  });
     BuildAbilityControls(root, hud);
 }
 
@@ -101,7 +105,8 @@ void BuildAbilityEntry(GameObject& root) {
     auto& icon = root.AddComponent<engine::Image>();
     icon.SetPreserveAspect(true);
     root.AddComponent<engine::Button>();
-    auto& bubble = Picture("CountBubble", root.transform(), {{1, 0}, {6, -6}, {58, 58}}, "Sprites/HUD/CountBubble");
+    auto& bubble =
+        Picture("CountBubble", root.transform(), {{1, 0}, {6, -6}, {58, 58}}, "Sprites/HUD/CountBubble");
     Decor(bubble);
     Label("Count", bubble.transform(), {{0.5f, 0.5f}, {0, 2}, {58, 58}}, "0", 34, ui_colors::kCream);
 }

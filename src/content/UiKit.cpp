@@ -28,7 +28,8 @@ void Fill(engine::GameObject& object, float inset) {
     rect->SetAnchoredPosition({0, 0});
 }
 
-engine::Image& Picture(std::string name, engine::Transform& parent, const Place& place, std::string_view sprite) {
+engine::Image& Picture(std::string name, engine::Transform& parent, const Place& place,
+                       std::string_view sprite) {
     auto& image = Element(std::move(name), parent, place).AddComponent<engine::Image>();
     image.SetSprite(engine::Sprite::Load(sprite));
     image.SetPreserveAspect(true);
@@ -60,8 +61,8 @@ engine::Button& WordButton(std::string name, engine::Transform& parent, const Pl
     auto& object = Element(std::move(name), parent, place);
     object.AddComponent<engine::Image>().SetColor(color);
     auto& button = object.AddComponent<engine::Button>();
-    auto& label = Label("Label", object.transform(), {}, std::move(word), static_cast<int>(place.size.y * 0.45f),
-                        ui_colors::kCream);
+    auto& label = Label("Label", object.transform(), {}, std::move(word),
+                        static_cast<int>(place.size.y * 0.45f), ui_colors::kCream);
     Fill(label.gameObject());
     if (onClick) button.onClick.AddListener(std::move(onClick));
     return button;

@@ -41,7 +41,8 @@ engine::GameObject& Element(std::string name, engine::Transform& parent, const P
 void Fill(engine::GameObject& object, float inset = 0);
 /// A picture packed under "Resources/" (by path without extension) on a new element; a plain colour when the
 /// picture is missing.
-engine::Image& Picture(std::string name, engine::Transform& parent, const Place& place, std::string_view sprite);
+engine::Image& Picture(std::string name, engine::Transform& parent, const Place& place,
+                       std::string_view sprite);
 /// A text on a new element.
 engine::Text& Label(std::string name, engine::Transform& parent, const Place& place, std::string text,
                     int fontSize, engine::Color color = ui_colors::kInk,

@@ -13,8 +13,8 @@
 #include "ui/PauseUIPanel.h"
 #include "ui/PopUp.h"
 #include "ui/PopupDescribe.h"
-#include "ui/WaitingLoader.h"
 #include "ui/ShopUIPanel.h"
+#include "ui/WaitingLoader.h"
 
 namespace content {
 
@@ -78,8 +78,8 @@ void Switches(Transform& card, game::PauseUIPanel& panel, int firstRow) {
         auto& line = Element(std::string(word) + "Row", card, Row(n));
         Label("Word", line.transform(), {{0, 0.5f}, {20, 0}, {260, 100}}, word, 58, ui_colors::kInk,
               engine::TextAnchor::MiddleLeft);
-        auto& button = PictureButton(word, line.transform(), {{1, 0.5f}, {-10, 0}, {220, 110}}, "Sprites/UI/SwitchOn",
-                                     Call(panel, toggle));
+        auto& button = PictureButton(word, line.transform(), {{1, 0.5f}, {-10, 0}, {220, 110}},
+                                     "Sprites/UI/SwitchOn", Call(panel, toggle));
         return button.gameObject().GetComponent<engine::Image>();
     };
     panel.SfxImage = row("Sound", firstRow, &game::PauseUIPanel::SfxOnOff);
@@ -115,8 +115,9 @@ void BuildLevelComplete(GameObject& root) {
     auto& panel = root.AddComponent<game::LevelCompleteUIPanel>();
     panel.Level = &Label("Level", card, {{0.5f, 1}, {0, -170}, {700, 80}, {0.5f, 1}}, "", 60);
     for (int i = 0; i < 3; ++i) {
-        auto& star = Picture("Star" + std::to_string(i + 1), card, {{0.5f, 1}, {(i - 1) * 190.0f, -270}, {170, 170}, {0.5f, 1}},
-                             "Sprites/UI/StarOff");
+        auto& star =
+            Picture("Star" + std::to_string(i + 1), card,
+                    {{0.5f, 1}, {(i - 1) * 190.0f, -270}, {170, 170}, {0.5f, 1}}, "Sprites/UI/StarOff");
         panel.stars.emplace_back(&star);
     }
     for (const char* face : {"Sprites/UI/StarOn", "Sprites/UI/StarOff"})
@@ -127,7 +128,8 @@ void BuildLevelComplete(GameObject& root) {
     panel.BestScore = &Label("Best", card, {{0.5f, 1}, {0, -710}, {700, 80}, {0.5f, 1}}, "", 60);
     auto row = [](int n) { return Place{{0.5f, 1}, {0, -830.0f - n * 150.0f}, {480, 120}, {0.5f, 1}}; };
     WordButton("Next", card, row(0), "Next", kGreen, Call(panel, &game::LevelCompleteUIPanel::OnNext));
-    WordButton("Restart", card, row(1), "Restart", kOrange, Call(panel, &game::LevelCompleteUIPanel::OnRestart));
+    WordButton("Restart", card, row(1), "Restart", kOrange,
+               Call(panel, &game::LevelCompleteUIPanel::OnRestart));
     WordButton("Home", card, row(2), "Home", kBlue, Call(panel, &game::LevelCompleteUIPanel::OnHome));
 }
 
@@ -135,8 +137,10 @@ void BuildCameraPopup(GameObject& root) {
     auto& card = Card(root, "Camera", 620);
     auto& popUp = root.AddComponent<game::CameraPopUp>();
     popUp.Description = &Label("Description", card, {{0.5f, 1}, {0, -170}, {700, 160}, {0.5f, 1}}, "", 48);
-    popUp.BtnPositive = &WordButton("Positive", card, {{0.5f, 0}, {-190, 50}, {340, 120}, {0.5f, 0}}, "Yes", kGreen);
-    popUp.BtnNegative = &WordButton("Negative", card, {{0.5f, 0}, {190, 50}, {340, 120}, {0.5f, 0}}, "No", kOrange);
+    popUp.BtnPositive =
+        &WordButton("Positive", card, {{0.5f, 0}, {-190, 50}, {340, 120}, {0.5f, 0}}, "Yes", kGreen);
+    popUp.BtnNegative =
+        &WordButton("Negative", card, {{0.5f, 0}, {190, 50}, {340, 120}, {0.5f, 0}}, "No", kOrange);
 }
 
 void BuildPopUp(GameObject& root) {
@@ -158,7 +162,8 @@ void BuildPopupDescribe(GameObject& root) {
 void BuildWaitingLoader(GameObject& root) {
     Fill(root);
     root.AddComponent<engine::Image>().SetColor(kShade);  // keeps touches off the screen while busy
-    Label("Wait", root.transform(), {{0.5f, 0.5f}, {0, 0}, {800, 140}}, "Just a moment...", 72, ui_colors::kCream);
+    Label("Wait", root.transform(), {{0.5f, 0.5f}, {0, 0}, {800, 140}}, "Just a moment...", 72,
+          ui_colors::kCream);
     root.AddComponent<game::WaitingLoader>();
 }
 

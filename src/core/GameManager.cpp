@@ -6,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/Global.h"
+#include "core/GrumpelMeter.h"
 #include "engine/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,7 +21,6 @@
 #include "services/Utils.h"
 #include "ui/GamePlayUIPanel.h"
 #include "ui/UIManager.h"
-#include "core/GrumpelMeter.h"
 
 namespace game {
 
@@ -236,7 +236,8 @@ void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
         isAutoStreak = true;
         if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
         if (ui) ui->ActiveStrekMultplier(entry->Multiplier);
-        if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->ChangeSpriteOfAbility(Global::StreakMultiplier);
+        if (GamePlayUIPanel::instance)
+            GamePlayUIPanel::instance->ChangeSpriteOfAbility(Global::StreakMultiplier);
     }
     DecideLevelComplete();
 }
@@ -252,7 +253,8 @@ void GameManager::MissedFoodItem(const GameData::FoodItem* /*foodItem*/) {
 }
 
 void GameManager::OnThrow(bool valid) {
-    if (UIManager::instance && UIManager::instance->grumpelMeter) UIManager::instance->grumpelMeter->OnThrow(valid);
+    if (UIManager::instance && UIManager::instance->grumpelMeter)
+        UIManager::instance->grumpelMeter->OnThrow(valid);
 }
 
 void GameManager::ResetStreak() {
@@ -310,9 +312,9 @@ int GameManager::StarCalculation(float percent) const {
 
 void GameManager::ValidateGrumpelLevel(float remainingTime) {
     if (gameState != GameState::STATE_GAMEPLAY) return;  // the level already ended
-    const auto red = std::find_if(gameData.GrumpelMeterCalculatorRules.begin(),
-                                  gameData.GrumpelMeterCalculatorRules.end(),
-                                  [](const auto& rule) { return rule.Key == Global::Red; });
+    const auto red =
+        std::find_if(gameData.GrumpelMeterCalculatorRules.begin(), gameData.GrumpelMeterCalculatorRules.end(),
+                     [](const auto& rule) { return rule.Key == Global::Red; });
     if (red == gameData.GrumpelMeterCalculatorRules.end()) {
         Log::Error("ValidateGrumpelLevel: the design data has no '{}' meter rule", Global::Red);
         return;

@@ -11,7 +11,8 @@ namespace game {
 
 void DestroyScore::Start() {
     if (auto* hud = GamePlayUIPanel::instance.Get(); hud && hud->ScoreText)
-        engine::Tween::Move(transform(), hud->ScoreText->transform().position(), Global::FoodScoreDestructionTime);
+        engine::Tween::Move(transform(), hud->ScoreText->transform().position(),
+                            Global::FoodScoreDestructionTime);
     StartCoroutine(Arrive());
 }
 

@@ -16,7 +16,8 @@ namespace game {
 namespace {
 const std::string kIdleIcon = "Power";
 
-// A dock entry leaves the dock at once (so counting children sees it gone) and is destroyed at the frame's end.
+// A dock entry leaves the dock at once (so counting children sees it gone) and is destroyed at the frame's
+// end.
 void RemoveEntry(engine::Transform& entry) {
     entry.SetParent(nullptr);
     engine::Object::Destroy(&entry.gameObject());
@@ -67,7 +68,8 @@ engine::Routine GamePlayUIPanel::fillAbilityDock() {
         if (auto* icon = entry->GetComponent<engine::Image>())
             icon->SetSprite(Global::LoadAsset<std::shared_ptr<engine::Sprite>>("Sprites/Abilities/" + key));
         entry->SetName(key);
-        if (auto* count = entry->GetComponentInChildren<engine::Text>(true))  // the first one waits in the closed dock
+        if (auto* count =
+                entry->GetComponentInChildren<engine::Text>(true))  // the first one waits in the closed dock
             count->SetText(std::to_string(std::max(0, Global::GetPlayerBooster(key))));
         co_await engine::WaitForSeconds{0.02f};
     }
@@ -116,7 +118,8 @@ engine::Routine GamePlayUIPanel::FillBar() {
         co_await engine::WaitForSeconds{0.1f};
         const auto& ability = GameManager::instance->activeAbility;
         if (!ability) break;
-        if (ActiveAbilityTime > 0 && AbilityFill) AbilityFill->SetFillAmount(ability->remainingTime / ActiveAbilityTime);
+        if (ActiveAbilityTime > 0 && AbilityFill)
+            AbilityFill->SetFillAmount(ability->remainingTime / ActiveAbilityTime);
         if (ability->remainingTime <= 0.2f) break;
     }
     if (AbilityFill) AbilityFill->gameObject().SetActive(false);
@@ -174,7 +177,8 @@ void GamePlayUIPanel::LateUpdate() {
 
 void GamePlayUIPanel::ShowIcon(const std::string& spriteName) {
     if (AbilityItemImg)
-        AbilityItemImg->SetSprite(Global::LoadAsset<std::shared_ptr<engine::Sprite>>("Sprites/Abilities/" + spriteName));
+        AbilityItemImg->SetSprite(
+            Global::LoadAsset<std::shared_ptr<engine::Sprite>>("Sprites/Abilities/" + spriteName));
 }
 
 bool GamePlayUIPanel::ShowsIcon(const std::string& spriteName) const {

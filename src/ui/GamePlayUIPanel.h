@@ -18,10 +18,10 @@ class GamePlayUIPanel : public Panel<GamePlayUIPanel> {
     engine::Ref<engine::Transform> AbilityDock;  // scene-set
     engine::Ref<engine::Button> AbilityItem;     // scene-set
     engine::Ref<engine::Image> AbilityItemImg;
-    engine::Template AbilityBtnPrefab;        // scene-set
-    engine::Ref<engine::Image> AbilityFill;    // scene-set
-    engine::Ref<engine::Text> ScoreText;       // scene-set
-    engine::Ref<engine::Text> TargetText;      // scene-set
+    engine::Template AbilityBtnPrefab;              // scene-set
+    engine::Ref<engine::Image> AbilityFill;         // scene-set
+    engine::Ref<engine::Text> ScoreText;            // scene-set
+    engine::Ref<engine::Text> TargetText;           // scene-set
     engine::Ref<engine::Text> StreakMuliplierText;  // scene-set
     float ActiveAbilityTime = 0;
     /// A streak multiplier is showing.

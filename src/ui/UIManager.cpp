@@ -5,6 +5,7 @@
 
 #include "avatar/CameraPopUp.h"
 #include "core/GameManager.h"
+#include "core/Global.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/RectTransform.h"
@@ -12,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "services/Utils.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
@@ -19,8 +21,6 @@
 #include "ui/MainMenuUIPanel.h"
 #include "ui/PauseUIPanel.h"
 #include "ui/ShopUIPanel.h"
-#include "services/Utils.h"
-#include "core/Global.h"
 
 namespace game {
 
@@ -213,7 +213,8 @@ void UIManager::OnLevelComplete() {
     if (screen) screen->PopulateUi(startsWon);
     PlayerLevel& record = manager.currentPlayerLevelInfo;
     if (record.Scores > record.BestScore) record.BestScore = record.Scores;
-    if (screen) screen->UpdateData(manager.currentLevelInfo.Key, record.Scores, record.Scores, record.BestScore);
+    if (screen)
+        screen->UpdateData(manager.currentLevelInfo.Key, record.Scores, record.Scores, record.BestScore);
     Global::SetPlayerBooster({Global::Coins, Global::GetPlayerBooster(Global::Coins) + record.Scores});
     UpdateDataOnLevelComplete(startsWon);
     Utils::showInterstitial();

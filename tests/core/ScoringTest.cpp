@@ -127,7 +127,8 @@ TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgres
     EXPECT_GT(stored.Stars, 0);
     EXPECT_TRUE(Global::GetPlayerLevel(2)->Unlocked);
     const std::string file = PlayerDataFile();
-    EXPECT_NE(file.find("\"LevelID\":2,\"Scores\":0,\"Stars\":0,\"Unlocked\":true"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"LevelID\":2,\"Scores\":0,\"Stars\":0,\"Unlocked\":true"), std::string::npos)
+        << file;
     EXPECT_NE(file.find("\"Coins\":" + std::to_string(coins + 30)), std::string::npos) << file;
 }
 

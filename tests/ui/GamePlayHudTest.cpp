@@ -27,7 +27,8 @@ class Hud : public testing_support::PlayFixture {
 
     std::vector<std::string> DockEntries() {
         std::vector<std::string> names;
-        for (int i = 0; i < dock().childCount(); ++i) names.push_back(dock().GetChild(i)->gameObject().name());
+        for (int i = 0; i < dock().childCount(); ++i)
+            names.push_back(dock().GetChild(i)->gameObject().name());
         return names;
     }
 
@@ -59,7 +60,8 @@ TEST_F(Hud, TheDockListsEveryAbilityEntryByEntryAndClearsTheSameWay) {
     EXPECT_EQ(dock().childCount(), 1) << "the first entry is there as the dock opens";
     const double opened = engine::Time::time();
     std::vector<double> arrivals{opened};
-    while (dock().childCount() < 6 && harness.StepUntil([&] { return dock().childCount() > (int)arrivals.size(); }, 10))
+    while (dock().childCount() < 6 &&
+           harness.StepUntil([&] { return dock().childCount() > (int)arrivals.size(); }, 10))
         arrivals.push_back(engine::Time::time());
     std::vector<std::string> keys;
     for (const auto& ability : manager().gameData.Abilities) keys.push_back(ability.Key);
@@ -69,7 +71,9 @@ TEST_F(Hud, TheDockListsEveryAbilityEntryByEntryAndClearsTheSameWay) {
         EXPECT_GE(arrivals[i] - arrivals[i - 1], 0.02 - 1e-6);
         EXPECT_LE(arrivals[i] - arrivals[i - 1], 0.02 + 1.0 / 60);
     }
-    auto count = [&](const char* key) { return GameObject::Find(key)->GetComponentInChildren<engine::Text>()->text(); };
+    auto count = [&](const char* key) {
+        return GameObject::Find(key)->GetComponentInChildren<engine::Text>()->text();
+    };
     EXPECT_EQ(count("StreakMultiplier"), "1") << "the first entry, made while the dock was still closed";
     EXPECT_EQ(count("FreezMove"), "2");
     EXPECT_EQ(count("VaccumInhaler"), "0") << "a locked ability shows 0";
@@ -141,7 +145,9 @@ TEST_F(Hud, EachAbilityActsWhileItRunsAndStopsWhenItsTimeIsUp) {
     auto& sounds = *game::SoundManager::instance;
     const std::vector<Case> cases{
         {"StreakMultiplier",
-         [&] { return manager().StreakCounter == 2 && hud().StreakMuliplierText->gameObject().activeSelf(); }},
+         [&] {
+             return manager().StreakCounter == 2 && hud().StreakMuliplierText->gameObject().activeSelf();
+         }},
         {"VaccumInhaler",
          [&] {
              // The waiting food stays in the player's hand: only thrown food is pulled.
@@ -164,8 +170,8 @@ TEST_F(Hud, EachAbilityActsWhileItRunsAndStopsWhenItsTimeIsUp) {
                 if (ability.Key == c.key) ability.Duration = 4;  // the bar still runs from 10 s
         Choose(c.key);
         ASSERT_TRUE(manager().activeAbility);
-        EXPECT_NEAR(manager().activeAbility->remainingTime, std::string(c.key) == "BarometerReduction" ? 3 : 10,
-                    1.0 / 60);
+        EXPECT_NEAR(manager().activeAbility->remainingTime,
+                    std::string(c.key) == "BarometerReduction" ? 3 : 10, 1.0 / 60);
         harness.Step();
         EXPECT_TRUE(c.acting());
         const float full = manager().activeAbility->remainingTime;

@@ -94,7 +94,8 @@ TEST_F(ScreenFlow, TheResultScreensAndTheLevelSelectionGoHomeWithTheBackKey) {
 TEST_F(ScreenFlow, TheCameraPromptRunsTheChosenCallbackAndGoes) {
     Boot();
     int yes = 0, no = 0;
-    ui().ShowCamerPopUp("Allow the camera?", "Allow", [&] { ++yes; }, "Later", [&] { ++no; });
+    ui().ShowCamerPopUp(
+        "Allow the camera?", "Allow", [&] { ++yes; }, "Later", [&] { ++no; });
     auto* prompt = game::CameraPopUp::instance.Get();
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->Description->text(), "Allow the camera?");
@@ -132,7 +133,8 @@ TEST_F(ScreenFlow, TheSmallWidgetsShowTheirTextsAndHideThemselves) {
     GameObject* second = Show("UI/WaitingLoader");
     harness.Step();
     EXPECT_FALSE(first->activeSelf()) << "a loader hides itself as it first runs";
-    EXPECT_EQ(game::WaitingLoader::instance.Get(), second->GetComponent<game::WaitingLoader>()) << "the newest";
+    EXPECT_EQ(game::WaitingLoader::instance.Get(), second->GetComponent<game::WaitingLoader>())
+        << "the newest";
     game::WaitingLoader::instance->showLoader();
     EXPECT_TRUE(second->activeSelf());
     game::WaitingLoader::instance->hideLoader();
