@@ -113,6 +113,9 @@ TEST_F(Hud, ChoosingAnAbilityUsesOneWhenThePlayerHasOneAndOnlyClosesTheDockWhenN
     EXPECT_EQ(icon(), "FreezMove");
     EXPECT_FALSE(dock().gameObject().activeSelf());
     EXPECT_TRUE(hud().AbilityFill->gameObject().activeSelf());
+    for (int i = 0; i < 3; ++i) Eat(10);
+    EXPECT_EQ(manager().StreakCounter, 1);
+    EXPECT_EQ(icon(), "FreezMove") << "a streak reached meanwhile keeps the running ability's icon";
     ASSERT_TRUE(harness.AdvanceGameSeconds(5));
     EXPECT_NEAR(hud().AbilityFill->fillAmount(), 0.5f, 0.02f);
     EXPECT_TRUE(harness.StepUntil([&] { return !manager().activeAbility; }, 400));
