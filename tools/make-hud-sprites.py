@@ -49,10 +49,9 @@ import json
 import math
 import os
 import sys
-from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from spritekit import (PLUM, WHITE, CREAM, Canvas, angry_mark, arc, arrow_head, bolt, box, circle, darker, ellipse, flag, flame,
+from spritekit import (draw_all, PLUM, WHITE, CREAM, Canvas, angry_mark, arc, arrow_head, bolt, box, circle, darker, ellipse, flag, flame,
                        glint, intersect, lighter, offset, outline, paw, pill, polar, polygon, radial, rotate, sector,
                        shadow, snowflake, star, sticker, stroke, subtract, union, vertical)
 
@@ -351,20 +350,9 @@ PICTURES = {
 }
 
 
-def draw(job):
-    name, out = job
-    path = os.path.join(out, name + ".png")
-    PICTURES[name]().save(path)
-    return path
-
-
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "Resources", "Sprites")
-    for sub in ("Abilities", "HUD"):
-        os.makedirs(os.path.join(out, sub), exist_ok=True)
-    with ProcessPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
-        for path in pool.map(draw, [(name, out) for name in PICTURES]):
-            print("wrote", os.path.normpath(path))
+    draw_all(PICTURES, out)
 
 
 if __name__ == "__main__":

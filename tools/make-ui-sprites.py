@@ -25,10 +25,9 @@ pictures are drawn in parallel processes; the output is the same on every run.
 """
 import os
 import sys
-from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from spritekit import (WHITE, Canvas, check_mark, circle, cross_mark, glint, lighter, offset, pill, star,  # noqa: E402
+from spritekit import (draw_all, WHITE, Canvas, check_mark, circle, cross_mark, glint, lighter, offset, pill, star,  # noqa: E402
                        sticker)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -87,19 +86,9 @@ PICTURES = {
 }
 
 
-def draw(job):
-    name, out = job
-    path = os.path.join(out, name + ".png")
-    PICTURES[name]().save(path)
-    return path
-
-
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "Resources", "Sprites")
-    os.makedirs(os.path.join(out, "UI"), exist_ok=True)
-    with ProcessPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        for path in pool.map(draw, [(name, out) for name in PICTURES]):
-            print("wrote", os.path.normpath(path))
+    draw_all(PICTURES, out)
 
 
 if __name__ == "__main__":

@@ -7,8 +7,10 @@ only evaluates a shape inside its box and supersamples only the pixels its edge 
 fast enough. Standard library only.
 """
 import math
+import os
 import struct
 import zlib
+from concurrent.futures import ProcessPoolExecutor
 
 # The outline and ink of every label and sticker of the game.
 PLUM = (0.30, 0.13, 0.30)
@@ -469,3 +471,25 @@ def cross_mark(cx, cy, size, width):
     k = (size - width) / 2
     return union(stroke([(cx - k, cy - k), (cx + k, cy + k)], width),
                  stroke([(cx - k, cy + k), (cx + k, cy - k)], width))
+
+
+_PICTURES = {}
+
+
+def _draw(job):
+    name, out = job
+    path = os.path.join(out, name + ".png")
+    _PICTURES[name]().save(path)
+    return path
+
+
+def draw_all(pictures, out, workers=8):
+    """Draws every picture of `pictures` (resource name such as "HUD/Pause" -> function returning a Canvas) into
+    OUT/<name>.png, in parallel processes (forked, so they see `pictures`), and prints each file written."""
+    global _PICTURES
+    _PICTURES = pictures
+    for name in pictures:
+        os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
+    with ProcessPoolExecutor(max_workers=min(workers, os.cpu_count() or 1)) as pool:
+        for path in pool.map(_draw, [(name, out) for name in pictures]):
+            print("wrote", os.path.normpath(path))
