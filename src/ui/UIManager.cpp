@@ -135,6 +135,8 @@ void UIManager::OnPauseExitButtonClick() {
     if (grumpelMeter && mood) {
         grumpelMeter->totalTime = mood->first;
         grumpelMeter->remainingTime = mood->second;
+    } else if (grumpelMeter) {
+        grumpelMeter->Setup();  // nothing to carry over: start from half, as a level does
     }
     engine::Time::SetTimeScale(1);
 }
