@@ -273,9 +273,7 @@ void GameManager::DecideLevelComplete() {
     if (SoundManager::instance) SoundManager::instance->StopGamePlaySounds();
     engine::Runtime::ReclaimMemory();
     DeActivateAbility();
-    StreakCounter = 0;
-    playerCurrentStreakValue = 0;
-    playerCurrentBurpValue = 0;
+    ResetStreak();
     const int total = engine::PlayerPrefs::GetInt("Score") + currentPlayerLevelInfo.Scores;
     engine::PlayerPrefs::SetInt("Score", total);
     if (LeaderboardManager::instance) LeaderboardManager::instance->SubmitScore(total);
