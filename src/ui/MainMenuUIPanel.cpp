@@ -33,6 +33,8 @@ void MainMenuUIPanel::OnGem() {
 
 void MainMenuUIPanel::OnSettings() {
     ClickSound();
+    // Closing the settings restores this state; without it the menu would be left in the start-up state.
+    UIManager::instance->stateBeforePause = GameState::MAIN_MENU;
     UIManager::instance->InstantiateUI(UIManager::instance->SettinUIPrefab);
 }
 
