@@ -30,6 +30,21 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
                   {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
 }
 
+void Sprite::SetBorder(Vec4 border) {
+    auto fit = [](float& a, float& b, float span) {
+        a = std::max(a, 0.0f);
+        b = std::max(b, 0.0f);
+        if (a + b > span) {
+            const float k = span / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    fit(border.x, border.z, rect_.width);
+    fit(border.y, border.w, rect_.height);
+    border_ = border;
+}
+
 Rect Sprite::uvRect() const {
     const float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
     return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};

@@ -28,6 +28,10 @@ class Sprite {
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     /// The rectangle in texture coordinates (0 to 1, origin at the lower left).
     Rect uvRect() const;
+    /// Pixels kept unstretched at each edge (left, bottom, right, top) when an image draws the sprite sliced.
+    Vec4 border() const { return border_; }
+    /// Clamped so that opposite borders fit the rectangle.
+    void SetBorder(Vec4 border);
 
     std::string name;
 
@@ -36,6 +40,7 @@ class Sprite {
     Rect rect_;
     Vec2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.0f;
+    Vec4 border_{0, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ void Image::Populate(UiBatch& batch, float, const std::optional<Rect>& clip) {
     if (!rt || drawColor.a <= 0.0f) return;
     Rect r = rt->rect();
     const Rect uv = sprite_ ? sprite_->uvRect() : Rect{0, 0, 1, 1};
-    if (preserveAspect_ && sprite_ && sprite_->rect().height > 0 && r.height > 0) {
+    if (preserveAspect_ && type_ != Type::Sliced && sprite_ && sprite_->rect().height > 0 && r.height > 0) {
         const float spriteAspect = sprite_->rect().width / sprite_->rect().height;
         if (r.width / r.height > spriteAspect) {
             const float w = r.height * spriteAspect;
@@ -63,7 +63,11 @@ void Image::Populate(UiBatch& batch, float, const std::optional<Rect>& clip) {
     }
     std::shared_ptr<Texture> texture = sprite_ ? sprite_->texture() : nullptr;
     UiGeometry g(batch, rt->localToWorldMatrix(), drawColor, std::move(texture), material(), clip);
-    if (type_ == Type::Simple || fillAmount_ >= 1.0f) {
+    if (type_ == Type::Sliced && sprite_) {
+        AddSliced(g, r, uv);
+        return;
+    }
+    if (type_ != Type::Filled || fillAmount_ >= 1.0f) {
         g.AddRect(r, uv);
         return;
     }
@@ -85,6 +89,28 @@ void Image::Populate(UiBatch& batch, float, const std::optional<Rect>& clip) {
     }
     g.AddRect(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y},
               Rect{uvLo.x, uvLo.y, uvHi.x - uvLo.x, uvHi.y - uvLo.y});
+}
+
+void Image::AddSliced(UiGeometry& g, const Rect& r, const Rect& uv) const {
+    const Vec4 border = sprite_->border();
+    const Rect px = sprite_->rect();
+    if (px.width <= 0 || px.height <= 0) return;
+    // Corners stay one unit per pixel unless the rectangle cannot hold them; then all shrink alike.
+    float scale = 1.0f;
+    if (border.x + border.z > r.width) scale = std::min(scale, r.width / (border.x + border.z));
+    if (border.y + border.w > r.height) scale = std::min(scale, r.height / (border.y + border.w));
+    const float xs[4] = {r.x, r.x + border.x * scale, r.xMax() - border.z * scale, r.xMax()};
+    const float ys[4] = {r.y, r.y + border.y * scale, r.yMax() - border.w * scale, r.yMax()};
+    const float us[4] = {uv.x, uv.x + uv.width * border.x / px.width, uv.xMax() - uv.width * border.z / px.width,
+                         uv.xMax()};
+    const float vs[4] = {uv.y, uv.y + uv.height * border.y / px.height,
+                         uv.yMax() - uv.height * border.w / px.height, uv.yMax()};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            g.AddRect({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                      {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+        }
 }
 
 void Image::AddRadial(UiBatch& batch, const Rect& r, const Rect& uv, const std::optional<Rect>& clip) const {

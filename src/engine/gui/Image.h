@@ -6,12 +6,14 @@
 namespace engine {
 
 class Sprite;
+class UiGeometry;
 
 /// A sprite (or plain colour without one) over the rectangle; optionally filled only in part: left to right,
-/// bottom to top, or round like a clock hand (progress bars, timers).
+/// bottom to top, or round like a clock hand (progress bars, timers); or sliced: the sprite's borders kept at
+/// one canvas unit per pixel (shrunk evenly when the rectangle is too small), its edges and middle stretched.
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     /// Where the fill starts. Horizontal: Left, Right. Vertical: Bottom, Top. Radial: any of the four.
     enum class Origin { Bottom, Right, Top, Left };
@@ -30,7 +32,7 @@ class Image : public Graphic {
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
     bool preserveAspect() const { return preserveAspect_; }
-    /// Shows the whole sprite undistorted, centred in the rectangle.
+    /// Shows the whole sprite undistorted, centred in the rectangle (not when sliced).
     void SetPreserveAspect(bool on) { preserveAspect_ = on; }
     /// Sizes the rectangle to the sprite's pixels.
     void SetNativeSize();
@@ -38,6 +40,7 @@ class Image : public Graphic {
     void Populate(UiBatch& batch, float canvasScale, const std::optional<Rect>& clip) override;
 
   private:
+    void AddSliced(UiGeometry& g, const Rect& r, const Rect& uv) const;
     void AddRadial(UiBatch& batch, const Rect& r, const Rect& uv, const std::optional<Rect>& clip) const;
 
     std::shared_ptr<Sprite> sprite_;

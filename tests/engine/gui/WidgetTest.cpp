@@ -67,6 +67,34 @@ TEST_F(Widgets, FilledImagesShowTheirShare) {
     EXPECT_EQ(bar.fillAmount(), 1.0f);
 }
 
+TEST_F(Widgets, SlicedImagesKeepTheirCornersAndShrinkThemWhenCramped) {
+    auto sprite = Sprite::Create(Texture2D::Create(64, 32), {0, 0, 64, 32});
+    sprite->SetBorder({16, 8, 16, 8});
+    Image& card = ImageAt("Card", {400, 100});
+    card.SetSprite(sprite);
+    card.SetType(Image::Type::Sliced);
+    card.SetPreserveAspect(true);  // no meaning for a sliced picture
+    harness.Step();
+    const auto& quads = UiBatch::Get().quads();
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_NEAR(TotalArea(), 400 * 100, 1.0f);
+    EXPECT_EQ(quads[0].corners[0], Vec2(340, 910));  // lower left corner at one unit per pixel
+    EXPECT_EQ(quads[0].corners[2], Vec2(356, 918));
+    EXPECT_EQ(quads[0].uvs[2], Vec2(0.25f, 0.25f));
+    EXPECT_EQ(quads[8].corners[0], Vec2(724, 1002));
+    EXPECT_EQ(quads[8].uvs[0], Vec2(0.75f, 0.75f));
+
+    // Too small for the borders: the corners shrink alike and meet, leaving no middle.
+    RectTransform::Of(card.gameObject())->SetSizeDelta({20, 10});
+    harness.Step();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_NEAR(TotalArea(), 20 * 10, 0.01f);
+    EXPECT_EQ(quads[0].corners[2], Vec2(540, 960));
+
+    sprite->SetBorder({40, -3, 40, 0});  // opposite borders wider than the picture share it
+    EXPECT_EQ(sprite->border(), Vec4(32, 0, 32, 0));
+}
+
 TEST_F(Widgets, TextWrapsAlignsAndTruncatesInItsRect) {
     ASSERT_TRUE(Font::Default()) << "the packed font, or DejaVu Sans from fonts-dejavu-core";
     RectTransform& box = Element("Box", {300, 400});
