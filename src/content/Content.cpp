@@ -3,6 +3,7 @@
 namespace content {
 
 void RegisterContent() {
+    RegisterMenuScreens();
     RegisterUiTemplates();
     RegisterStartupScene();
     RegisterLevelScenes();

@@ -13,6 +13,7 @@ void RegisterContent();
 // Parts of RegisterContent, one per file.
 void RegisterStartupScene();
 void RegisterLevelScenes();
+void RegisterMenuScreens();
 void RegisterUiTemplates();
 void RegisterGamePlayHud();
 

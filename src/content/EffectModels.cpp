@@ -16,8 +16,7 @@ namespace content {
 using namespace engine;
 using G = GrumpelGeometry;
 
-namespace {
-}
+namespace {}
 
 void BuildFreezeEffect(Transform& parent) {
     auto& ice = AddPivot(parent, "Ice");

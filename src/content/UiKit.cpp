@@ -56,16 +56,69 @@ engine::Button& PictureButton(std::string name, engine::Transform& parent, const
     return button;
 }
 
-engine::Button& WordButton(std::string name, engine::Transform& parent, const Place& place, std::string word,
-                           engine::Color color, std::function<void()> onClick) {
-    auto& object = Element(std::move(name), parent, place);
-    object.AddComponent<engine::Image>().SetColor(color);
+engine::Image& SlicedPicture(std::string name, engine::Transform& parent, const Place& place,
+                             std::string_view sprite, engine::Vec4 border) {
+    auto& image = Element(std::move(name), parent, place).AddComponent<engine::Image>();
+    if (auto picture = engine::Sprite::Load(sprite)) {
+        picture->SetBorder(border);
+        image.SetSprite(std::move(picture));
+    }
+    image.SetType(engine::Image::Type::Sliced);
+    return image;
+}
+
+engine::Text& ShadowLabel(std::string name, engine::Transform& parent, const Place& place, std::string text,
+                          int fontSize, engine::Color color) {
+    auto& label = Label(std::move(name), parent, place, std::move(text), fontSize, color);
+    label.SetShadow(ui_colors::kInk, {fontSize * 0.03f, -fontSize * 0.08f});
+    return label;
+}
+
+engine::Button& CandyButton(std::string name, engine::Transform& parent, const Place& place, std::string word,
+                            std::string_view face, std::string_view icon, std::function<void()> onClick) {
+    constexpr engine::Vec4 kBorder{72, 72, 72, 72};
+    auto& image =
+        SlicedPicture(std::move(name), parent, place, "Sprites/Menu/Button" + std::string(face), kBorder);
+    auto& object = image.gameObject();
     auto& button = object.AddComponent<engine::Button>();
-    auto& label = Label("Label", object.transform(), {}, std::move(word),
-                        static_cast<int>(place.size.y * 0.45f), ui_colors::kCream);
-    Fill(label.gameObject());
+    const engine::Vec2 size = place.size;
+    float left = 0;
+    if (!icon.empty()) {
+        const float side = size.y * 0.6f;
+        Picture("Icon", object.transform(),
+                {{0, 0.5f}, {size.y * 0.22f, size.y * 0.03f}, {side, side}, {0, 0.5f}},
+                "Sprites/Menu/Icon" + std::string(icon))
+            .SetRaycastTarget(false);
+        left = size.y * 0.22f + side;
+    }
+    // The word sits in the middle of what the icon leaves, a little above centre (the face has a lip below).
+    const Place wordPlace{{0.5f, 0.5f}, {left * 0.5f, size.y * 0.05f}, {size.x - left, size.y}};
+    ShadowLabel("Label", object.transform(), wordPlace, std::move(word), static_cast<int>(size.y * 0.4f));
     if (onClick) button.onClick.AddListener(std::move(onClick));
     return button;
+}
+
+void Backdrop(engine::GameObject& root) {
+    Fill(root);
+    auto& sky = root.AddComponent<engine::Image>();
+    sky.SetSprite(engine::Sprite::Load("Sprites/Menu/Background"));
+    sky.SetColor(sky.sprite() ? engine::Color::white() : engine::Color{0.62f, 0.84f, 0.96f, 1});
+}
+
+engine::Transform& Card(engine::GameObject& root, const char* title, float height) {
+    Fill(root);
+    root.AddComponent<engine::Image>().SetColor(
+        ui_colors::kShade);  // also keeps touches off the screen below
+    auto& card = SlicedPicture("Card", root.transform(), {{0.5f, 0.5f}, {0, 0}, {880, height}},
+                               "Sprites/Menu/Card", {96, 96, 96, 96});
+    if (!card.sprite()) card.SetColor(ui_colors::kCream);
+    if (*title) {
+        auto& ribbon =
+            Picture("Ribbon", card.transform(), {{0.5f, 1}, {0, 40}, {720, 180}}, "Sprites/Menu/Ribbon");
+        if (!ribbon.sprite()) ribbon.SetColor(ui_colors::kScorePink);
+        ShadowLabel("Title", ribbon.transform(), {{0.5f, 0.5f}, {0, 14}, {560, 110}}, title, 76);
+    }
+    return card.transform();
 }
 
 }  // namespace content

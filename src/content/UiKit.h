@@ -9,6 +9,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 #include "engine/object/Template.h"
 
 namespace content {
@@ -30,6 +31,7 @@ inline constexpr engine::Color kCream{1.0f, 0.98f, 0.92f, 1.0f};
 inline constexpr engine::Color kScoreGold{1.0f, 0.84f, 0.25f, 1.0f};
 inline constexpr engine::Color kStreakOrange{1.0f, 0.55f, 0.12f, 1.0f};
 inline constexpr engine::Color kScorePink{0.88f, 0.16f, 0.47f, 1.0f};  // reads on the character, lawn and sky
+inline constexpr engine::Color kShade{0.18f, 0.08f, 0.2f, 0.55f};      // dims the screen behind a card
 }  // namespace ui_colors
 
 /// Registers a template whose root is a UI element.
@@ -51,8 +53,35 @@ engine::Text& Label(std::string name, engine::Transform& parent, const Place& pl
 engine::Button& PictureButton(std::string name, engine::Transform& parent, const Place& place,
                               std::string_view sprite, std::function<void()> onClick = {});
 
-/// A button showing a word on a plain colour; `onClick` is bound when given.
-engine::Button& WordButton(std::string name, engine::Transform& parent, const Place& place, std::string word,
-                           engine::Color color, std::function<void()> onClick = {});
+/// A picture drawn sliced: `border` (left, bottom, right, top) pixels of it keep their size, the rest
+/// stretches to the element.
+engine::Image& SlicedPicture(std::string name, engine::Transform& parent, const Place& place,
+                             std::string_view sprite, engine::Vec4 border);
+
+/// A cream text over a plum shadow of itself: reads on any of the game's colours.
+engine::Text& ShadowLabel(std::string name, engine::Transform& parent, const Place& place, std::string text,
+                          int fontSize, engine::Color color = ui_colors::kCream);
+
+/// The game's button: a candy face of `Sprites/Menu/Button<face>` stretched to the place, an optional icon
+/// (`Sprites/Menu/Icon<icon>`) at its left and the word in the middle of what is left.
+engine::Button& CandyButton(std::string name, engine::Transform& parent, const Place& place, std::string word,
+                            std::string_view face, std::string_view icon = {},
+                            std::function<void()> onClick = {});
+
+/// Binds a component's operation to a button through a handle: the component may be gone by the time of
+/// the press (a second panel of a class removes its own).
+template <class C>
+std::function<void()> Call(C& component, void (C::*operation)()) {
+    return [self = engine::Ref<C>(&component), operation] {
+        if (self) (self.Get()->*operation)();
+    };
+}
+
+/// The menus' sky and lawn over the whole of `root`.
+void Backdrop(engine::GameObject& root);
+
+/// A card in the middle of a dimmed screen with `title` on a ribbon across its top (none when empty); the
+/// card's children are laid out from its top.
+engine::Transform& Card(engine::GameObject& root, const char* title, float height);
 
 }  // namespace content

@@ -101,8 +101,8 @@ void Image::AddSliced(UiGeometry& g, const Rect& r, const Rect& uv) const {
     if (border.y + border.w > r.height) scale = std::min(scale, r.height / (border.y + border.w));
     const float xs[4] = {r.x, r.x + border.x * scale, r.xMax() - border.z * scale, r.xMax()};
     const float ys[4] = {r.y, r.y + border.y * scale, r.yMax() - border.w * scale, r.yMax()};
-    const float us[4] = {uv.x, uv.x + uv.width * border.x / px.width, uv.xMax() - uv.width * border.z / px.width,
-                         uv.xMax()};
+    const float us[4] = {uv.x, uv.x + uv.width * border.x / px.width,
+                         uv.xMax() - uv.width * border.z / px.width, uv.xMax()};
     const float vs[4] = {uv.y, uv.y + uv.height * border.y / px.height,
                          uv.yMax() - uv.height * border.w / px.height, uv.yMax()};
     for (int j = 0; j < 3; ++j)

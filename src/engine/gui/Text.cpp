@@ -245,6 +245,17 @@ void Text::Populate(UiBatch& batch, float canvasScale, const std::optional<Rect>
     const auto& glyphs = Glyphs(canvasScale);
     Font* font = UsedFont();
     if (glyphs.empty() || !font) return;
+    if (shadowColor_.a > 0.0f) {
+        Color shade = shadowColor_;
+        shade.a *= drawColor.a;
+        UiGeometry behind(batch, rt->localToWorldMatrix(), shade, font->atlas(), material(), clip);
+        for (const PlacedGlyph& glyph : glyphs) {
+            Rect r = glyph.rect;
+            r.x += shadowOffset_.x;
+            r.y += shadowOffset_.y;
+            behind.AddRect(r, glyph.uv);
+        }
+    }
     UiGeometry g(batch, rt->localToWorldMatrix(), drawColor, font->atlas(), material(), clip);
     for (const PlacedGlyph& glyph : glyphs) g.AddRect(glyph.rect, glyph.uv);
     font->Flush();

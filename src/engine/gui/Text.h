@@ -57,6 +57,13 @@ class Text : public Graphic {
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing);
 
+    /// A copy of the text drawn behind it in `color`, `offset` canvas units away; alpha 0 draws none.
+    void SetShadow(Color color, Vec2 offset) {
+        shadowColor_ = color;
+        shadowOffset_ = offset;
+    }
+    Color shadowColor() const { return shadowColor_; }
+
     /// Width of the longest line and height of all lines, unwrapped, in canvas units.
     float preferredWidth();
     float preferredHeight();
@@ -81,6 +88,8 @@ class Text : public Graphic {
     HorizontalOverflow horizontalOverflow_ = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow_ = VerticalOverflow::Overflow;
     float lineSpacing_ = 1.0f;
+    Color shadowColor_{0, 0, 0, 0};
+    Vec2 shadowOffset_{0, 0};
 
     // Layout cache: rebuilt when any input changes.
     std::vector<PlacedGlyph> glyphs_;

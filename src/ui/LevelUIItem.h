@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/PlayerAttribute.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+
+namespace game {
+
+/// One level button of the level selection: caption, stars and a lock; or an invisible filler that ends a
+/// short last row.
+class LevelUIItem : public engine::Component {
+  public:
+    std::vector<engine::Ref<engine::Image>> stars;             // scene-set, left to right
+    std::vector<std::shared_ptr<engine::Sprite>> starSprites;  // scene-set: earned, unearned
+    PlayerLevel mlevelInfo;
+    engine::Ref<engine::Text> Level;            // scene-set
+    engine::Ref<engine::GameObject> lockImage;  // scene-set, inactive in the template
+
+    void PopulateData(const PlayerLevel& levelInfo, bool stealth);
+    /// Click, then the level starts when it is unlocked. A filler takes no presses at all.
+    void ClickOnLevel();
+
+  private:
+    bool filler_ = false;
+};
+
+}  // namespace game
