@@ -135,6 +135,16 @@ TEST_F(Widgets, TextWrapsAlignsAndTruncatesInItsRect) {
 
     harness.Step();
     for (const UiQuad& q : UiBatch::Get().quads()) EXPECT_EQ(q.texture, Font::Default()->atlas());
+    const std::size_t plain = UiBatch::Get().quads().size();
+
+    // A shadow is the same glyphs drawn first, moved and in its own colour, at the text's opacity.
+    text.SetColor({1, 1, 1, 0.5f});
+    text.SetShadow({0, 0, 0, 1}, {3, -4});
+    harness.Step();
+    const auto& quads = UiBatch::Get().quads();
+    ASSERT_EQ(quads.size(), 2 * plain);
+    EXPECT_EQ(quads[0].corners[0] - quads[plain].corners[0], Vec2(3, -4));
+    EXPECT_EQ(quads[0].color, Color(0, 0, 0, 0.5f));
 }
 
 TEST_F(Widgets, Utf8DecodingReplacesBrokenBytes) {

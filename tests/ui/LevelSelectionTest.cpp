@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "core/Global.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/UISystem.h"
+#include "support/PlayFixture.h"
+#include "ui/LevelSelectionUIPanel.h"
+#include "ui/LevelUIItem.h"
+#include "ui/MainMenuUIPanel.h"
+
+namespace {
+
+using engine::GameObject;
+using game::GameState;
+using game::Global;
+using game::PlayerLevel;
+
+class LevelSelection : public testing_support::PlayFixture {
+  protected:
+    int clicks() { return game::SoundManager::instance->hitButtonSource->PlayCount("Click"); }
+    GameState state() { return manager().gameState; }
+
+    void Boot() {
+        engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+        harness.LoadScene(content::kStartupScene);
+        ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
+    }
+
+    /// Opens the level selection over a progress record of `count` levels: the first two unlocked, level 2
+    /// with two stars.
+    void Open(int count) {
+        Boot();
+        auto& levels = Global::GetPlayerLevels();
+        levels.clear();
+        for (int id = 1; id <= count; ++id) levels.emplace_back(id, id <= 2, id == 2 ? 2 : 0, 0, 0);
+        game::UIManager::instance->OnLevelSelection();
+        harness.Step();
+        engine::UISystem::Get().UpdateLayout();
+    }
+
+    engine::Transform& Content() { return *game::LevelSelectionUIPanel::instance->Content; }
+
+    /// The names of a row's buttons, left to right.
+    std::vector<std::string> Row(int index) {
+        std::vector<std::string> names;
+        engine::Transform& row = *Content().GetChild(index);
+        for (int i = 0; i < row.childCount(); ++i) names.push_back(row.GetChild(i)->gameObject().name());
+        return names;
+    }
+
+    static std::string Face(const char* level, int star) {
+        GameObject* item = GameObject::Find(level);
+        return item->GetComponent<game::LevelUIItem>()->stars.at(star)->sprite()->name;
+    }
+
+    static engine::Vec2 Centre(GameObject& object) {
+        const auto c = engine::RectTransform::Of(object)->GetWorldCorners();
+        return (engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f;
+    }
+};
+
+TEST_F(LevelSelection, LevelsFillRowsOfThreeAndTheLastRowEndsInInvisibleFillers) {
+    struct Case {
+        int levels;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const std::vector<std::string> first{"Level01", "Level02", "Level03"},
+        second{"Level04", "Level05", "Level06"};
+    for (const Case& c :
+         {Case{7, {first, second, {"Level07", "Filler", "Filler"}}}, Case{6, {first, second}}, Case{0, {}}}) {
+        SCOPED_TRACE(c.levels);
+        Open(c.levels);
+        ASSERT_EQ(Content().childCount(), static_cast<int>(c.rows.size()));
+        for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(Row(static_cast<int>(r)), c.rows[r]);
+    }
+}
+
+TEST_F(LevelSelection, AFillerShowsNothingAndTakesNoPress) {
+    Open(7);
+    GameObject& filler = Content().GetChild(2)->GetChild(1)->gameObject();
+    ASSERT_EQ(filler.name(), "Filler");
+    EXPECT_EQ(filler.GetComponent<engine::Image>()->color().a, 0);
+    for (int i = 0; i < filler.transform().childCount(); ++i)
+        EXPECT_FALSE(filler.transform().GetChild(i)->gameObject().activeSelf());
+    EXPECT_EQ(filler.GetComponent<game::LevelUIItem>()->mlevelInfo.LevelID, 7)
+        << "it keeps the row's first level";
+
+    // Level 7 is locked here; unlocked, a press on its filler still starts nothing.
+    Global::GetPlayerLevel(7)->Unlocked = true;
+    filler.GetComponent<game::LevelUIItem>()->mlevelInfo.Unlocked = true;
+    const int before = clicks();
+    harness.Tap(Centre(filler));
+    harness.Step();
+    EXPECT_EQ(clicks(), before) << "no click";
+    EXPECT_EQ(state(), GameState::LEVEL_SELECTION);
+}
+
+TEST_F(LevelSelection, ButtonsShowTheirNumberStarsAndLock) {
+    Open(12);
+    struct Case {
+        const char* name;
+        const char* caption;
+        int earned;
+        bool locked;
+    };
+    for (const Case& c : {Case{"Level01", "Level 01", 0, false}, Case{"Level02", "Level 02", 2, false},
+                          Case{"Level05", "Level 05", 0, true}, Case{"Level12", "Level 12", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* object = GameObject::Find(c.name);
+        ASSERT_NE(object, nullptr);
+        auto& item = *object->GetComponent<game::LevelUIItem>();
+        EXPECT_EQ(item.Level->text(), c.caption);
+        for (int star = 0; star < 3; ++star)
+            EXPECT_EQ(Face(c.name, star), star < c.earned ? "StarOn" : "StarOff");
+        EXPECT_EQ(item.lockImage->activeSelf(), c.locked);
+    }
+}
+
+TEST_F(LevelSelection, ALockedLevelOnlyClicksAndAnUnlockedOneStarts) {
+    Open(7);
+    int before = clicks();
+    ASSERT_TRUE(harness.PressButton("Level05"));
+    harness.Step();
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(state(), GameState::LEVEL_SELECTION);
+    EXPECT_TRUE(game::LevelSelectionUIPanel::instance);
+
+    before = clicks();
+    ASSERT_TRUE(harness.PressButton("Level02"));
+    ASSERT_TRUE(harness.StepUntil([&] { return state() == GameState::STATE_GAMEPLAY; }, 10));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(manager().LevelKey, 2);
+    EXPECT_FALSE(game::LevelSelectionUIPanel::instance);
+}
+
+TEST_F(LevelSelection, TheBackButtonReturnsToTheMainMenu) {
+    Open(3);
+    ASSERT_TRUE(harness.PressButton("Back"));
+    harness.Step();
+    EXPECT_EQ(state(), GameState::MAIN_MENU);
+    EXPECT_TRUE(game::MainMenuUIPanel::instance);
+    EXPECT_FALSE(game::LevelSelectionUIPanel::instance);
+}
+
+}  // namespace

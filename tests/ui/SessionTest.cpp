@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Global.h"
+#include "support/PlayFixture.h"
+#include "ui/LevelCompleteUIPanel.h"
+#include "ui/MainMenuUIPanel.h"
+#include "ui/PauseUIPanel.h"
+
+namespace {
+
+using game::GameState;
+using game::Global;
+
+class Session : public testing_support::PlayFixture {};
+
+// A player's whole visit, by the buttons alone: menu, level 1 won by throws, level 2, then home.
+TEST_F(Session, APlayerWinsLevelOneGoesOnToLevelTwoAndComesHomeRicher) {
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    harness.LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness.StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
+    harness.Step();
+    const int coins = Global::GetPlayerBooster(Global::Coins);
+    EXPECT_EQ(game::MainMenuUIPanel::instance->coinText->text(), std::to_string(coins));
+
+    ASSERT_TRUE(harness.PressButton("Play"));
+    harness.Step();
+    ASSERT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
+    ASSERT_TRUE(harness.PressButton("Level01"));
+    ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 10));
+    EXPECT_EQ(manager().LevelKey, 1);
+
+    // A short level: the character stands still in the middle and every throw is aimed at it.
+    manager().currentLevelInfo.TargetScore = 40;
+    SetMovements("4");
+    StandAt(4);
+    for (int i = 0; i < 20 && manager().gameState == GameState::STATE_GAMEPLAY; ++i) {
+        ThrowAt(3);
+        ASSERT_TRUE(Settle());
+    }
+    ASSERT_TRUE(game::LevelCompleteUIPanel::instance) << "the level is won";
+    const int scored = Global::GetPlayerLevel(1)->Scores;
+    EXPECT_GE(scored, 40);
+    EXPECT_EQ(game::LevelCompleteUIPanel::instance->pointsAchieved->text(), std::to_string(scored) + " Pts");
+
+    ASSERT_TRUE(harness.PressButton("Next"));
+    ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 10));
+    EXPECT_EQ(manager().LevelKey, 2);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+
+    ASSERT_TRUE(harness.PressButton("Pause"));
+    harness.Step();
+    ASSERT_EQ(manager().gameState, GameState::STATE_PAUSED);
+    ASSERT_TRUE(harness.PressButton("Home"));
+    harness.Step();
+    EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    ASSERT_TRUE(game::MainMenuUIPanel::instance);
+    EXPECT_FALSE(game::PauseUIPanel::instance);
+    EXPECT_EQ(game::MainMenuUIPanel::instance->coinText->text(), std::to_string(coins + scored))
+        << "level 1's score was paid in coins";
+}
+
+}  // namespace
