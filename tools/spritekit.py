@@ -473,6 +473,79 @@ def cross_mark(cx, cy, size, width):
                  stroke([(cx - k, cy + k), (cx + k, cy - k)], width))
 
 
+
+def triangle(cx, cy, size, degrees=0.0, rounding=0.0):
+    """An equilateral triangle `size` from its centre to each corner (before rounding), one corner toward
+    `degrees`; `rounding` rounds the corners without growing the triangle."""
+    pts = [polar(cx, cy, size - 2 * rounding, degrees + k * 120) for k in range(3)]
+    return offset(polygon(pts), rounding)
+
+
+def gear(cx, cy, r, teeth=8, depth=0.22, hole=0.36):
+    """A cog of outer radius r with square teeth `depth * r` deep and a round hole `hole * r` wide."""
+    body = circle(cx, cy, r * (1 - depth))
+    cogs = []
+    for k in range(teeth):
+        a = 90 + k * 360 / teeth
+        w = r * math.pi / teeth * 0.95
+        tooth = box(cx - w / 2, cy, cx + w / 2, cy + r, w * 0.18)
+        cogs.append(rotate(tooth, a - 90, cx, cy))
+    return subtract(offset(union(body, *cogs), 0.0), circle(cx, cy, r * hole))
+
+
+def house(cx, cy, size):
+    """A house `size` wide with a pointed roof that overhangs the walls; its foot at cy - size/2."""
+    s = size / 2
+    roof = offset(polygon([(cx - s, cy + 0.08 * s), (cx, cy + 0.95 * s), (cx + s, cy + 0.08 * s)]), 0.06 * s)
+    walls = box(cx - 0.68 * s, cy - s, cx + 0.68 * s, cy + 0.2 * s, 0.1 * s)
+    chimney = box(cx + 0.38 * s, cy + 0.3 * s, cx + 0.62 * s, cy + 0.85 * s, 0.05 * s)
+    return union(roof, walls, chimney)
+
+
+def circle_arrow(cx, cy, r, width, head_at=100.0, gap=80.0):
+    """The usual "again" mark: an arc of radius r that runs clockwise round from the angle `head_at + 360 - gap`
+    to `head_at` (degrees), where an arrow head points on into the gap."""
+    body = arc(cx, cy, r, head_at, head_at + 360 - gap, width)
+    way = head_at - 90
+    base = polar(cx, cy, r, head_at)
+    head = arrow_head(polar(base[0], base[1], width * 1.1, way), way, width * 1.9, width * 2.3)
+    return union(body, offset(head, width * 0.1))
+
+
+def speaker(cx, cy, size):
+    """A loudspeaker facing right, `size` tall, its magnet box on the left."""
+    s = size / 2
+    magnet = box(cx - 0.9 * s, cy - 0.36 * s, cx - 0.3 * s, cy + 0.36 * s, 0.1 * s)
+    cone = polygon([(cx - 0.42 * s, cy - 0.36 * s), (cx + 0.3 * s, cy - 0.92 * s), (cx + 0.3 * s, cy + 0.92 * s),
+                    (cx - 0.42 * s, cy + 0.36 * s)])
+    return union(magnet, offset(cone, 0.08 * s))
+
+
+def eighth_notes(cx, cy, size):
+    """Two beamed eighth notes, about `size` across."""
+    s = size / 2
+    heads = [rotate(ellipse(cx + dx * s, cy - 0.62 * s, 0.3 * s, 0.22 * s), 22, cx + dx * s, cy - 0.62 * s)
+             for dx in (-0.52, 0.6)]
+    stems = [stroke([(cx + x * s, cy - 0.6 * s), (cx + x * s, cy + y * s)], 0.16 * s)
+             for x, y in ((-0.3, 0.72), (0.82, 0.9))]
+    beam = offset(polygon([(cx - 0.36 * s, cy + 0.5 * s), (cx + 0.88 * s, cy + 0.68 * s),
+                           (cx + 0.88 * s, cy + 0.94 * s), (cx - 0.36 * s, cy + 0.78 * s)]), 0.03 * s)
+    return union(*heads, *stems, beam)
+
+
+def padlock(cx, cy, size):
+    """The parts of a padlock `size` tall, centred at (cx, cy): (shackle, body, keyhole)."""
+    s = size / 2
+    shackle = union(arc(cx, cy + 0.3 * s, 0.42 * s, 0, 180, 0.22 * s),
+                    stroke([(cx - 0.42 * s, cy + 0.3 * s), (cx - 0.42 * s, cy - 0.1 * s)], 0.22 * s),
+                    stroke([(cx + 0.42 * s, cy + 0.3 * s), (cx + 0.42 * s, cy - 0.1 * s)], 0.22 * s))
+    body = box(cx - 0.74 * s, cy - 0.98 * s, cx + 0.74 * s, cy + 0.08 * s, 0.2 * s)
+    key = union(circle(cx, cy - 0.35 * s, 0.15 * s),
+                offset(polygon([(cx - 0.07 * s, cy - 0.4 * s), (cx + 0.07 * s, cy - 0.4 * s), (cx + 0.1 * s, cy - 0.72 * s),
+                                (cx - 0.1 * s, cy - 0.72 * s)]), 0.02 * s))
+    return shackle, body, key
+
+
 _PICTURES = {}
 
 
