@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ struct SwitchPanelCase {
     const char* label;
     bool fromLevel;
 };
+void PrintTo(const SwitchPanelCase& c, std::ostream* os) {
+    *os << c.label;
+}
 const SwitchPanelCase kSwitchPanels[] = {{"pause", true}, {"settings", false}};
 
 class PanelSwitches : public MenuPanels, public ::testing::WithParamInterface<SwitchPanelCase> {
