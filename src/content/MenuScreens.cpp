@@ -37,19 +37,19 @@ void BuildMainMenu(GameObject& root) {
     menu.coinText = &Balance("Coins", screen, {0, 1}, {30, -40}, "Sprites/Menu/CoinBadge");
     menu.GemsText = &Balance("Gems", screen, {1, 1}, {-30, -40}, "Sprites/Menu/GemBadge");
     ShadowLabel("Title", screen, {{0.5f, 0.845f}, {0, 0}, {1040, 200}}, "Grumpel Mate", 124);
-    Picture("Mascot", screen, {{0.5f, 0.6f}, {0, 0}, {600, 600}}, "Sprites/Menu/Mascot")
+    Picture("Mascot", screen, {{0.5f, 0.6f}, {0, 0}, {580, 580}}, "Sprites/Menu/Mascot")
         .SetRaycastTarget(false);
 
-    CandyButton("Play", screen, {{0.5f, 0.36f}, {0, 0}, {640, 190}}, "Play", "Green", "Play",
+    CandyButton("Play", screen, {{0.5f, 0.33f}, {0, 0}, {640, 190}}, "Play", "Green", "Play",
                 Call(menu, &game::MainMenuUIPanel::OnPlay));
     const Vec2 small{450, 150};
-    CandyButton("Shop", screen, {{0.5f, 0.245f}, {-240, 0}, small}, "Shop", "Orange", "Shop",
+    CandyButton("Shop", screen, {{0.5f, 0.215f}, {-240, 0}, small}, "Shop", "Orange", "Shop",
                 Call(menu, &game::MainMenuUIPanel::OnShopButton));
-    CandyButton("Leaderboard", screen, {{0.5f, 0.245f}, {240, 0}, small}, "Scores", "Pink", "Trophy",
+    CandyButton("Leaderboard", screen, {{0.5f, 0.215f}, {240, 0}, small}, "Scores", "Pink", "Trophy",
                 Call(menu, &game::MainMenuUIPanel::OnLeaderBoard));
-    CandyButton("Settings", screen, {{0.5f, 0.15f}, {-240, 0}, small}, "Settings", "Blue", "Settings",
+    CandyButton("Settings", screen, {{0.5f, 0.12f}, {-240, 0}, small}, "Settings", "Blue", "Settings",
                 Call(menu, &game::MainMenuUIPanel::OnSettings));
-    CandyButton("Avatar", screen, {{0.5f, 0.15f}, {240, 0}, small}, "Photo", "Plum", "Camera",
+    CandyButton("Avatar", screen, {{0.5f, 0.12f}, {240, 0}, small}, "Photo", "Plum", "Camera",
                 Call(menu, &game::MainMenuUIPanel::OnAvtarCapture));
 }
 
