@@ -70,7 +70,8 @@ engine::Image& SlicedPicture(std::string name, engine::Transform& parent, const 
 engine::Text& ShadowLabel(std::string name, engine::Transform& parent, const Place& place, std::string text,
                           int fontSize, engine::Color color) {
     auto& label = Label(std::move(name), parent, place, std::move(text), fontSize, color);
-    label.SetShadow(ui_colors::kInk, {fontSize * 0.03f, -fontSize * 0.08f});
+    label.SetShadow(ui_colors::kInk, {fontSize * 0.03f, -fontSize * 0.09f});
+    label.SetOutline(ui_colors::kInk, fontSize * 0.04f);
     return label;
 }
 
@@ -84,16 +85,16 @@ engine::Button& CandyButton(std::string name, engine::Transform& parent, const P
     const engine::Vec2 size = place.size;
     float left = 0;
     if (!icon.empty()) {
-        const float side = size.y * 0.6f;
-        Picture("Icon", object.transform(),
-                {{0, 0.5f}, {size.y * 0.22f, size.y * 0.03f}, {side, side}, {0, 0.5f}},
+        const float side = size.y * 0.56f, margin = size.y * 0.2f;
+        Picture("Icon", object.transform(), {{0, 0.5f}, {margin, size.y * 0.03f}, {side, side}, {0, 0.5f}},
                 "Sprites/Menu/Icon" + std::string(icon))
             .SetRaycastTarget(false);
-        left = size.y * 0.22f + side;
+        left = margin + side;
     }
-    // The word sits in the middle of what the icon leaves, a little above centre (the face has a lip below).
+    // Dark words on the bright faces read best, to players and to text readers alike. The word sits in the
+    // middle of what the icon leaves, a little above centre (the face has a lip below).
     const Place wordPlace{{0.5f, 0.5f}, {left * 0.5f, size.y * 0.05f}, {size.x - left, size.y}};
-    ShadowLabel("Label", object.transform(), wordPlace, std::move(word), static_cast<int>(size.y * 0.4f));
+    Label("Label", object.transform(), wordPlace, std::move(word), static_cast<int>(size.y * 0.42f));
     if (onClick) button.onClick.AddListener(std::move(onClick));
     return button;
 }

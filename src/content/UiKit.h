@@ -58,7 +58,7 @@ engine::Button& PictureButton(std::string name, engine::Transform& parent, const
 engine::Image& SlicedPicture(std::string name, engine::Transform& parent, const Place& place,
                              std::string_view sprite, engine::Vec4 border);
 
-/// A cream text over a plum shadow of itself: reads on any of the game's colours.
+/// A cream text with a plum rim and shadow: reads on any of the game's colours.
 engine::Text& ShadowLabel(std::string name, engine::Transform& parent, const Place& place, std::string text,
                           int fontSize, engine::Color color = ui_colors::kCream);
 

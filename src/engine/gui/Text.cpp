@@ -245,15 +245,22 @@ void Text::Populate(UiBatch& batch, float canvasScale, const std::optional<Rect>
     const auto& glyphs = Glyphs(canvasScale);
     Font* font = UsedFont();
     if (glyphs.empty() || !font) return;
-    if (shadowColor_.a > 0.0f) {
-        Color shade = shadowColor_;
-        shade.a *= drawColor.a;
-        UiGeometry behind(batch, rt->localToWorldMatrix(), shade, font->atlas(), material(), clip);
+    auto copies = [&](Color color, Vec2 offset) {
+        color.a *= drawColor.a;
+        UiGeometry behind(batch, rt->localToWorldMatrix(), color, font->atlas(), material(), clip);
         for (const PlacedGlyph& glyph : glyphs) {
             Rect r = glyph.rect;
-            r.x += shadowOffset_.x;
-            r.y += shadowOffset_.y;
+            r.x += offset.x;
+            r.y += offset.y;
             behind.AddRect(r, glyph.uv);
+        }
+    };
+    if (shadowColor_.a > 0.0f) copies(shadowColor_, shadowOffset_);
+    if (outlineColor_.a > 0.0f && outlineWidth_ > 0.0f) {
+        // Eight copies around the letter make a rim that is round enough at the sizes titles use.
+        for (int k = 0; k < 8; ++k) {
+            const float a = static_cast<float>(k) * 0.785398f;
+            copies(outlineColor_, Vec2{std::cos(a), std::sin(a)} * outlineWidth_);
         }
     }
     UiGeometry g(batch, rt->localToWorldMatrix(), drawColor, font->atlas(), material(), clip);

@@ -63,6 +63,11 @@ class Text : public Graphic {
         shadowOffset_ = offset;
     }
     Color shadowColor() const { return shadowColor_; }
+    /// A rim of `width` canvas units around every letter in `color`, drawn over the shadow; alpha 0: none.
+    void SetOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
 
     /// Width of the longest line and height of all lines, unwrapped, in canvas units.
     float preferredWidth();
@@ -90,6 +95,8 @@ class Text : public Graphic {
     float lineSpacing_ = 1.0f;
     Color shadowColor_{0, 0, 0, 0};
     Vec2 shadowOffset_{0, 0};
+    Color outlineColor_{0, 0, 0, 0};
+    float outlineWidth_ = 0.0f;
 
     // Layout cache: rebuilt when any input changes.
     std::vector<PlacedGlyph> glyphs_;
