@@ -104,7 +104,7 @@ void BuildLevelItem(GameObject& root) {
     auto& item = root.AddComponent<game::LevelUIItem>();
     root.AddComponent<engine::Button>().onClick.AddListener(Call(item, &game::LevelUIItem::ClickOnLevel));
     auto& box = root.transform();
-    item.Level = &Label("Caption", box, {{0.5f, 1}, {0, -70}, {270, 90}, {0.5f, 1}}, "", 50);
+    item.Level = &Label("Caption", box, {{0.5f, 1}, {0, -62}, {280, 100}, {0.5f, 1}}, "", 56);
     for (int i = 0; i < 3; ++i) {
         auto& star = Picture("Star" + std::to_string(i + 1), box,
                              {{0.5f, 0}, {(i - 1) * 80.0f, 66}, {86, 86}, {0.5f, 0}}, "Sprites/UI/StarOff");
@@ -113,11 +113,17 @@ void BuildLevelItem(GameObject& root) {
     }
     item.starSprites = {engine::Sprite::Load("Sprites/UI/StarOn"),
                         engine::Sprite::Load("Sprites/UI/StarOff")};
-    auto& lock = Picture("Lock", box, {}, "Sprites/Menu/LevelLock");
-    Fill(lock.gameObject());
-    lock.SetRaycastTarget(false);
-    lock.gameObject().SetActive(false);
-    item.lockImage = &lock.gameObject();
+    // Locked: the tile dims a little and a padlock hangs over its stars; the caption stays readable.
+    auto& lock = Element("Lock", box, {});
+    Fill(lock);
+    auto& dim = Picture("Dim", lock.transform(), {}, "Sprites/Menu/LevelTile");
+    Fill(dim.gameObject());
+    dim.SetColor({ui_colors::kInk.r, ui_colors::kInk.g, ui_colors::kInk.b, 0.35f});
+    dim.SetRaycastTarget(false);
+    Picture("Padlock", lock.transform(), {{0.5f, 0}, {0, 40}, {150, 150}, {0.5f, 0}}, "Sprites/Menu/Lock")
+        .SetRaycastTarget(false);
+    lock.SetActive(false);
+    item.lockImage = &lock;
 }
 }  // namespace
 
