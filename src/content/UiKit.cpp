@@ -48,6 +48,13 @@ engine::Text& Label(std::string name, engine::Transform& parent, const Place& pl
     return label;
 }
 
+engine::Text& Paragraph(std::string name, engine::Transform& parent, const Place& place, std::string text,
+                        int fontSize, engine::Color color) {
+    auto& label = Label(std::move(name), parent, place, std::move(text), fontSize, color);
+    label.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Wrap);
+    return label;
+}
+
 engine::Button& PictureButton(std::string name, engine::Transform& parent, const Place& place,
                               std::string_view sprite, std::function<void()> onClick) {
     auto& image = Picture(std::move(name), parent, place, sprite);

@@ -49,6 +49,9 @@ engine::Image& Picture(std::string name, engine::Transform& parent, const Place&
 engine::Text& Label(std::string name, engine::Transform& parent, const Place& place, std::string text,
                     int fontSize, engine::Color color = ui_colors::kInk,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+/// A text that breaks into lines at the element's width: messages of any length.
+engine::Text& Paragraph(std::string name, engine::Transform& parent, const Place& place, std::string text,
+                        int fontSize, engine::Color color = ui_colors::kInk);
 /// A button with a picture; `onClick` is bound when given.
 engine::Button& PictureButton(std::string name, engine::Transform& parent, const Place& place,
                               std::string_view sprite, std::function<void()> onClick = {});

@@ -6,13 +6,16 @@
 #include "avatar/CameraPopUp.h"
 #include "content/Content.h"
 #include "content/UiKit.h"
+#include "core/GameManager.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/gui/Canvas.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
 #include "ui/PauseUIPanel.h"
 #include "ui/PopUp.h"
 #include "ui/PopupDescribe.h"
 #include "ui/ShopUIPanel.h"
+#include "ui/UIManager.h"
 #include "ui/WaitingLoader.h"
 
 namespace content {
@@ -124,7 +127,7 @@ void BuildLevelComplete(GameObject& root) {
 void BuildCameraPopup(GameObject& root) {
     auto& card = Card(root, "Camera", 640);
     auto& popUp = root.AddComponent<game::CameraPopUp>();
-    popUp.Description = &Label("Description", card, Under(170, {760, 180}), "", 48);
+    popUp.Description = &Paragraph("Description", card, Under(170, {760, 180}), "", 48);
     const Vec2 half{360, 140};
     popUp.BtnPositive =
         &CandyButton("Positive", card, {{0.5f, 0}, {-195, 60}, half, {0.5f, 0}}, "Yes", "Green");
@@ -135,7 +138,7 @@ void BuildCameraPopup(GameObject& root) {
 void BuildPopUp(GameObject& root) {
     auto& card = Card(root, "", 560);
     auto& popUp = root.AddComponent<game::PopUp>();
-    popUp.AlertText = &Label("Alert", card, Under(60, {760, 280}), "", 52);
+    popUp.AlertText = &Paragraph("Alert", card, Under(60, {760, 280}), "", 52);
     CandyButton("Close", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "OK", "Green", {},
                 Call(popUp, &game::PopUp::CloseButton));
 }
@@ -144,7 +147,7 @@ void BuildPopupDescribe(GameObject& root) {
     auto& card = Card(root, "", 720);
     auto& box = root.AddComponent<game::PopupDescribe>();
     box.TitleText = &Label("Title", card, Under(50, {760, 120}), "", 76);
-    box.AlertText = &Label("Alert", card, Under(190, {760, 300}), "", 48);
+    box.AlertText = &Paragraph("Alert", card, Under(190, {760, 300}), "", 48);
     CandyButton("Confirm", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "OK", "Green");
 }
 
@@ -154,6 +157,26 @@ void BuildWaitingLoader(GameObject& root) {
         ui_colors::kShade);  // keeps touches off the screen while busy
     ShadowLabel("Wait", root.transform(), {{0.5f, 0.5f}, {0, 0}, {800, 140}}, "Just a moment...", 72);
     root.AddComponent<game::WaitingLoader>();
+}
+// Until the photo booth is built, a player sent to it is told so and can go on with the stock face or go
+// back, instead of facing an empty screen. Skip leaves it as the booth's own skip does.
+void BuildAvatarCaptureStandIn(GameObject& root) {
+    root.AddComponent<engine::Canvas>().SetSortingOrder(1);
+    Backdrop(root);
+    auto& card = Card(root, "Photo Booth", 900);
+    Paragraph("Soon", card, Under(170, {760, 300}),
+          "The photo booth is not open yet. Play with the stock face for now!", 56);
+    auto self = engine::Ref<GameObject>(&root);
+    CandyButton("Skip", card, Under(500, kWide), "Play", "Green", "Play", [self] {
+        if (!self || !game::GameManager::instance) return;
+        game::GameManager::instance->DestroyAvtarCapture();
+        engine::Object::Destroy(self);
+    });
+    CandyButton("Back", card, Under(680, kWide), "Back", "Blue", "Home", [self] {
+        if (!self || !game::UIManager::instance) return;
+        game::UIManager::instance->OnMainMenu();
+        engine::Object::Destroy(self);
+    });
 }
 }  // namespace
 
@@ -172,8 +195,7 @@ void RegisterUiTemplates() {
     RegisterUiTemplate("UI/PopUp", BuildPopUp);
     RegisterUiTemplate("UI/PopupDescribe", BuildPopupDescribe);
     RegisterUiTemplate("UI/WaitingLoader", BuildWaitingLoader);
-    // The capture screen's own behaviour arrives with the photo pipeline.
-    engine::Template::Register("AvatarCapture", [](GameObject&) {});
+    RegisterUiTemplate("AvatarCapture", BuildAvatarCaptureStandIn);
 }
 
 }  // namespace content

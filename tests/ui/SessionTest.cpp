@@ -62,4 +62,31 @@ TEST_F(Session, APlayerWinsLevelOneGoesOnToLevelTwoAndComesHomeRicher) {
         << "level 1's score was paid in coins";
 }
 
+// A first-time player is sent to the photo booth; until it opens, its stand-in leads back or on.
+TEST_F(Session, AFirstTimePlayerCanLeaveThePhotoBoothEitherWay) {
+    engine::PlayerPrefs::SetInt("AvatarSelected", 0);
+    harness.LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness.StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
+    harness.Step();
+    auto toBooth = [&] {
+        EXPECT_TRUE(harness.PressButton("Play"));
+        return harness.StepUntil([&] { return manager().gameState == GameState::CAPTURE; }, 60) &&
+               harness.StepUntil([] { return engine::GameObject::Find("Skip") != nullptr; }, 5);
+    };
+
+    ASSERT_TRUE(toBooth());
+    ASSERT_TRUE(harness.PressButton("Back"));
+    harness.Step();
+    EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 0) << "going back chooses no face";
+    EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
+
+    ASSERT_TRUE(toBooth());
+    ASSERT_TRUE(harness.PressButton("Skip"));
+    harness.Step();
+    EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 1);
+    EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
+}
+
 }  // namespace
