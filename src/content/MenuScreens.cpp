@@ -60,12 +60,7 @@ void BuildLevelSelection(GameObject& root) {
     Backdrop(root);
     auto& panel = root.AddComponent<game::LevelSelectionUIPanel>();
     auto& screen = root.transform();
-    auto& ribbon =
-        Picture("Ribbon", screen, {{0.5f, 1}, {40, -50}, {720, 180}, {0.5f, 1}}, "Sprites/Menu/Ribbon");
-    ribbon.SetRaycastTarget(false);
-    ShadowLabel("Title", ribbon.transform(), {{0.5f, 0.5f}, {0, 14}, {560, 110}}, "Levels", 80);
-    PictureButton("Back", screen, {{0, 1}, {40, -60}, {150, 150}, {0, 1}}, "Sprites/Menu/Back",
-                  Call(panel, &game::LevelSelectionUIPanel::OnBackPressed));
+    ScreenHeader(root, "Levels", Call(panel, &game::LevelSelectionUIPanel::OnBackPressed));
 
     // The grid scrolls inside the screen below the title.
     auto& view = Element("Scroll", screen, {{0.5f, 0}, {0, 0}, {1080, 1680}, {0.5f, 0}});

@@ -113,6 +113,16 @@ void Backdrop(engine::GameObject& root) {
     sky.SetColor(sky.sprite() ? engine::Color::white() : engine::Color{0.62f, 0.84f, 0.96f, 1});
 }
 
+void ScreenHeader(engine::GameObject& root, const char* title, std::function<void()> onBack) {
+    auto& screen = root.transform();
+    auto& ribbon =
+        Picture("Ribbon", screen, {{0.5f, 1}, {40, -50}, {720, 180}, {0.5f, 1}}, "Sprites/Menu/Ribbon");
+    ribbon.SetRaycastTarget(false);
+    ShadowLabel("Title", ribbon.transform(), {{0.5f, 0.5f}, {0, 14}, {560, 110}}, title, 80);
+    PictureButton("Back", screen, {{0, 1}, {40, -60}, {150, 150}, {0, 1}}, "Sprites/Menu/Back",
+                  std::move(onBack));
+}
+
 engine::Transform& Card(engine::GameObject& root, const char* title, float height) {
     Fill(root);
     root.AddComponent<engine::Image>().SetColor(

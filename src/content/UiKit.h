@@ -83,6 +83,9 @@ std::function<void()> Call(C& component, void (C::*operation)()) {
 /// The menus' sky and lawn over the whole of `root`.
 void Backdrop(engine::GameObject& root);
 
+/// The top of a full screen: `title` on a ribbon and a back button ("Back") at the left.
+void ScreenHeader(engine::GameObject& root, const char* title, std::function<void()> onBack);
+
 /// A card in the middle of a dimmed screen with `title` on a ribbon across its top (none when empty); the
 /// card's children are laid out from its top.
 engine::Transform& Card(engine::GameObject& root, const char* title, float height);

@@ -186,10 +186,12 @@ void RegisterUiTemplates() {
     RegisterUiTemplate("UI/Settings", BuildSettings);
     RegisterUiTemplate("UI/GameOver", BuildGameOver);
     RegisterUiTemplate("UI/LevelComplete", BuildLevelComplete);
-    // The shop's screen arrives with the shop.
+    // The shop's goods arrive with the shop; until then it says so and leads back.
     RegisterUiTemplate("UI/Shop", [](GameObject& root) {
         Backdrop(root);
-        root.AddComponent<game::ShopUIPanel>();
+        auto& panel = root.AddComponent<game::ShopUIPanel>();
+        ScreenHeader(root, "Shop", Call(panel, &game::ShopUIPanel::OnBackPressed));
+        ShadowLabel("Soon", root.transform(), {{0.5f, 0.6f}, {0, 0}, {900, 140}}, "Opening soon!", 80);
     });
     RegisterUiTemplate("UI/CameraPopup", BuildCameraPopup);
     RegisterUiTemplate("UI/PopUp", BuildPopUp);

@@ -13,14 +13,22 @@ namespace {
 using game::GameState;
 using game::Global;
 
-class Session : public testing_support::PlayFixture {};
+class Session : public testing_support::PlayFixture {
+  protected:
+    // `avatarSelected` 0 plays a first visit, before any face was chosen.
+    bool BootToMainMenu(int avatarSelected) {
+        engine::PlayerPrefs::SetInt("AvatarSelected", avatarSelected);
+        harness.LoadScene(content::kStartupScene);
+        if (!harness.StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200))
+            return false;
+        harness.Step();
+        return true;
+    }
+};
 
 // A player's whole visit, by the buttons alone: menu, level 1 won by throws, level 2, then home.
 TEST_F(Session, APlayerWinsLevelOneGoesOnToLevelTwoAndComesHomeRicher) {
-    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
-    harness.LoadScene(content::kStartupScene);
-    ASSERT_TRUE(harness.StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
-    harness.Step();
+    ASSERT_TRUE(BootToMainMenu(1));
     const int coins = Global::GetPlayerBooster(Global::Coins);
     EXPECT_EQ(game::MainMenuUIPanel::instance->coinText->text(), std::to_string(coins));
 
@@ -64,10 +72,7 @@ TEST_F(Session, APlayerWinsLevelOneGoesOnToLevelTwoAndComesHomeRicher) {
 
 // A first-time player is sent to the photo booth; until it opens, its stand-in leads back or on.
 TEST_F(Session, AFirstTimePlayerCanLeaveThePhotoBoothEitherWay) {
-    engine::PlayerPrefs::SetInt("AvatarSelected", 0);
-    harness.LoadScene(content::kStartupScene);
-    ASSERT_TRUE(harness.StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
-    harness.Step();
+    ASSERT_TRUE(BootToMainMenu(0));
     auto toBooth = [&] {
         EXPECT_TRUE(harness.PressButton("Play"));
         return harness.StepUntil([&] { return manager().gameState == GameState::CAPTURE; }, 60) &&
@@ -87,6 +92,17 @@ TEST_F(Session, AFirstTimePlayerCanLeaveThePhotoBoothEitherWay) {
     EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 1);
     EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
+}
+
+TEST_F(Session, TheShopLeadsBackToTheMainMenu) {
+    ASSERT_TRUE(BootToMainMenu(1));
+    ASSERT_TRUE(harness.PressButton("Shop"));
+    harness.Step();
+    EXPECT_FALSE(game::MainMenuUIPanel::instance);
+    ASSERT_TRUE(harness.PressButton("Back"));
+    harness.Step();
+    EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
+    EXPECT_TRUE(game::MainMenuUIPanel::instance);
 }
 
 }  // namespace
