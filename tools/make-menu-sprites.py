@@ -104,8 +104,9 @@ def button(colour):
     base, top = colour, lighter(colour, 0.30)
 
     def paint(x, y):
-        # A gentle gradient below, a lighter top part from y = 90 up, all of it in the top and bottom borders.
-        return blend(y, 88, 93, mix(darker(colour, 0.06), base, min(1.0, max(0.0, (y - 32) / 56))), top)
+        # A gentle gradient below, a lighter top part from y = 114 up (clear of the word), all of it in the
+        # top and bottom borders.
+        return blend(y, 112, 118, mix(darker(colour, 0.06), base, min(1.0, max(0.0, (y - 32) / 56))), top)
     c.paint(face, paint)
     # A thin shade where the face meets the lip, following the face's lower edge.
     c.paint(subtract(face, translate(face, 0, 4)), darker(colour, 0.18), 0.6)
