@@ -17,4 +17,8 @@ void LeaderboardManager::SubmitScore(int score) {
     engine::Log::Info("SubmitScore...{}", score);
 }
 
+void LeaderboardManager::OpenLeaderboard() {
+    engine::Log::Info("OpenLeaderboard...");
+}
+
 }  // namespace game

@@ -11,6 +11,8 @@ class LeaderboardManager : public engine::Component {
 
     /// Sends `score` (the running total of completed levels) to the board.
     void SubmitScore(int score);
+    /// Shows the board's own screen; the game does not wait for it.
+    void OpenLeaderboard();
 
   protected:
     /// The first manager registers; a second one neither replaces it nor goes away.

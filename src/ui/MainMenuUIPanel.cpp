@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "services/LeaderboardManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -40,8 +41,7 @@ void MainMenuUIPanel::OnSettings() {
 
 void MainMenuUIPanel::OnLeaderBoard() {
     ClickSound();
-    // The leaderboard screen comes with the leaderboard service.
-    engine::Log::Info("OnLeaderBoard...");
+    if (LeaderboardManager::instance) LeaderboardManager::instance->OpenLeaderboard();
 }
 
 void MainMenuUIPanel::OnShopButton() {

@@ -94,8 +94,12 @@ TEST_F(Session, AFirstTimePlayerCanLeaveThePhotoBoothEitherWay) {
     EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
 }
 
-TEST_F(Session, TheShopLeadsBackToTheMainMenu) {
+TEST_F(Session, TheBoardAndTheShopAnswerFromTheMainMenu) {
     ASSERT_TRUE(BootToMainMenu(1));
+    ASSERT_TRUE(harness.PressButton("Leaderboard"));
+    EXPECT_TRUE(harness.Logged("OpenLeaderboard..."));
+    EXPECT_TRUE(game::MainMenuUIPanel::instance) << "the board's screen is the service's own";
+
     ASSERT_TRUE(harness.PressButton("Shop"));
     harness.Step();
     EXPECT_FALSE(game::MainMenuUIPanel::instance);
