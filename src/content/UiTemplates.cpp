@@ -158,6 +158,7 @@ void BuildWaitingLoader(GameObject& root) {
     ShadowLabel("Wait", root.transform(), {{0.5f, 0.5f}, {0, 0}, {800, 140}}, "Just a moment...", 72);
     root.AddComponent<game::WaitingLoader>();
 }
+
 // Until the photo booth is built, a player sent to it is told so and can go on with the stock face or go
 // back, instead of facing an empty screen. Skip leaves it as the booth's own skip does.
 void BuildAvatarCaptureStandIn(GameObject& root) {
@@ -165,7 +166,7 @@ void BuildAvatarCaptureStandIn(GameObject& root) {
     Backdrop(root);
     auto& card = Card(root, "Photo Booth", 900);
     Paragraph("Soon", card, Under(170, {760, 300}),
-          "The photo booth is not open yet. Play with the stock face for now!", 56);
+              "The photo booth is not open yet. Play with the stock face for now!", 56);
     auto self = engine::Ref<GameObject>(&root);
     CandyButton("Skip", card, Under(500, kWide), "Play", "Green", "Play", [self] {
         if (!self || !game::GameManager::instance) return;
