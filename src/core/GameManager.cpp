@@ -135,6 +135,7 @@ void GameManager::OnGamePlay() {
     StreakCounter = 0;
     playerCurrentStreakValue = 0;
     playerCurrentBurpValue = 0;
+    isAutoStreak = false;  // a streak the last level was won on does not run into this one
     throwTally = {};
     SoundManager::SetMusicVolume(0.07f);
     if (engine::SceneManager::GetActiveScene().name() != currentLevelInfo.Scene)
@@ -169,10 +170,11 @@ void GameManager::PostLoadSceneOperationsForGamePlay() {
     if (character->vecumeInhealerEffect) character->vecumeInhealerEffect->SetActive(false);
     throwMechanism->gameObject().SetActive(false);
     throwMechanism->gameObject().SetActive(true);
+    // The idle time comes before the character wakes: its first wait is taken as it wakes.
+    character->InterTransitionTime = currentLevelInfo.CharacterIdleTime;
     character->gameObject().SetActive(false);
     character->gameObject().SetActive(true);
     throwMechanism->SetFoodItemsPerLevel();
-    character->InterTransitionTime = currentLevelInfo.CharacterIdleTime;
     UIManager::instance->ShowGamePlayUI();
     UIManager::instance->InitGrumpelMeter();
     if (AnimalsManager::instance) AnimalsManager::instance->ResetItemsObstacle();
@@ -199,6 +201,7 @@ void GameManager::EndGame() {
     gameState = GameState::STATE_OVER;
     SoundManager::SetMusicVolume(0.08f);
     engine::Runtime::ReclaimMemory();
+    ClearFoodForResultCard();
     UIManager::instance->ShowGameOver();
     Utils::showInterstitial();
 }
@@ -261,6 +264,7 @@ void GameManager::ResetStreak() {
     StreakCounter = 0;
     playerCurrentStreakValue = 0;
     playerCurrentBurpValue = 0;
+    isAutoStreak = false;
 }
 
 void GameManager::DecideLevelComplete() {
@@ -277,6 +281,7 @@ void GameManager::DecideLevelComplete() {
     const int total = engine::PlayerPrefs::GetInt("Score") + currentPlayerLevelInfo.Scores;
     engine::PlayerPrefs::SetInt("Score", total);
     if (LeaderboardManager::instance) LeaderboardManager::instance->SubmitScore(total);
+    ClearFoodForResultCard();
     if (UIManager::instance) UIManager::instance->OnLevelComplete();
     if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
     GrantAbility(currentLevelInfo.AbilityUnlocked);
@@ -322,6 +327,12 @@ void GameManager::ValidateGrumpelLevel(float remainingTime) {
     engine::Tween::CancelAll();
     if (throwMechanism) throwMechanism->CleanUp();
     if (SoundManager::instance) SoundManager::instance->PlayGameOverSound();
+}
+
+void GameManager::ClearFoodForResultCard() {
+    // The card's shade lets the field show through; food frozen in mid-air or waiting in the hand would
+    // read as play still going on. A new start of the level brings a fresh pair.
+    if (throwMechanism) throwMechanism->CleanUp();
 }
 
 float GameManager::GetObstacleProbablity(const std::string& key) const {
@@ -386,6 +397,7 @@ void GameManager::ActivateAbility(const std::string& key) {
         Log::Info("StreakCounter...{}", StreakCounter);
         if (StreakCounter != 0 || gameData.streak.size() < 3) return;
         StreakCounter = 2;
+        isAutoStreak = false;  // the boost's step survives misses
         if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
         UIManager::instance->ActiveStrekMultplier(gameData.streak[2].Multiplier);
         playerCurrentStreakValue = 10;

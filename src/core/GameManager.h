@@ -119,6 +119,8 @@ class GameManager : public engine::Component {
     engine::Routine WaitForCameraPermissions();
     engine::Routine AvatarCaptureCourotine();
     void PostLoadSceneOperationsForGamePlay();
+    /// Takes the level's food off the field before a result card goes up.
+    void ClearFoodForResultCard();
     /// A completed level's ability ("Key~Count"): the count for an ability still locked.
     void GrantAbility(const std::string& unlocked);
     /// Reads a packed document; a missing or broken one stops start-up with one error line.

@@ -93,7 +93,11 @@ void GamePlayUIPanel::OnAbilityClicked(const std::string& key) {
     if (Global::GetPlayerBooster(key) < 1) {
         if (AbilityItem) AbilityItem->SetInteractable(false);
         if (AbilityDock) AbilityDock->gameObject().SetActive(false);
-        OnAbilityEnd();
+        // A running ability ends the whole way (its camera, effects and sound), not only on the HUD.
+        if (manager.activeAbility)
+            manager.DeActivateAbility();
+        else
+            OnAbilityEnd();
         return;
     }
     UIManager::instance->onActivityBtnClicked(key);
@@ -149,6 +153,7 @@ void GamePlayUIPanel::DeActiveStrekMultplier() {
     if (GameManager::instance) {
         GameManager::instance->playerCurrentStreakValue = 0;
         GameManager::instance->StreakCounter = 0;
+        GameManager::instance->isAutoStreak = false;  // back at step 0: no streak left to end by a miss
     }
     if (ShowsIcon(Global::StreakMultiplier)) ShowIcon(kIdleIcon);
 }

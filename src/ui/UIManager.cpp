@@ -1,6 +1,5 @@
 #include "ui/UIManager.h"
 
-#include <optional>
 #include <utility>
 
 #include "avatar/CameraPopUp.h"
@@ -125,19 +124,9 @@ void UIManager::OnResumeButtonClick() {
 void UIManager::OnPauseExitButtonClick() {
     GameManager::instance->gameState = stateBeforePause;
     if (stateBeforePause != GameState::STATE_GAMEPLAY) return;
-    // The fresh HUD brings a fresh gauge: link it and carry the mood over, so leaving the pause neither
-    // loses the link (the level could never end) nor refills the meter.
-    std::optional<std::pair<float, float>> mood;
-    if (grumpelMeter) mood.emplace(grumpelMeter->totalTime, grumpelMeter->remainingTime);
-    DestroyAll();
-    InstantiateUI(GamePlayUIPrefab);
-    grumpelMeter = GrumpelMeter::instance;
-    if (grumpelMeter && mood) {
-        grumpelMeter->totalTime = mood->first;
-        grumpelMeter->remainingTime = mood->second;
-    } else if (grumpelMeter) {
-        grumpelMeter->Setup();  // nothing to carry over: start from half, as a level does
-    }
+    // Closing the card goes back to the level as it stood: the HUD under it keeps its score, streak label,
+    // running ability and ring, and its gauge stays the linked meter. A fresh HUD would start from nothing.
+    PauseUIPanel::DestroySelf();
     engine::Time::SetTimeScale(1);
 }
 

@@ -102,6 +102,32 @@ TEST_F(Scoring, AMissEndsAStreakEarnedByHitsButNotTheStreakAbility) {
     EXPECT_TRUE(hud().StreakMuliplierText->gameObject().activeSelf());
 }
 
+TEST_F(Scoring, AStreakTheLastLevelWasWonOnDoesNotCutTheNextLevelsBoostShort) {
+    Play(1, false);
+    manager().currentLevelInfo.TargetScore = 30;
+    Eat(3);  // the third hit reaches a step and wins
+    ASSERT_TRUE(game::LevelCompleteUIPanel::instance);
+    EXPECT_EQ(manager().StreakCounter, 0);
+    EXPECT_FALSE(manager().isAutoStreak) << "the level's end resets the whole streak";
+
+    manager().isAutoStreak = true;  // as a finished level could leave it before
+    ASSERT_TRUE(harness.PressButton("Next"));
+    ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 30));
+    EXPECT_FALSE(manager().isAutoStreak) << "a level starts without a streak";
+    manager().currentLevelInfo.GMDeductionPerSecond = 0;
+    manager().currentLevelInfo.TargetScore = 1'000'000'000;
+    SetMovements("4");
+    harness.Step();
+    Global::SetPlayerBooster({Global::StreakMultiplier, 1});
+    manager().ActivateAbility(Global::StreakMultiplier);
+    ThrowAt(0);  // wide of the character at the middle
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(tally().missed, 1);
+    EXPECT_EQ(manager().StreakCounter, 2) << "the boost holds through a miss";
+    EXPECT_TRUE(hud().StreakMuliplierText->gameObject().activeSelf());
+    EXPECT_TRUE(manager().activeAbility);
+}
+
 TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgress) {
     Play(1, false);
     manager().currentLevelInfo.AbilityUnlocked = "VaccumInhaler~2";
@@ -115,6 +141,8 @@ TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgres
     EXPECT_FALSE(game::GamePlayUIPanel::instance) << "the HUD goes";
     EXPECT_EQ(engine::Time::timeScale(), 0);
     Eat(1);  // another item landing in the same physics step
+    harness.Step();
+    EXPECT_FALSE(thrower().CurrentFoodItem) << "no food shows under the card";
     EXPECT_EQ(Global::GetPlayerBooster(Global::Coins), coins + 30) << "paid once";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 30);
     EXPECT_TRUE(harness.Logged("SubmitScore...30"));

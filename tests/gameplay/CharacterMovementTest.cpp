@@ -120,6 +120,30 @@ TEST_F(CharacterMovement, BullsEyeMovesItUnderEachThrowAndBackAfterwards) {
         << "back where it stood before the first jump";
 }
 
+TEST_F(CharacterMovement, ALevelsFirstStepIsChosenAfterItsOwnIdleTime) {
+    // Each level's idle time differs from the one before (and from the component's default).
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        double start = 0;
+        if (level == 1) {
+            Play(1);
+            start = engine::Time::time() - 1.0 / 60;  // Play steps once more after the level starts
+        } else {
+            manager().EndGame();
+            engine::Time::SetTimeScale(1);
+            game::UIManager::instance->OnNext();
+            ASSERT_TRUE(harness.StepUntil(
+                [&] { return manager().gameState == game::GameState::STATE_GAMEPLAY; }, 30));
+            start = engine::Time::time();
+        }
+        ASSERT_EQ(manager().LevelKey, level);
+        const float idle = manager().gameData.FindLevel(level)->CharacterIdleTime;
+        ASSERT_TRUE(harness.StepUntil([&] { return character().inTransition; }, 1200));
+        // Two waits of the level's idle time come before the first choice.
+        EXPECT_NEAR(engine::Time::time() - start, 2 * idle, 3.0 / 60);
+    }
+}
+
 TEST_F(CharacterMovement, ADefaultFaceStandsInForAMissingOrBrokenPicture) {
     {
         std::ofstream broken(harness.dataDir() / "Angry.png", std::ios::binary);

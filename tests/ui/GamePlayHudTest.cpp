@@ -224,24 +224,67 @@ TEST_F(Hud, ScoreTextsShowTheirSignAndNoneAppearOnceTheLevelIsOver) {
     EXPECT_TRUE(ui().scoreEffectList.empty());
 }
 
-TEST_F(Hud, LeavingThePauseByExitGivesAFreshHudWhoseMeterKeepsTheMood) {
+TEST_F(Hud, ClosingThePauseGoesBackToTheHudExactlyAsItWas) {
+    Global::SetPlayerBooster({"FreezMove", 2});
     Play(1);
+    for (int i = 0; i < 3; ++i) Eat(10);           // a streak
+    ASSERT_TRUE(harness.AdvanceGameSeconds(0.6));  // the score texts arrive
+    Choose("FreezMove");
+    ASSERT_TRUE(harness.AdvanceGameSeconds(2));
     ui().grumpelMeter->remainingTime = 33;
-    const engine::Ref<game::GamePlayUIPanel> old(&hud());
+    auto snapshot = [&] {
+        return std::vector<std::string>{
+            hud().ScoreText->text(),
+            hud().StreakMuliplierText->gameObject().activeSelf() ? hud().StreakMuliplierText->text() : "-",
+            hud().isStreakEnabled ? "streak" : "-",
+            icon(),
+            hud().AbilityItem->interactable() ? "usable" : "busy",
+            hud().AbilityFill->gameObject().activeSelf() ? std::to_string(hud().AbilityFill->fillAmount())
+                                                         : "-"};
+    };
+    const auto before = snapshot();
+    ASSERT_EQ(before[0], "30");
+    ASSERT_EQ(before[1], std::to_string(manager().gameData.streak[1].Multiplier) + "X");
+    ASSERT_EQ(before[4], "busy");
+    const engine::Ref<game::GamePlayUIPanel> shown(&hud());
+    const engine::Ref<game::GrumpelMeter> gauge = ui().grumpelMeter;
+
     ASSERT_TRUE(harness.PressButton("Pause"));
-    EXPECT_EQ(ui().stateBeforePause, GameState::STATE_GAMEPLAY);
     ASSERT_TRUE(harness.PressButton("Exit"));
     harness.Step();
-    EXPECT_FALSE(old);
     EXPECT_FALSE(game::PauseUIPanel::instance);
     EXPECT_EQ(manager().gameState, GameState::STATE_GAMEPLAY);
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    ASSERT_TRUE(ui().grumpelMeter);
-    EXPECT_EQ(ui().grumpelMeter.Get(), game::GrumpelMeter::instance.Get()) << "the new gauge is linked";
-    EXPECT_FLOAT_EQ(ui().grumpelMeter->remainingTime, 33);
+    EXPECT_TRUE(shown) << "the same HUD";
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(gauge && ui().grumpelMeter.Get() == gauge.Get()) << "its gauge stays the linked meter";
+    EXPECT_NEAR(ui().grumpelMeter->remainingTime, 33, 0.01);
+
+    // The freeze runs out as it would have, and the button comes back then.
+    ASSERT_TRUE(harness.StepUntil([&] { return !manager().activeAbility; }, 60 * 9));
+    EXPECT_TRUE(hud().AbilityItem->interactable());
+    EXPECT_EQ(Global::GetPlayerBooster("FreezMove"), 1) << "one used";
     manager().currentLevelInfo.GMDeductionPerThrow = 20;
     manager().MissedFoodItem(nullptr);
     EXPECT_TRUE(game::GameOverUIPanel::instance) << "the level can still be lost";
+}
+
+TEST_F(Hud, ChoosingAnAbilityNotOwnedEndsARunningOneTheWholeWay) {
+    Global::SetPlayerBooster({"VaccumInhaler", 1});
+    Global::SetPlayerBooster({"BullsEye", 0});
+    Play(1);
+    Choose("VaccumInhaler");
+    harness.Step();
+    auto& abilitySound = *game::SoundManager::instance->SpecialAbiltiesSource;
+    ASSERT_TRUE(manager().ExtraCamera->gameObject().activeSelf());
+    ASSERT_TRUE(abilitySound.isPlaying());
+    // Only reachable while the dock lists entries under a busy button; choose straight from the HUD.
+    hud().OnAbilityClicked("BullsEye");
+    EXPECT_FALSE(manager().activeAbility);
+    EXPECT_FALSE(manager().ExtraCamera->gameObject().activeSelf()) << "the magnet's view goes";
+    EXPECT_FALSE(abilitySound.isPlaying()) << "and its sound";
+    EXPECT_TRUE(hud().AbilityItem->interactable());
+    EXPECT_EQ(icon(), "Power");
 }
 
 TEST_F(Hud, TheBackKeyPausesPlayAndResumesFromThePause) {
@@ -256,7 +299,11 @@ TEST_F(Hud, TheBackKeyPausesPlayAndResumesFromThePause) {
     EXPECT_FALSE(game::PauseUIPanel::instance);
     EXPECT_EQ(engine::Time::timeScale(), 1);
 
+    ThrowAt(3);
     manager().EndGame();
+    harness.Step();
+    EXPECT_FALSE(thrower().CurrentFoodItem) << "no food shows under the card";
+    EXPECT_TRUE(thrower().FoodItemsList.empty());
     harness.PressKey(engine::KeyCode::Escape);
     harness.Step();
     EXPECT_NE(manager().gameState, GameState::STATE_GAMEPLAY) << "after a game over the HUD's back key rests";
