@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/Canvas.h"
+#include "ui/BackKeyButton.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
 #include "ui/PauseUIPanel.h"
@@ -74,7 +75,9 @@ void BuildSettings(GameObject& root) {
     auto& panel = root.AddComponent<game::PauseUIPanel>();
     Switches(card, panel, 180);
     CandyButton("Close", card, Under(560, kWide), "Close", "Green", {},
-                Call(panel, &game::PauseUIPanel::SettingExit));
+                Call(panel, &game::PauseUIPanel::SettingExit))
+        .gameObject()
+        .AddComponent<game::BackKeyButton>();
 }
 
 void BuildGameOver(GameObject& root) {
@@ -173,11 +176,14 @@ void BuildAvatarCaptureStandIn(GameObject& root) {
         game::GameManager::instance->DestroyAvtarCapture();
         engine::Object::Destroy(self);
     });
-    CandyButton("Back", card, Under(680, kWide), "Back", "Blue", "Home", [self] {
-        if (!self || !game::UIManager::instance) return;
-        game::UIManager::instance->OnMainMenu();
-        engine::Object::Destroy(self);
-    });
+    CandyButton("Back", card, Under(680, kWide), "Back", "Blue", "Home",
+                [self] {
+                    if (!self || !game::UIManager::instance) return;
+                    game::UIManager::instance->OnMainMenu();
+                    engine::Object::Destroy(self);
+                })
+        .gameObject()
+        .AddComponent<game::BackKeyButton>();
 }
 }  // namespace
 

@@ -210,6 +210,12 @@ TEST_F(SoundCues, MusicSwitchedOffAtStartUpStaysSilentUntilSwitchedOn) {
     manager().PlayPauseBackgroundMusic();
     EXPECT_EQ(music.PlayCount("Music"), 1) << "running music is not restarted";
     EXPECT_EQ(PlayerPrefs::GetInt("Music"), 0);
+
+    music.ClearHistory();
+    SoundManager::SetMusicSetting(2);  // nor while the music plays
+    manager().PlayPauseBackgroundMusic();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(music.history().empty());
 }
 
 TEST_F(SoundCues, MusicRunsOnUnbrokenIntoALevel) {

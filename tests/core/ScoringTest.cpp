@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "services/Utils.h"
 #include "support/PlayFixture.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"
@@ -132,6 +133,7 @@ TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgres
     Play(1, false);
     manager().currentLevelInfo.AbilityUnlocked = "VaccumInhaler~2";
     const int coins = Global::GetPlayerBooster(Global::Coins);
+    const int ends = game::Utils::gamePlayCount;
     manager().currentLevelInfo.TargetScore = 30;
     Eat(2);
     EXPECT_EQ(manager().gameState, GameState::STATE_GAMEPLAY) << "20 of 30";
@@ -144,6 +146,7 @@ TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgres
     harness.Step();
     EXPECT_FALSE(thrower().CurrentFoodItem) << "no food shows under the card";
     EXPECT_EQ(Global::GetPlayerBooster(Global::Coins), coins + 30) << "paid once";
+    EXPECT_EQ(game::Utils::gamePlayCount, ends + 1) << "counted once towards the interstitial";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 30);
     EXPECT_TRUE(harness.Logged("SubmitScore...30"));
     EXPECT_EQ(Global::GetPlayerBooster("VaccumInhaler"), 2) << "granted: it was locked";
@@ -158,6 +161,103 @@ TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgres
     EXPECT_NE(file.find("\"LevelID\":2,\"Scores\":0,\"Stars\":0,\"Unlocked\":true"), std::string::npos)
         << file;
     EXPECT_NE(file.find("\"Coins\":" + std::to_string(coins + 30)), std::string::npos) << file;
+}
+
+TEST_F(Scoring, ACompletedLevelEndsTheRunningAbilityAndTheStreakAndAStartResetsTheCounters) {
+    Play(1, false);
+    manager().currentLevelInfo.TargetScore = 40;
+    manager().ActivateAbility("FreezMove");
+    Eat(3);
+    ASSERT_EQ(manager().StreakCounter, 1);
+    Eat(1);
+    ASSERT_TRUE(game::LevelCompleteUIPanel::instance);
+    EXPECT_FALSE(manager().activeAbility);
+    EXPECT_FALSE(character().freezEffect->activeSelf());
+    EXPECT_EQ(std::vector<int>({manager().StreakCounter, manager().playerCurrentStreakValue,
+                                manager().playerCurrentBurpValue}),
+              std::vector<int>({0, 0, 0}));
+
+    // Counters left over by any way out of a level start from zero in the next.
+    manager().StreakCounter = 1;
+    manager().playerCurrentStreakValue = 4;
+    manager().playerCurrentBurpValue = 4;
+    ASSERT_TRUE(harness.PressButton("Restart"));
+    ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 30));
+    EXPECT_EQ(std::vector<int>({manager().StreakCounter, manager().playerCurrentStreakValue,
+                                manager().playerCurrentBurpValue}),
+              std::vector<int>({0, 0, 0}));
+}
+
+TEST_F(Scoring, EachMomentOfALevelSoundsItsCueOnItsSource) {
+    Play(1);
+    auto& sounds = *game::SoundManager::instance;
+    const struct {
+        const char* key;
+        const char* clip;
+    } abilities[] = {{"FreezMove", "Freeze"}, {"VaccumInhaler", "Magnet"}, {"BullsEye", "BullsEye"}};
+    for (const auto& a : abilities) {
+        SCOPED_TRACE(a.key);
+        sounds.SpecialAbiltiesSource->ClearHistory();
+        manager().ActivateAbility(a.key);
+        EXPECT_EQ(sounds.SpecialAbiltiesSource->playedClips(), std::vector<std::string>{a.clip});
+        manager().activeAbility->remainingTime = 0.01f;  // runs out in the next frame
+        harness.Step();
+        ASSERT_FALSE(manager().activeAbility);
+        EXPECT_EQ(sounds.SpecialAbiltiesSource->history().back().action, engine::AudioSource::Action::Stop)
+            << "its sound ends with it";
+    }
+
+    sounds.throwFoodSource->ClearHistory();
+    Eat(3);  // the third is the third in a row (a burp) and reaches a streak step
+    EXPECT_EQ(sounds.throwFoodSource->playedClips(), (std::vector<std::string>{"Burp", "StreakStart"}))
+        << "the streak cue comes last, so it is the one heard";
+    EXPECT_EQ(sounds.FoodSource->PlayCount("Eat"), 3);
+    ASSERT_TRUE(harness.AdvanceGameSeconds(0.6));
+    EXPECT_EQ(sounds.getPointsSource->PlayCount("Points"), 3) << "one as each score text arrives";
+
+    // Both ends of a level silence the food and ability sources.
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "completed" : "lost");
+        if (!won) {
+            ASSERT_TRUE(harness.PressButton("Restart"));
+            ASSERT_TRUE(
+                harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 30));
+        }
+        manager().ActivateAbility("FreezMove");
+        Eat(1);
+        sounds.GameOver->ClearHistory();
+        if (won) {
+            manager().currentLevelInfo.TargetScore = 10;
+            manager().DecideLevelComplete();
+        } else {
+            manager().EndGame();
+        }
+        EXPECT_EQ(sounds.FoodSource->history().back().action, engine::AudioSource::Action::Stop);
+        EXPECT_EQ(sounds.SpecialAbiltiesSource->history().back().action, engine::AudioSource::Action::Stop);
+        if (won) EXPECT_EQ(sounds.GameOver->playedClips(), std::vector<std::string>{"LevelComplete"});
+    }
+}
+
+TEST_F(Scoring, TheMeterResetActsOnlyBelowHalfAndShowsFromTheNextFrameOfPlay) {
+    Play(1);
+    const struct {
+        float percentage;
+        bool reset;
+    } cases[] = {{50.0f, false}, {49.99f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percentage);
+        meter().remainingTime = 10;
+        meter().percentage = c.percentage;
+        const float needle = meter().rectTransform->localEulerAngles().z;
+        game::UIManager::instance->ResetGrumpelMeter();
+        EXPECT_FLOAT_EQ(meter().remainingTime, c.reset ? meter().totalTime * 0.5f : 10);
+        if (!c.reset) continue;
+        EXPECT_EQ(meter().percentage, 0) << "set up, not yet redrawn";
+        EXPECT_FLOAT_EQ(meter().rectTransform->localEulerAngles().z, needle);
+        harness.Step();
+        EXPECT_NEAR(meter().percentage, 50, 0.01);
+        EXPECT_NEAR(meter().rectTransform->localEulerAngles().z, 360 - 78.5, 0.1);
+    }
 }
 
 TEST_F(Scoring, AWeakerReplayKeepsTheBestButStillPaysCoinsAndTheRunningTotal) {

@@ -124,6 +124,15 @@ TEST_F(Hud, ChoosingAnAbilityUsesOneWhenThePlayerHasOneAndOnlyClosesTheDockWhenN
     EXPECT_EQ(icon(), "Power");
 }
 
+TEST_F(Hud, ReachingAStreakStepClosesTheDock) {
+    Play(1);
+    ASSERT_TRUE(harness.PressButton("AbilityItem"));
+    harness.Step(3);
+    ASSERT_TRUE(dock().gameObject().activeSelf());
+    for (int i = 0; i < 3; ++i) Eat(10);
+    EXPECT_FALSE(dock().gameObject().activeSelf());
+}
+
 TEST_F(Hud, AnAbilityOfNoDurationShowsNoBarAndLastsUntilTheLevelEnds) {
     Global::SetPlayerBooster({"FeedTheAnimal", 1});
     Play(1);

@@ -8,6 +8,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/UISystem.h"
 #include "support/PlayFixture.h"
+#include "ui/LevelRow.h"
 #include "ui/LevelSelectionUIPanel.h"
 #include "ui/LevelUIItem.h"
 #include "ui/MainMenuUIPanel.h"
@@ -80,9 +81,9 @@ TEST_F(LevelSelection, LevelsFillRowsOfThreeAndTheLastRowEndsInInvisibleFillers)
 }
 
 TEST_F(LevelSelection, AFillerShowsNothingAndTakesNoPress) {
-    Open(7);
-    GameObject& filler = Content().GetChild(2)->GetChild(1)->gameObject();
-    ASSERT_EQ(filler.name(), "Filler");
+    Open(8);
+    ASSERT_EQ(Row(2), (std::vector<std::string>{"Level07", "Level08", "Filler"}));
+    GameObject& filler = Content().GetChild(2)->GetChild(2)->gameObject();
     EXPECT_EQ(filler.GetComponent<engine::Image>()->color().a, 0);
     for (int i = 0; i < filler.transform().childCount(); ++i)
         EXPECT_FALSE(filler.transform().GetChild(i)->gameObject().activeSelf());
@@ -97,6 +98,18 @@ TEST_F(LevelSelection, AFillerShowsNothingAndTakesNoPress) {
     harness.Step();
     EXPECT_EQ(clicks(), before) << "no click";
     EXPECT_EQ(state(), GameState::LEVEL_SELECTION);
+}
+
+TEST_F(LevelSelection, BuildingAgainReplacesTheRowsAndTheirButtons) {
+    Open(7);
+    auto& panel = *game::LevelSelectionUIPanel::instance;
+    panel.PopulateUI();
+    auto& row = *Content().GetChild(0)->gameObject().GetComponent<game::LevelRow>();
+    row.PopulateData({*Global::GetPlayerLevel(4), *Global::GetPlayerLevel(5)});
+    harness.Step();
+    EXPECT_EQ(Content().childCount(), 3);
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"Level04", "Level05", "Filler"}));
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"Level04", "Level05", "Level06"}));
 }
 
 TEST_F(LevelSelection, ButtonsShowTheirNumberStarsAndLock) {

@@ -6,6 +6,8 @@
 
 #include "audio/SoundManager.h"
 #include "core/Global.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
 #include "services/Utils.h"
@@ -168,15 +170,23 @@ TEST_F(MenuPanels, StarSlotsShowEarnedFacesFromTheLeft) {
     Boot();
     ui().InstantiateUI(ui().LevelCompelteUIPrefab);
     auto& panel = *game::LevelCompleteUIPanel::instance;
+    // A face of its own for every slot, so a slot that shows another slot's face shows up.
+    panel.starSprites.clear();
+    for (const char* state : {"On", "Off"})
+        for (int i = 1; i <= 3; ++i) {
+            auto face = engine::Sprite::Create(std::make_shared<engine::Texture2D>(2, 2), {0, 0, 2, 2});
+            face->name = std::string(state) + std::to_string(i);
+            panel.starSprites.push_back(face);
+        }
     struct Case {
         int won;
         std::vector<std::string> faces;
     };
     // All earned first, so a slot that is never reset to unearned shows up.
-    const Case cases[] = {{3, {"StarOn", "StarOn", "StarOn"}},
-                          {0, {"StarOff", "StarOff", "StarOff"}},
-                          {2, {"StarOn", "StarOn", "StarOff"}},
-                          {1, {"StarOn", "StarOff", "StarOff"}}};
+    const Case cases[] = {{3, {"On1", "On2", "On3"}},
+                          {0, {"Off1", "Off2", "Off3"}},
+                          {2, {"On1", "On2", "Off3"}},
+                          {1, {"On1", "Off2", "Off3"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.won);
         panel.PopulateUi(c.won);
@@ -280,12 +290,47 @@ TEST_F(MenuPanels, ClosingTheSettingsLeavesTheMainMenuInPlace) {
         Press(*menu, "Settings");
         harness.Step();
         ASSERT_TRUE(game::PauseUIPanel::instance);
+        const int before = clicks();
         Press(*game::PauseUIPanel::instance, "Close");
         harness.Step();
+        EXPECT_EQ(clicks(), before + 1);
         EXPECT_FALSE(game::PauseUIPanel::instance);
         EXPECT_EQ(state(), GameState::MAIN_MENU);
         EXPECT_TRUE(menu) << "the menu stayed under the settings";
     }
+}
+
+TEST_F(MenuPanels, TheBackKeyClicksOnTheMainMenuAndClosesTheSettingsOverIt) {
+    Boot();
+    const Ref<game::MainMenuUIPanel> menu = game::MainMenuUIPanel::instance;
+    int before = clicks();
+    harness.PressKey(engine::KeyCode::Escape);
+    harness.Step();
+    EXPECT_EQ(clicks(), before + 1) << "a click and nothing else";
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(state(), GameState::MAIN_MENU);
+
+    Press(*menu, "Settings");
+    harness.Step();
+    ASSERT_TRUE(game::PauseUIPanel::instance);
+    before = clicks();
+    harness.PressKey(engine::KeyCode::Escape);
+    harness.Step();
+    EXPECT_FALSE(game::PauseUIPanel::instance) << "closed as its Close button would";
+    EXPECT_GT(clicks(), before);
+    EXPECT_TRUE(menu);
+    EXPECT_EQ(state(), GameState::MAIN_MENU);
+}
+
+TEST_F(MenuPanels, ThePhotoButtonOpensThePhotoBoothWithoutAClick) {
+    Boot();
+    const int before = clicks();
+    Press(*game::MainMenuUIPanel::instance, "Avatar");
+    EXPECT_EQ(clicks(), before);
+    EXPECT_TRUE(harness.Logged("OnAvatarCapture"));
+    ASSERT_TRUE(harness.StepUntil([&] { return state() == GameState::CAPTURE; }, 60));
+    EXPECT_FALSE(game::MainMenuUIPanel::instance);
+    EXPECT_TRUE(GameObject::Find("AvatarCapture"));
 }
 
 // Buttons of the result screens that ScreenFlowTest's back-key test does not already reach.

@@ -87,6 +87,12 @@ TEST_F(Session, AFirstTimePlayerCanLeaveThePhotoBoothEitherWay) {
     EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
 
     ASSERT_TRUE(toBooth());
+    harness.PressKey(engine::KeyCode::Escape);  // as Back
+    harness.Step();
+    EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
+    EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
+
+    ASSERT_TRUE(toBooth());
     ASSERT_TRUE(harness.PressButton("Skip"));
     harness.Step();
     EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
