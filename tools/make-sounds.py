@@ -2,21 +2,30 @@
 """Synthesises the game's sound effects and its music loop into assets/Resources/Audio/.
 
 Everything is made here from oscillators, noise, filters and envelopes; nothing is recorded or sampled.
-The output is mono 16-bit PCM WAV at 22050 Hz, each clip normalised to a peak of -1 dBFS so that none clips.
-Every random draw comes from a generator seeded per clip, so a re-run writes byte-identical files.
+The output is mono 16-bit PCM WAV at 22050 Hz. Clips are levelled by loudness, not by peak: each is brought to
+REFERENCE_LUFS plus its own offset in LOUDNESS (integrated loudness, K-weighted and gated as broadcast meters
+measure it), so the mix between them is chosen here on purpose; a soft limiter keeps every peak under -1 dBFS.
+The game plays effects and music on sources of fixed volumes (the start-up scene), so these offsets are the
+whole of the effects' balance. Every random draw comes from a generator seeded per clip, so a re-run writes
+byte-identical files.
 
 Re-run after changing a sound (standard library only, a few seconds):
 
     python3 tools/make-sounds.py            # writes every clip
     python3 tools/make-sounds.py Burp Music # only the named clips
 
-and commit the changed .wav files. The game loads them by resource path, "Audio/" + the clip's name.
+and commit the changed .wav files. The game loads them by resource path, "Audio/" + the clip's name. The music loop is long, so it is packed as
+Ogg Vorbis (about a tenth of the WAV's size): that needs `oggenc` (Debian's vorbis-tools) when the music is
+re-made; the other clips need nothing beyond the standard library.
 """
 import math
 import pathlib
 import random
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 22050
@@ -366,16 +375,19 @@ def streak_start(rng):
 
 
 # ---------------------------------------------------------------------------------------------------------
-# The music: a cheerful chiptune loop of eight bars. Every note is written around the loop's end, so the
-# last bar runs into the first without a seam.
+# The music: a cheerful chiptune loop of 32 bars (60 s) in four sections, so it takes a while before it repeats:
+# the theme, a variation of it with a counter line, a bridge on other chords with half-time drums, and the
+# theme again an octave doubled, ending in a drum fill that leads back to the top. Every note is written
+# around the loop's end, so the last bar runs into the first without a seam.
 
-BPM = 132
+BPM = 128
 BEAT = 60 / BPM
-BARS = 8
-CHORDS = ["C", "G", "Am", "F", "C", "G", "F", "G"]
-CHORD_NOTES = {"C": ("C", "E", "G"), "G": ("G", "B", "D"), "Am": ("A", "C", "E"), "F": ("F", "A", "C")}
-# Melody in (note or None, beats) per bar; each bar holds four beats.
-MELODY = [
+CHORD_NOTES = {"C": ("C", "E", "G"), "G": ("G", "B", "D"), "Am": ("A", "C", "E"), "F": ("F", "A", "C"),
+               "Dm": ("D", "F", "A")}
+THEME_CHORDS = ["C", "G", "Am", "F", "C", "G", "F", "G"]
+BRIDGE_CHORDS = ["Am", "F", "C", "G", "Am", "F", "Dm", "G"]
+# Melodies in (note or None, beats) per bar; each bar holds four beats.
+THEME = [
     [("E5", 1), ("G5", 0.5), ("E5", 0.5), ("C5", 1), ("D5", 1)],
     [("D5", 1.5), ("B4", 0.5), ("G4", 1), (None, 1)],
     [("A4", 0.5), ("C5", 0.5), ("E5", 1), ("D5", 0.5), ("C5", 0.5), ("A4", 1)],
@@ -385,10 +397,39 @@ MELODY = [
     [("A5", 0.5), ("G5", 0.5), ("F5", 0.5), ("E5", 0.5), ("D5", 1), ("C5", 1)],
     [("D5", 1), ("E5", 0.5), ("F5", 0.5), ("G5", 1.5), (None, 0.5)],
 ]
+VARIATION = [
+    [("G5", 0.5), ("E5", 0.5), ("C5", 0.5), ("E5", 0.5), ("G5", 1), ("C6", 1)],
+    [("B5", 1), ("A5", 0.5), ("G5", 0.5), ("D5", 1.5), (None, 0.5)],
+    [("C6", 1), ("B5", 0.5), ("A5", 0.5), ("E5", 1), ("A5", 1)],
+    [("A5", 0.5), ("G5", 0.5), ("F5", 0.5), ("E5", 0.5), ("F5", 1), (None, 1)],
+    [("E5", 1), ("G5", 1), ("C6", 0.5), ("B5", 0.5), ("G5", 1)],
+    [("A5", 0.5), ("B5", 0.5), ("D6", 1), ("B5", 1), (None, 1)],
+    [("C6", 0.5), ("A5", 0.5), ("F5", 1), ("G5", 0.5), ("A5", 0.5), ("F5", 1)],
+    [("G5", 1.5), ("F5", 0.5), ("D5", 1), ("B4", 1)],
+]
+BRIDGE = [
+    [("A4", 1.5), ("C5", 0.5), ("E5", 1), ("A5", 1)],
+    [("A5", 1), ("G5", 0.5), ("F5", 0.5), ("C5", 2)],
+    [("E5", 1.5), ("G5", 0.5), ("C6", 1), ("G5", 1)],
+    [("B5", 1), ("A5", 1), ("G5", 2)],
+    [("C6", 1), ("B5", 0.5), ("A5", 0.5), ("E5", 2)],
+    [("F5", 0.5), ("A5", 0.5), ("C6", 1), ("A5", 1), ("F5", 1)],
+    [("D5", 1), ("F5", 1), ("A5", 1), ("D6", 1)],
+    [("B5", 1), ("D6", 0.5), ("B5", 0.5), ("G5", 1), (None, 1)],
+]
+# (chords, melody, style): the lead's duty, whether an octave-up triangle doubles it, whether the counter line
+# plays, and the drum pattern.
+SECTIONS = [
+    (THEME_CHORDS, THEME, {"duty": 0.25, "double": False, "counter": False, "drums": "full"}),
+    (THEME_CHORDS, VARIATION, {"duty": 0.25, "double": False, "counter": True, "drums": "full"}),
+    (BRIDGE_CHORDS, BRIDGE, {"duty": 0.5, "double": False, "counter": False, "drums": "half"}),
+    (THEME_CHORDS, THEME, {"duty": 0.25, "double": True, "counter": True, "drums": "fill"}),
+]
 
 
 def music(rng):
-    length = samples(BARS * 4 * BEAT)
+    bars = sum(len(melody) for _, melody, _ in SECTIONS)
+    length = samples(bars * 4 * BEAT)
     out = [0.0] * length
 
     def put(sound, at_seconds, g):
@@ -396,41 +437,53 @@ def music(rng):
         for i, x in enumerate(sound):
             out[(start + i) % length] += x * g
 
-    for bar in range(BARS):
-        t0 = bar * 4 * BEAT
-        root, third, fifth = CHORD_NOTES[CHORDS[bar]]
-        # Lead: a quarter-duty square with a touch of late vibrato.
-        t = t0
-        for name, beats in MELODY[bar]:
-            if name:
-                d = beats * BEAT * 0.92
-                f = note(name)
-                pitch = lambda x, f=f: f * (1 + 0.004 * math.sin(TAU * 5.5 * x) * min(1, x / 0.2))
-                lead = env(osc("square", pitch, d, duty=0.25), adsr(0.004, 0.05, 0.7, 0.03, d))
-                put(lead, t, 0.16)
-            t += beats * BEAT
-        # Bass: triangle on root and fifth, eighth notes.
-        for step in range(8):
-            name = (root if step % 4 != 3 else fifth) + ("2" if step % 2 == 0 else "3")
-            d = BEAT / 2 * 0.85
-            put(env(osc("triangle", note(name), d), adsr(0.003, 0.03, 0.8, 0.02, d)), t0 + step * BEAT / 2, 0.42)
-        # Arpeggio: a thin square walking the chord in sixteenths, soft behind the lead.
-        arp = [root + "4", third + "4", fifth + "4", root + "5"]
-        for step in range(16):
-            name = arp[step % 4]
-            d = BEAT / 4 * 0.7
-            put(env(osc("square", note(name), d, duty=0.125), decay(d, 0.002)), t0 + step * BEAT / 4, 0.05)
-        # Drums: kick on 1 and 3 (and the and of 4), snare on 2 and 4, hats on eighths.
-        for beat in range(4):
-            at = t0 + beat * BEAT
-            if beat in (0, 2):
-                put(kick(), at, 0.7)
+    def lead(name, d, duty, shape="square"):
+        f = note(name)
+        pitch = lambda x, f=f: f * (1 + 0.004 * math.sin(TAU * 5.5 * x) * min(1, x / 0.2))
+        return env(osc(shape, pitch, d, duty=duty), adsr(0.004, 0.05, 0.7, 0.03, d))
+
+    bar = 0
+    for chords, melody, style in SECTIONS:
+        for chord, line in zip(chords, melody):
+            t0 = bar * 4 * BEAT
+            last_bar = bar == bars - 1
+            root, third, fifth = CHORD_NOTES[chord]
+            # Lead: a square with a touch of late vibrato; in the last section a soft triangle an octave up.
+            t = t0
+            for name, beats in line:
+                if name:
+                    d = beats * BEAT * 0.92
+                    put(lead(name, d, style["duty"]), t, 0.16 if style["duty"] < 0.5 else 0.12)
+                    if style["double"]:
+                        up = name[:-1] + str(int(name[-1]) + 1)
+                        put(lead(up, d, 0.5, "triangle"), t, 0.07)
+                t += beats * BEAT
+            # Counter line: the chord's third and fifth in half notes, a soft square under the lead.
+            if style["counter"]:
+                for half, name in enumerate((third + "4", fifth + "4")):
+                    d = 2 * BEAT * 0.9
+                    put(env(osc("square", note(name), d, duty=0.5), adsr(0.02, 0.2, 0.5, 0.1, d)),
+                        t0 + half * 2 * BEAT, 0.05)
+            # Bass: triangle on root and fifth in eighths; the bridge holds its roots in quarters.
+            if style["drums"] == "half":
+                for step in range(4):
+                    name = (root if step != 3 else fifth) + "2"
+                    d = BEAT * 0.9
+                    put(env(osc("triangle", note(name), d), adsr(0.005, 0.1, 0.7, 0.05, d)), t0 + step * BEAT, 0.45)
             else:
-                put(snare(rng), at, 0.35)
-            for half in (0, 0.5):
-                put(hat(rng, open_hat=(beat == 3 and half == 0.5)), at + half * BEAT, 0.12)
-        if bar % 2 == 1:
-            put(kick(), t0 + 3.5 * BEAT, 0.5)
+                for step in range(8):
+                    name = (root if step % 4 != 3 else fifth) + ("2" if step % 2 == 0 else "3")
+                    d = BEAT / 2 * 0.85
+                    put(env(osc("triangle", note(name), d), adsr(0.003, 0.03, 0.8, 0.02, d)),
+                        t0 + step * BEAT / 2, 0.42)
+            # Arpeggio: a thin square walking the chord in sixteenths, soft behind the lead.
+            arp = [root + "4", third + "4", fifth + "4", root + "5"]
+            for step in range(16):
+                d = BEAT / 4 * 0.7
+                put(env(osc("square", note(arp[step % 4]), d, duty=0.125), decay(d, 0.002)),
+                    t0 + step * BEAT / 4, 0.05 if style["drums"] != "half" else 0.035)
+            drums(put, rng, t0, bar, style["drums"], last_bar)
+            bar += 1
 
     # A gentle low-pass around the loop: run it once to settle, then again for the output, so its state at
     # the end matches the start.
@@ -442,6 +495,32 @@ def music(rng):
             y += a * (x - y)
             smooth.append(y)
     return smooth
+
+
+def drums(put, rng, t0, bar, pattern, last_bar):
+    """One bar: kick on 1 and 3, snare on 2 and 4, hats on eighths ("full"); kick on 1 and snare on 3 with
+    quarter hats ("half"); "fill" is "full" with a snare run over the loop's last two beats."""
+    for beat in range(4):
+        at = t0 + beat * BEAT
+        if pattern == "half":
+            if beat == 0:
+                put(kick(), at, 0.7)
+            elif beat == 2:
+                put(snare(rng), at, 0.35)
+            put(hat(rng), at, 0.1)
+            continue
+        if last_bar and pattern == "fill" and beat >= 2:
+            for sixteenth in range(4):
+                put(snare(rng), at + sixteenth * BEAT / 4, 0.18 + 0.06 * (beat - 2) + 0.03 * sixteenth)
+            continue
+        if beat in (0, 2):
+            put(kick(), at, 0.7)
+        else:
+            put(snare(rng), at, 0.35)
+        for half in (0, 0.5):
+            put(hat(rng, open_hat=(beat == 3 and half == 0.5)), at + half * BEAT, 0.12)
+    if bar % 2 == 1 and pattern != "half" and not (last_bar and pattern == "fill"):
+        put(kick(), t0 + 3.5 * BEAT, 0.5)
 
 
 def kick():
@@ -481,21 +560,113 @@ CLIPS = {
 }
 
 
-def normalise(sound):
-    top = max(abs(x) for x in sound) or 1.0
-    return [x * PEAK / top for x in sound]
+# Integrated loudness every clip is brought to, plus its own offset (LU). Music sits high because its source
+# plays at a tenth of the effects' level behind the play; clicks and knocks sit under the food and the
+# rewards, which carry the game.
+REFERENCE_LUFS = -16.0
+LOUDNESS = {
+    "Click": -5, "PlayClick": -3, "Throw": -3, "StreakThrow": -1, "Eat": 0, "Burp": 1, "Miss": -1,
+    "Bonk": -4, "Points": -3, "LevelComplete": 1, "GameOver": 1, "Freeze": -2, "Magnet": -3,
+    "BullsEye": -2, "StreakStart": 0, "Music": 4,
+}
 
 
-def write(name, sound):
-    OUT.mkdir(parents=True, exist_ok=True)
+def biquad(sound, b, a):
+    b0, b1, b2 = (x / a[0] for x in b)
+    a1, a2 = a[1] / a[0], a[2] / a[0]
+    out, x1, x2, y1, y2 = [], 0.0, 0.0, 0.0, 0.0
+    for x in sound:
+        y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1, y2, y1 = x1, x, y1, y
+        out.append(y)
+    return out
+
+
+def k_weighted(sound):
+    """The loudness meters' weighting: a +4 dB shelf above about 1.7 kHz, then a high-pass at 38 Hz."""
+    w = TAU * 1681.97 / RATE
+    gain_lin, q = 10 ** (3.99984 / 40), 0.7071752
+    alpha, cos = math.sin(w) / (2 * q), math.cos(w)
+    sq = 2 * math.sqrt(gain_lin) * alpha
+    shelf = ([gain_lin * ((gain_lin + 1) + (gain_lin - 1) * cos + sq), -2 * gain_lin * ((gain_lin - 1) + (gain_lin + 1) * cos),
+              gain_lin * ((gain_lin + 1) + (gain_lin - 1) * cos - sq)],
+             [(gain_lin + 1) - (gain_lin - 1) * cos + sq, 2 * ((gain_lin - 1) - (gain_lin + 1) * cos),
+              (gain_lin + 1) - (gain_lin - 1) * cos - sq])
+    w = TAU * 38.1355 / RATE
+    alpha, cos = math.sin(w) / (2 * 0.5003), math.cos(w)
+    high = ([(1 + cos) / 2, -(1 + cos), (1 + cos) / 2], [1 + alpha, -2 * cos, 1 - alpha])
+    return biquad(biquad(sound, *shelf), *high)
+
+
+def loudness(sound):
+    """Integrated loudness in LUFS: 400 ms blocks every 100 ms, gated at -70 LUFS and 10 LU under the mean;
+    a clip shorter than a block is one block."""
+    weighted = k_weighted(sound)
+    block, hop = samples(0.4), samples(0.1)
+    starts = range(0, max(1, len(weighted) - block + 1), hop)
+    prefix = [0.0]
+    for x in weighted:
+        prefix.append(prefix[-1] + x * x)
+    powers = [(prefix[min(i + block, len(weighted))] - prefix[i]) / (min(i + block, len(weighted)) - i) for i in starts]
+    level = lambda p: -0.691 + 10 * math.log10(p) if p > 0 else -200.0
+    gated = [p for p in powers if level(p) > -70] or powers
+    relative = level(sum(gated) / len(gated)) - 10
+    gated = [p for p in gated if level(p) > relative] or gated
+    return level(sum(gated) / len(gated))
+
+
+def limit(sound, ceiling=PEAK, knee=0.6):
+    """Soft limiter: untouched under knee x ceiling, then bent smoothly so nothing passes the ceiling."""
+    k = knee * ceiling
+    room = ceiling - k
+    out = []
+    for x in sound:
+        m = abs(x)
+        if m > k:
+            m = k + room * math.tanh((m - k) / room)
+        out.append(math.copysign(m, x))
+    return out
+
+
+def level_to(sound, target):
+    """Brings the clip to `target` LUFS; the limiter takes what would pass -1 dBFS (the gain is corrected
+    for what the limiter takes, twice, which lands within a few hundredths of a LU)."""
+    g = 10 ** ((target - loudness(sound)) / 20)
+    for _ in range(3):
+        shaped = limit(gain(sound, g))
+        g *= 10 ** ((target - loudness(shaped)) / 20)
+    return limit(gain(sound, g))
+
+
+# Clips packed as Ogg Vorbis instead of WAV, with the stream serial each is written with (a fixed serial keeps
+# the bytes the same from run to run).
+VORBIS = {"Music": 26}
+
+
+def write_wav(path, sound):
     pcm = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(x * 32767))))) for x in sound)
-    with wave.open(str(OUT / f"{name}.wav"), "wb") as w:
+    with wave.open(str(path), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(pcm)
+
+
+def write(name, sound):
+    OUT.mkdir(parents=True, exist_ok=True)
+    if name in VORBIS:
+        if not shutil.which("oggenc"):
+            sys.exit(f"{name}: oggenc is missing (apt-get install vorbis-tools)")
+        with tempfile.TemporaryDirectory() as tmp:
+            source = pathlib.Path(tmp) / f"{name}.wav"
+            write_wav(source, sound)
+            subprocess.run(["oggenc", "--quiet", "-q", "5", "--serial", str(VORBIS[name]), "-o",
+                            str(OUT / f"{name}.ogg"), str(source)], check=True)
+        (OUT / f"{name}.wav").unlink(missing_ok=True)
+    else:
+        write_wav(OUT / f"{name}.wav", sound)
     peak = max(abs(x) for x in sound)
-    print(f"{name:14} {len(sound) / RATE:6.3f} s  peak {20 * math.log10(peak):6.2f} dBFS")
+    print(f"{name:14} {len(sound) / RATE:6.3f} s  {loudness(sound):6.2f} LUFS  peak {20 * math.log10(peak):6.2f} dBFS")
 
 
 def main(names):
@@ -504,7 +675,7 @@ def main(names):
         sound = make(random.Random(seed))
         if name != "Music":  # the loop keeps its edges: they join each other
             sound = fade_edges(sound)
-        write(name, normalise(sound))
+        write(name, level_to(sound, REFERENCE_LUFS + LOUDNESS.get(name, 0)))
 
 
 if __name__ == "__main__":

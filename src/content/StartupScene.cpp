@@ -51,14 +51,18 @@ void BuildStartupScene() {
         audio.SetLoop(loop);
         return engine::Ref<engine::AudioSource>(audio);
     };
+    // The clips carry the balance between the effects (tools/make-sounds.py levels them by loudness); the
+    // sources only set effects against music. The music's level in play (0.07, 0.08) is the game manager's,
+    // so the effects come down to meet it: they stay about 8 LU over the music in play.
+    constexpr float kEffects = 0.3f;
     soundManager.musicSource = source("Music", 0.1f, true);
-    soundManager.hitButtonSource = source("Buttons", 0.8f);
-    soundManager.throwFoodSource = source("Throws", 0.9f);
-    soundManager.FoodSource = source("Food", 0.9f);
-    soundManager.getPointsSource = source("Points", 0.6f);
-    soundManager.loseGameSource = source("Splat", 0.7f);
-    soundManager.GameOver = source("LevelEnd", 0.9f);
-    soundManager.SpecialAbiltiesSource = source("Abilities", 0.8f);
+    soundManager.hitButtonSource = source("Buttons", kEffects);
+    soundManager.throwFoodSource = source("Throws", kEffects);
+    soundManager.FoodSource = source("Food", kEffects);
+    soundManager.getPointsSource = source("Points", kEffects);
+    soundManager.loseGameSource = source("Splat", kEffects);
+    soundManager.GameOver = source("LevelEnd", kEffects);
+    soundManager.SpecialAbiltiesSource = source("Abilities", kEffects);
 
     auto clip = [](const char* name) {
         return engine::AudioClip::LoadResource(std::string("Audio/") + name);

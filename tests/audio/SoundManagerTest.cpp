@@ -296,6 +296,8 @@ TEST_F(SoundCues, EveryPackedClipLoadsAndEveryClipOfTheLiveManagerIsSet) {
     for (Source own :
          {&SoundManager::musicSource, &SoundManager::getPointsSource, &SoundManager::loseGameSource})
         EXPECT_TRUE((m.*own)->clip());
+    EXPECT_GE(m.musicSource->clip()->length(), 60.0f) << "a loop long enough not to wear out";
+    EXPECT_TRUE(m.musicSource->loop());
 }
 
 }  // namespace
