@@ -5,6 +5,7 @@ namespace content {
 void RegisterContent() {
     RegisterMenuScreens();
     RegisterUiTemplates();
+    RegisterServiceScreens();
     RegisterStartupScene();
     RegisterLevelScenes();
 }

@@ -16,5 +16,6 @@ void RegisterLevelScenes();
 void RegisterMenuScreens();
 void RegisterUiTemplates();
 void RegisterGamePlayHud();
+void RegisterServiceScreens();
 
 }  // namespace content

@@ -37,7 +37,7 @@ TweenSystem& Tweens() {
 bool Runtime::Init(const RuntimeOptions& options) {
     if (initialized_) Shutdown();
     Log::SetLevel(options.logLevel);  // before the first lines, which Paths may write
-    if (!Paths::Init(options.dataDir, options.cacheDir)) return false;
+    if (!Paths::Init(options.dataDir, options.cacheDir, options.configDir)) return false;
     Log::Init(options.logLevel, options.logToFile ? Paths::persistentDataPath() / "grumpel.log" : "");
     headless_ = options.headless;
     quitCode_.reset();

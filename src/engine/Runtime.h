@@ -14,6 +14,7 @@ struct RuntimeOptions {
     bool headless = true;
     std::filesystem::path dataDir;    // empty: XDG default
     std::filesystem::path cacheDir;   // empty: XDG default
+    std::filesystem::path configDir;  // empty: XDG default
     std::filesystem::path assetsDir;  // empty: searched (see Resources::FindAssetRoot)
     std::filesystem::path executableDir;
     std::optional<std::uint64_t> seed;  // empty: drawn from the clock

@@ -148,7 +148,8 @@ TEST_F(Scoring, ReachingTheTargetExactlyCompletesTheLevelOnceAndStoresItsProgres
     EXPECT_EQ(Global::GetPlayerBooster(Global::Coins), coins + 30) << "paid once";
     EXPECT_EQ(game::Utils::gamePlayCount, ends + 1) << "counted once towards the interstitial";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 30);
-    EXPECT_TRUE(harness.Logged("SubmitScore...30"));
+    harness.Step();
+    EXPECT_TRUE(harness.Logged("Submitted Score")) << "the total went to the board";
     EXPECT_EQ(Global::GetPlayerBooster("VaccumInhaler"), 2) << "granted: it was locked";
     EXPECT_TRUE(harness.Logged("VaccumInhaler    2"));
 

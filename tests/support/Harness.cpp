@@ -28,6 +28,7 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.headless = true;
     options.dataDir = dataDir();
     options.cacheDir = cacheDir();
+    options.configDir = configDir();
     options.seed = setup.seed;
     options.logLevel = engine::LogLevel::Info;
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;

@@ -60,6 +60,8 @@ class Harness {
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path dataDir() const { return root_ / "data"; }
     std::filesystem::path cacheDir() const { return root_ / "cache"; }
+    /// Where the user's settings are read from (not made until a test writes there).
+    std::filesystem::path configDir() const { return root_ / "config"; }
 
   private:
     std::filesystem::path root_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Global.h"
+#include "platform/LeaderboardScreen.h"
 #include "support/PlayFixture.h"
 #include "ui/LevelCompleteUIPanel.h"
 #include "ui/MainMenuUIPanel.h"
@@ -103,8 +104,10 @@ TEST_F(Session, AFirstTimePlayerCanLeaveThePhotoBoothEitherWay) {
 TEST_F(Session, TheBoardAndTheShopAnswerFromTheMainMenu) {
     ASSERT_TRUE(BootToMainMenu(1));
     ASSERT_TRUE(harness.PressButton("Leaderboard"));
-    EXPECT_TRUE(harness.Logged("OpenLeaderboard..."));
+    EXPECT_TRUE(platform::LeaderboardScreen::instance);
     EXPECT_TRUE(game::MainMenuUIPanel::instance) << "the board's screen is the service's own";
+    ASSERT_TRUE(harness.PressButton("Back"));
+    harness.Step();
 
     ASSERT_TRUE(harness.PressButton("Shop"));
     harness.Step();

@@ -17,6 +17,7 @@ constexpr const char* kAppDir = "grumpel";
 struct PathState {
     fs::path data;
     fs::path cache;
+    fs::path config;
 };
 
 PathState& State() {
@@ -57,8 +58,10 @@ bool MakeDir(const fs::path& dir, const char* what) {
 
 }  // namespace
 
-bool Paths::Init(const fs::path& dataDir, const fs::path& cacheDir) {
+bool Paths::Init(const fs::path& dataDir, const fs::path& cacheDir, const fs::path& configDir) {
     PathState& state = State();
+    // Only read from, so it is not made here.
+    state.config = configDir.empty() ? XdgDir("XDG_CONFIG_HOME", ".config") : configDir;
     state.data = dataDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : dataDir;
     state.cache = cacheDir.empty() ? XdgDir("XDG_CACHE_HOME", ".cache") : cacheDir;
     const bool dataOk = MakeDir(state.data, "data");
@@ -72,6 +75,10 @@ const fs::path& Paths::persistentDataPath() {
 
 const fs::path& Paths::temporaryCachePath() {
     return State().cache;
+}
+
+const fs::path& Paths::configPath() {
+    return State().config;
 }
 
 }  // namespace engine

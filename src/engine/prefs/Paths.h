@@ -7,13 +7,16 @@ namespace engine {
 /// Where the game keeps player data and throw-away files.
 class Paths {
   public:
-    /// Empty dirs mean $XDG_DATA_HOME/grumpel, $XDG_CACHE_HOME/grumpel (or under ~); creates both, else
-    /// false.
-    static bool Init(const std::filesystem::path& dataDir = {}, const std::filesystem::path& cacheDir = {});
+    /// Empty dirs mean $XDG_DATA_HOME/grumpel, $XDG_CACHE_HOME/grumpel, $XDG_CONFIG_HOME/grumpel (or under
+    /// ~); creates the first two, else false.
+    static bool Init(const std::filesystem::path& dataDir = {}, const std::filesystem::path& cacheDir = {},
+                     const std::filesystem::path& configDir = {});
     /// Directory for data that must survive; empty until Init.
     static const std::filesystem::path& persistentDataPath();
     /// Directory for files that may be thrown away; empty until Init.
     static const std::filesystem::path& temporaryCachePath();
+    /// Directory of the user's settings (read only); empty until Init.
+    static const std::filesystem::path& configPath();
 };
 
 }  // namespace engine

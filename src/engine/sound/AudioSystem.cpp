@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/sound/AudioClip.h"
@@ -33,11 +34,13 @@ void AudioSystem::Init(bool headless) {
 }
 
 void AudioSystem::Shutdown() {
+    paused_ = false;
     if (!open_) return;
     Mix_HaltChannel(-1);
     // Clips still held by someone lose their decoded sound; they stay valid objects, silent.
     for (AudioClip* clip : clips_) clip->Release();
     owners_.clear();
+    heldChannels_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -58,7 +61,27 @@ int AudioSystem::PlayChunk(Mix_Chunk* chunk, bool loop, float volume, const Audi
     if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     owners_[static_cast<std::size_t>(channel)] = owner;
+    if (paused_) {
+        Mix_Pause(channel);
+        heldChannels_.push_back(channel);
+    }
     return channel;
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) {
+        // Only what is sounding now: a channel a source paused itself stays its own business.
+        for (int channel = 0; channel < static_cast<int>(owners_.size()); ++channel)
+            if (Mix_Playing(channel) && !Mix_Paused(channel)) {
+                Mix_Pause(channel);
+                heldChannels_.push_back(channel);
+            }
+    } else {
+        for (int channel : std::exchange(heldChannels_, {})) Mix_Resume(channel);
+    }
 }
 
 bool AudioSystem::Owns(int channel, const AudioSource* owner) {

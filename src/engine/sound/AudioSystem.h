@@ -17,6 +17,10 @@ class AudioSystem {
     /// Stops every sound, frees decoded clips and closes the device.
     static void Shutdown();
     static bool deviceOpen() { return open_; }
+    /// Holds every sound where it is (a full-screen interruption such as an ad), and lets them go on;
+    /// sounds that start meanwhile wait too. A source's own pause is kept either way.
+    static void SetPaused(bool paused);
+    static bool paused() { return paused_; }
 
     // For AudioClip and AudioSource.
     static void Register(AudioClip* clip);
@@ -29,6 +33,8 @@ class AudioSystem {
 
   private:
     static inline bool open_ = false;
+    static inline bool paused_ = false;
+    static inline std::vector<int> heldChannels_;  // paused by SetPaused, resumed by it
     static inline std::vector<AudioClip*> clips_;
     static inline std::vector<const AudioSource*> owners_;  // per mixer channel
 };

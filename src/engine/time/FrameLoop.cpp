@@ -26,6 +26,8 @@ bool FrameLoop::FixedStepDue(double unscaledSeconds) {
     return accumulator_ + ScaledDelta(unscaledSeconds) >= Time::kFixedStep - 1e-9;
 }
 
+// The systems are walked by index: one added while they are ticked (a service posting its first answer from
+// a contact callback) joins the walk instead of invalidating it.
 void FrameLoop::RunFrame(double unscaledSeconds) {
     World& world = World::Get();
     RoutineScheduler& routines = RoutineScheduler::Get();
@@ -38,8 +40,8 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
     Time::time_ += scaled;
     frameTakesFixedStep_ = FixedStepDue(unscaledSeconds);
 
-    for (FrameSystem* s : systems_) s->BeginFrame();
-    for (FrameSystem* s : systems_) s->PollInput();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
     world.RunStarts();
 
     // Steps follow accumulated game time; the epsilon keeps 0.02 from slipping on float sums.
@@ -49,16 +51,16 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
         Time::fixedTime_ += Time::kFixedStep;
         Time::inFixedStep_ = true;
         world.RunFixedUpdate();
-        for (FrameSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(Time::kFixedStep);
         Time::inFixedStep_ = false;
         world.RunStarts();
     }
 
     world.RunUpdate();
-    for (FrameSystem* s : systems_) s->AfterUpdate();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
     routines.ResumeFramePass();
     world.RunLateUpdate();
-    for (FrameSystem* s : systems_) s->Render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     routines.ResumeEndOfFramePass();
     world.RunDueDestroys(Time::time());
     world.EndFrame();

@@ -111,4 +111,31 @@ TEST(FrameLoopTest, PhasesRunInTheDocumentedOrder) {
                                              "routine", "late", "render", "end-of-frame"}));
 }
 
+TEST(FrameLoopTest, ASystemAddedWhileTheSystemsTickJoinsFromItsPhaseOn) {
+    struct Joiner : FrameSystem {
+        std::vector<FrameSystem*>* newcomers = nullptr;
+        int steps = 0;
+        void PhysicsStep(float) override {
+            ++steps;
+            for (FrameSystem* s : *newcomers) FrameLoop::AddSystem(s);  // enough to move the list in memory
+        }
+    };
+    struct Newcomer : FrameSystem {
+        int steps = 0;
+        void PhysicsStep(float) override { ++steps; }
+    };
+    Harness harness{{.scene = "EngineTest"}};
+    std::vector<Newcomer> crowd(64);
+    std::vector<FrameSystem*> newcomers;
+    for (Newcomer& n : crowd) newcomers.push_back(&n);
+    Joiner joiner;
+    joiner.newcomers = &newcomers;
+    FrameLoop::AddSystem(&joiner);
+    harness.Step(3);
+    FrameLoop::RemoveSystem(&joiner);
+    for (FrameSystem* s : newcomers) FrameLoop::RemoveSystem(s);
+    ASSERT_GT(joiner.steps, 0);
+    EXPECT_EQ(crowd.back().steps, joiner.steps) << "ticked in the very step it joined";
+}
+
 }  // namespace

@@ -1,0 +1,86 @@
+#include "services/ReleaseSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/FileIO.h"
+#include "engine/prefs/Paths.h"
+#include "engine/scene/Resources.h"
+
+namespace game {
+
+namespace {
+// Ids and keys are letters and digits as services issue them; anything else is a typo worth a line.
+bool PlainId(const std::string& text) {
+    return !text.empty() && text.size() <= 64 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+void TakeId(std::string& into, const std::string& value, const char* name, const std::string& from,
+            bool secret) {
+    if (PlainId(value)) {
+        into = value;
+        return;
+    }
+    engine::Log::Error("Settings: {} in {} is not letters and digits ('{}'); keeping the one before", name,
+                       from, secret ? ReleaseSettings::Masked(value) : value);
+}
+
+bool Switch(std::string text, bool fallback) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (text == "0" || text == "off" || text == "false" || text == "no") return false;
+    if (text == "1" || text == "on" || text == "true" || text == "yes") return true;
+    return fallback;
+}
+
+void TakeDocument(ReleaseSettings& settings, const std::string& text, const std::string& from) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Error("Settings: {} is not a JSON object; its settings are ignored", from);
+        return;
+    }
+    auto id = [&](const char* member, std::string& into, bool secret) {
+        if (!doc.contains(member)) return;
+        if (doc[member].is_string())
+            TakeId(into, doc[member].get<std::string>(), member, from, secret);
+        else
+            engine::Log::Error("Settings: {} in {} is not a text; keeping the one before", member, from);
+    };
+    id("leaderboardId", settings.leaderboardId, false);
+    id("adsAppKey", settings.adsAppKey, true);
+    if (doc.contains("ads")) {
+        if (doc["ads"].is_boolean())
+            settings.ads = doc["ads"].get<bool>();
+        else
+            engine::Log::Error("Settings: ads in {} is not true or false; keeping the one before", from);
+    }
+}
+}  // namespace
+
+ReleaseSettings ReleaseSettings::Load() {
+    ReleaseSettings settings;
+    if (auto packed = engine::Resources::LoadText("Settings/Release"))
+        TakeDocument(settings, packed->text, "the packed release settings");
+    else
+        engine::Log::Error("Settings: the packed release settings (Settings/Release) are missing");
+    const auto file = engine::Paths::configPath() / "settings.json";
+    if (!engine::Paths::configPath().empty() && engine::FileExists(file))
+        if (auto text = engine::ReadFile(file)) TakeDocument(settings, *text, file.string());
+    if (const char* id = std::getenv("GRUMPEL_LEADERBOARD_ID"))
+        TakeId(settings.leaderboardId, id, "GRUMPEL_LEADERBOARD_ID", "the environment", false);
+    if (const char* key = std::getenv("GRUMPEL_ADS_APP_KEY"))
+        TakeId(settings.adsAppKey, key, "GRUMPEL_ADS_APP_KEY", "the environment", true);
+    if (const char* ads = std::getenv("GRUMPEL_ADS")) settings.ads = Switch(ads, settings.ads);
+    if (noAdsFromCommandLine) settings.ads = false;
+    return settings;
+}
+
+std::string ReleaseSettings::Masked(std::string_view key) {
+    if (key.size() <= 4) return std::string(key.size(), '*');
+    return std::string(key.substr(0, 2)) + std::string(key.size() - 2, '*');
+}
+
+}  // namespace game
