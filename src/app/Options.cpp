@@ -11,12 +11,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     Options& o = result.options;
     std::string logLevel = "info";
-    std::string dataDir, cacheDir, assetsDir, window, screenshot, levels;
+    std::string dataDir, cacheDir, configDir, assetsDir, window, screenshot, levels;
 
     CLI::App cli{"Grumpel Mate: swipe up to feed the grumpel.", "grumpel"};
     cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
     cli.add_option("--data-dir", dataDir, "Folder for player data and preferences (default: XDG data home)");
     cli.add_option("--cache-dir", cacheDir, "Folder for temporary files (default: XDG cache home)");
+    cli.add_option("--config-dir", configDir, "Folder of the user's settings.json (default: XDG config home)");
     cli.add_option("--assets", assetsDir, "Folder of packed assets (default: found beside the program)");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
@@ -31,6 +32,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--level", o.startLevel, "Start level N as soon as the main menu shows (for play-testing)")
         ->check(CLI::Range(1, 9999));
     cli.add_option("--levels", levels, "Levels to autoplay, A-B or one number")->default_str("1-1");
+    cli.add_flag("--no-ads", o.noAds, "Turn the advertising service off: no ad is ever ready");
 
     try {
         cli.parse(argc, argv);
@@ -75,6 +77,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     o.dataDir = dataDir;
     o.cacheDir = cacheDir;
+    o.configDir = configDir;
     o.assetsDir = assetsDir;
     o.screenshot = screenshot;
     return result;

@@ -15,6 +15,7 @@ struct Options {
     bool headless = false;
     std::filesystem::path dataDir;
     std::filesystem::path cacheDir;
+    std::filesystem::path configDir;
     std::filesystem::path assetsDir;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
@@ -26,6 +27,7 @@ struct Options {
     bool autoplay = false;
     std::pair<int, int> levels{1, 1};  // --levels A-B, first and last level to autoplay
     std::optional<int> startLevel;     // --level N: straight into level N, for play-testing
+    bool noAds = false;                // --no-ads: the advertising service stays off
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).

@@ -16,6 +16,7 @@
 #include "engine/gfx/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "services/ReleaseSettings.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     runtime.headless = o.headless;
     runtime.dataDir = o.dataDir;
     runtime.cacheDir = o.cacheDir;
+    runtime.configDir = o.configDir;
     runtime.assetsDir = o.assetsDir;
     runtime.executableDir = ExecutableDir(argv[0]);
     runtime.seed = o.seed;
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    game::ReleaseSettings::noAdsFromCommandLine = o.noAds;
     content::RegisterContent();
     if (!engine::SceneManager::LoadScene(content::kStartupScene)) {
         engine::Runtime::Shutdown();

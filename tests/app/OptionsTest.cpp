@@ -12,12 +12,14 @@ app::ParsedCommandLine Parse(std::vector<const char*> args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    auto p = Parse({"--headless", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--frames", "10", "--seed",
-                    "7", "--log-level", "ERROR"});
+    auto p = Parse({"--headless", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--config-dir", "/tmp/s",
+                    "--frames", "10", "--seed", "7", "--log-level", "ERROR", "--no-ads"});
     ASSERT_FALSE(p.exitCode) << p.message;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.dataDir, "/tmp/d");
     EXPECT_EQ(p.options.cacheDir, "/tmp/c");
+    EXPECT_EQ(p.options.configDir, "/tmp/s");
+    EXPECT_TRUE(p.options.noAds);
     EXPECT_EQ(p.options.frames, 10);
     EXPECT_EQ(p.options.seed, 7u);
     EXPECT_EQ(p.options.logLevel, engine::LogLevel::Error);
