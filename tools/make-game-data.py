@@ -30,14 +30,16 @@ LEVELS = [
     (6, "1,2,3,4,5,6,7", 2.0, 1900, 1.5, 10, 9, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "NA"),
 ]
 
+# The names are the keys of the shop's description table (src/ui/ShopUIPanel.cpp), spelt as it spells them;
+# players read the titles of that table, and the names only in the shop's messages.
 ABILITIES = [
     # key, name, duration, flags
-    ("StreakMultiplier", "Streak Boost", 10, {}),
-    ("VaccumInhaler", "Food Whirlwind", 10, {"Magnet": True}),
-    ("BarometerReduction", "Mood Reset", 3, {"RedZoneShrink": True}),
-    ("FreezMove", "Freeze", 10, {"FreezMovement": True}),
-    ("BullsEye", "Bull's-eye", 10, {"TeleportCharacter": True}),
-    ("FeedTheAnimal", "Feed the Animals", 10, {}),
+    ("StreakMultiplier", "Streak Multiplier", 10, {}),
+    ("VaccumInhaler", "Vacume Inhaler", 10, {"Magnet": True}),
+    ("BarometerReduction", "Barometer Reduction", 3, {"RedZoneShrink": True}),
+    ("FreezMove", "Freez Move", 10, {"FreezMovement": True}),
+    ("BullsEye", "Bulls Eye", 10, {"TeleportCharacter": True}),
+    ("FeedTheAnimal", "Feed The Animal", 10, {}),
 ]
 
 
@@ -90,10 +92,11 @@ def game_data():
 
 
 def shop_data():
+    # Coin packs show their price with its label (the currency's picture is only on ability offers).
     items = [
-        {"Cost": 1, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 500, "localCurrency": ""},
-        {"Cost": 3, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 2000, "localCurrency": ""},
-        {"Cost": 5, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 4000, "localCurrency": ""},
+        {"Cost": 1, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 500, "localCurrency": "Gem"},
+        {"Cost": 3, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 2000, "localCurrency": "Gems"},
+        {"Cost": 5, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 4000, "localCurrency": "Gems"},
     ]
     prices = {"StreakMultiplier": 300, "VaccumInhaler": 400, "BarometerReduction": 250, "FreezMove": 350,
               "BullsEye": 500}

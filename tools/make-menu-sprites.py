@@ -28,6 +28,11 @@ Menu/
                                 for dark plum digits (centre line y = 64).
     Coin.png           128x128  the coin alone, centre (64, 66), radius 50 plus a 7 px outline.
     Gem.png            128x128  the gem alone, centred at (64, 66).
+    Tab.png            256x160  sliced, border (72, 72, 72, 72). The candy button's shape in near-white, for a
+                                shop tab: the code tints it with the tab's colour (the outline darkens, the
+                                face takes the colour).
+    Slot.png           256x192  sliced, border (64, 64, 64, 64). A shop offer's plate: white to pale lilac,
+                                body x 12..244, y 16..180, corner radius 40, a 6 px plum outline, shadow below.
     IconPlay.png       128x128  icons: a white glyph with the plum outline and a soft shadow, no base, about
     IconSettings.png   128x128  100 px across, centred near (64, 66); shown on a button left of its word.
     IconShop.png       128x128  Play: triangle. Settings: gear. Shop: shopping bag. Trophy: cup. Camera.
@@ -52,6 +57,9 @@ Menu/
     MascotAngry.png    512x512  the same head, angry: brows down, red cheeks, mouth shut in a zigzag.
     MascotHappy.png    512x512  the same head, happy: closed smiling eyes, big smile.
                                 The head: centre (228, 222), radius 168 plus a 10 px outline; ears and tuft above.
+
+Coins.png            192x192  a shop picture: three coins, two behind and one in front (centre (96, 74)).
+Gems.png             192x192  a shop picture: three gems, pink and violet behind, teal in front.
 
 Standard library only (spritekit.py beside this file). The output is committed, so builds never run this. The
 pictures are drawn in parallel processes; the output is the same on every run.
@@ -111,6 +119,23 @@ def button(colour):
     # A thin shade where the face meets the lip, following the face's lower edge.
     c.paint(subtract(face, translate(face, 0, 4)), darker(colour, 0.18), 0.6)
     c.paint(pill(34, 122, 222, 136), WHITE, 0.45)
+    return c
+
+
+def tab():
+    return button((0.97, 0.96, 0.98))
+
+
+def slot():
+    c = Canvas(256, 192)
+    body = box(12, 16, 244, 180, 40)
+    outer = offset(body, 6)
+    shadow(c, outer, drop=4, soft=6)
+    c.paint(outer, PLUM)
+    c.paint(body, vertical(16, (0.93, 0.89, 0.97), 180, WHITE))
+    inner = offset(body, -4)
+    c.paint(subtract(inner, translate(inner, 0, -7)), WHITE, 0.9)
+    c.paint(subtract(body, translate(body, 0, 6)), (0.82, 0.76, 0.90), 0.7)
     return c
 
 
@@ -228,6 +253,22 @@ def coin_alone():
 def gem_alone():
     c = Canvas(128, 128)
     gem(c, 64, 70, 54)
+    return c
+
+
+def coins_pile():
+    c = Canvas(192, 192)
+    coin(c, 66, 112, 44)
+    coin(c, 126, 112, 44)
+    coin(c, 96, 74, 56)
+    return c
+
+
+def gems_cluster():
+    c = Canvas(192, 192)
+    gem(c, 58, 116, 40, (0.96, 0.36, 0.62))
+    gem(c, 134, 116, 40, (0.62, 0.42, 0.94))
+    gem(c, 96, 82, 56)
     return c
 
 
@@ -562,6 +603,10 @@ def mascot_happy():
 PICTURES = {
     **{"Menu/Button" + name: (lambda col=col: button(col)) for name, col in BUTTONS.items()},
     "Menu/Card": card,
+    "Menu/Tab": tab,
+    "Menu/Slot": slot,
+    "Coins": coins_pile,
+    "Gems": gems_cluster,
     "Menu/Ribbon": ribbon,
     "Menu/CoinBadge": coin_badge,
     "Menu/GemBadge": gem_badge,

@@ -11,19 +11,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     Options& o = result.options;
     std::string logLevel = "info";
-    std::string dataDir, cacheDir, configDir, assetsDir, window, screenshot, levels;
+    std::string dataDir, cacheDir, configDir, assetsDir, window, screenshot, levels, safeArea;
 
     CLI::App cli{"Grumpel Mate: swipe up to feed the grumpel.", "grumpel"};
     cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
     cli.add_option("--data-dir", dataDir, "Folder for player data and preferences (default: XDG data home)");
     cli.add_option("--cache-dir", cacheDir, "Folder for temporary files (default: XDG cache home)");
-    cli.add_option("--config-dir", configDir, "Folder of the user's settings.json (default: XDG config home)");
+    cli.add_option("--config-dir", configDir,
+                   "Folder of the user's settings.json (default: XDG config home)");
     cli.add_option("--assets", assetsDir, "Folder of packed assets (default: found beside the program)");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Seed of the random generator, for runs that replay exactly");
     cli.add_option("--log-level", logLevel, "One of debug, info, error, off")->default_str("info");
     cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT")->default_str("540x960");
+    cli.add_option("--safe-area", safeArea,
+                   "Simulate a phone's notches: the free part of the window, X,Y,WIDTH,HEIGHT in pixels from "
+                   "the bottom left (default: the whole window)");
     cli.add_option("--screenshot", screenshot,
                    "Write the last frame as PNG to FILE (needs --frames or --seconds)");
 
@@ -48,6 +52,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                            "'" + window + "' is not WIDTHxHEIGHT with sides of 1 to 16384");
             o.windowWidth = size->first;
             o.windowHeight = size->second;
+        }
+        if (!safeArea.empty()) {
+            auto area = ParseSafeArea(safeArea);
+            if (!area || area->xMax() > static_cast<float>(o.windowWidth) ||
+                area->yMax() > static_cast<float>(o.windowHeight))
+                throw CLI::ValidationError("--safe-area", "'" + safeArea +
+                                                              "' is not X,Y,WIDTH,HEIGHT inside the " +
+                                                              std::to_string(o.windowWidth) + "x" +
+                                                              std::to_string(o.windowHeight) + " window");
+            o.safeArea = area;
         }
         if (!levels.empty()) {
             if (!o.autoplay) throw CLI::ValidationError("--levels", "only means something with --autoplay");
@@ -91,6 +105,32 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
     auto [afterH, eh] = std::from_chars(afterW + 1, end, h);
     if (eh != std::errc{} || afterH != end || w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
     return std::pair{w, h};
+}
+
+std::optional<engine::Rect> ParseSafeArea(std::string_view text) {
+    float v[4] = {};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (at == end || *at != ',') return std::nullopt;
+            ++at;
+        }
+        auto [next, error] = std::from_chars(at, end, v[i]);
+        if (error != std::errc{} || !std::isfinite(v[i]) || v[i] < 0) return std::nullopt;
+        at = next;
+    }
+    if (at != end || v[2] <= 0 || v[3] <= 0) return std::nullopt;
+    return engine::Rect{v[0], v[1], v[2], v[3]};
+}
+
+engine::Rect SafeAreaFor(const Options& options, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (!options.safeArea) return {0, 0, w, h};
+    const engine::Rect& a = *options.safeArea;
+    const float right = static_cast<float>(options.windowWidth) - a.xMax();
+    const float top = static_cast<float>(options.windowHeight) - a.yMax();
+    return {a.x, a.y, std::max(w - a.x - right, 0.0f), std::max(h - a.y - top, 0.0f)};
 }
 
 std::optional<std::pair<int, int>> ParseLevelRange(std::string_view text) {

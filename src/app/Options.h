@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/gfx/Color.h"
 #include "engine/log/Log.h"
 
 namespace app {
@@ -25,9 +26,10 @@ struct Options {
     int windowHeight = 960;
     std::filesystem::path screenshot;  // written after the last frame of --frames/--seconds
     bool autoplay = false;
-    std::pair<int, int> levels{1, 1};  // --levels A-B, first and last level to autoplay
-    std::optional<int> startLevel;     // --level N: straight into level N, for play-testing
-    bool noAds = false;                // --no-ads: the advertising service stays off
+    std::pair<int, int> levels{1, 1};      // --levels A-B, first and last level to autoplay
+    std::optional<int> startLevel;         // --level N: straight into level N, for play-testing
+    bool noAds = false;                    // --no-ads: the advertising service stays off
+    std::optional<engine::Rect> safeArea;  // --safe-area X,Y,W,H: a phone's notch-free part of the window
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).
@@ -41,6 +43,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 /// "540x960" as (540, 960); nullopt unless both sides are 1 to 16384.
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
+
+/// "0,44,540,1082" as the rectangle at (0, 44) of 540 x 1082; nullopt unless four numbers, none negative,
+/// the size above zero.
+std::optional<engine::Rect> ParseSafeArea(std::string_view text);
+/// The safe area of the options for a screen of `width` x `height` pixels: the strips it leaves at each edge
+/// of the window keep their pixels.
+engine::Rect SafeAreaFor(const Options& options, int width, int height);
 
 /// "3" as (3, 3), "1-6" as (1, 6); nullopt unless 1 <= A <= B.
 std::optional<std::pair<int, int>> ParseLevelRange(std::string_view text);

@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!o.headless) engine::Log::Info("{}", engine::Window::Describe());
+    if (o.safeArea)
+        engine::Screen::SetSafeArea(app::SafeAreaFor(o, engine::Screen::width(), engine::Screen::height()));
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

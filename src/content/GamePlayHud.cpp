@@ -6,6 +6,7 @@
 #include "ui/DestroyAlert.h"
 #include "ui/DestroyScore.h"
 #include "ui/GamePlayUIPanel.h"
+#include "ui/SafeAreaBounds.h"
 
 namespace content {
 
@@ -80,6 +81,7 @@ void BuildAbilityControls(GameObject& root, game::GamePlayUIPanel& hud) {
 
 void BuildHud(GameObject& root) {
     Fill(root);
+    root.AddComponent<game::SafeAreaBounds>();
     auto& hud = root.AddComponent<game::GamePlayUIPanel>();
     hud.ScoreText = &Badge("Score", root.transform(), -24, "Sprites/HUD/ScoreBadge", "0");
     hud.TargetText = &Badge("Target", root.transform(), -136, "Sprites/HUD/TargetBadge", "0");

@@ -1,4 +1,5 @@
-// The full-screen menus: the main menu and the level selection with its rows and level buttons.
+// The full-screen menus: the main menu, the level selection with its rows and level buttons, and the shop
+// with its tabs and offers.
 #include <string>
 
 #include "content/Content.h"
@@ -11,6 +12,12 @@
 #include "ui/LevelSelectionUIPanel.h"
 #include "ui/LevelUIItem.h"
 #include "ui/MainMenuUIPanel.h"
+#include "ui/PopUp.h"
+#include "ui/PopupDescribe.h"
+#include "ui/SafeAreaBounds.h"
+#include "ui/ShopItem.h"
+#include "ui/ShopUIPanel.h"
+#include "ui/TabItem.h"
 
 namespace content {
 
@@ -32,6 +39,7 @@ engine::Text& Balance(const char* name, engine::Transform& parent, Vec2 anchor, 
 
 void BuildMainMenu(GameObject& root) {
     Backdrop(root);
+    root.AddComponent<game::SafeAreaBounds>();
     auto& menu = root.AddComponent<game::MainMenuUIPanel>();
     auto& screen = root.transform();
     menu.coinText = &Balance("Coins", screen, {0, 1}, {30, -40}, "Sprites/Menu/CoinBadge");
@@ -56,28 +64,35 @@ void BuildMainMenu(GameObject& root) {
                 Call(menu, &game::MainMenuUIPanel::OnAvtarCapture));
 }
 
-void BuildLevelSelection(GameObject& root) {
-    Backdrop(root);
-    auto& panel = root.AddComponent<game::LevelSelectionUIPanel>();
-    auto& screen = root.transform();
-    ScreenHeader(root, "Levels", Call(panel, &game::LevelSelectionUIPanel::OnBackPressed));
-
-    // The grid scrolls inside the screen below the title.
-    auto& view = Element("Scroll", screen, {{0.5f, 0}, {0, 0}, {1080, 1680}, {0.5f, 0}});
+// A scrolling column under `view` (which it masks); returns the column, laid out from its top.
+engine::RectTransform& ScrollColumn(GameObject& view, float width, float spacing) {
     view.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});  // catches drags between the buttons
     view.AddComponent<engine::RectMask2D>();
     auto& scroll = view.AddComponent<engine::ScrollRect>();
-    auto& content = Element("Content", view.transform(), {{0.5f, 1}, {0, 0}, {1000, 0}, {0.5f, 1}});
+    auto& content = Element("Content", view.transform(), {{0.5f, 1}, {0, 0}, {width, 0}, {0.5f, 1}});
     auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
-    column.spacing = 36;
+    column.spacing = spacing;
     column.padding.top = 20;
     column.padding.bottom = 60;
     column.childAlignment = engine::TextAnchor::UpperCenter;
     column.childForceExpandHeight = false;
     content.AddComponent<engine::ContentSizeFitter>().verticalFit =
         engine::ContentSizeFitter::FitMode::PreferredSize;
-    scroll.SetContent(engine::RectTransform::Of(content));
-    panel.Content = engine::RectTransform::Of(content);
+    auto* rect = engine::RectTransform::Of(content);
+    scroll.SetContent(rect);
+    return *rect;
+}
+
+void BuildLevelSelection(GameObject& root) {
+    Backdrop(root);
+    root.AddComponent<game::SafeAreaBounds>();
+    auto& panel = root.AddComponent<game::LevelSelectionUIPanel>();
+    auto& screen = root.transform();
+    ScreenHeader(root, "Levels", Call(panel, &game::LevelSelectionUIPanel::OnBackPressed));
+
+    // The grid scrolls inside the screen below the title.
+    auto& view = Element("Scroll", screen, {{0.5f, 0}, {0, 0}, {1080, 1680}, {0.5f, 0}});
+    panel.Content = &ScrollColumn(view, 1000, 36);
     panel.LevelRowPrefab = engine::Template::Find("UI/LevelRow");
 }
 
@@ -120,6 +135,102 @@ void BuildLevelItem(GameObject& root) {
     lock.SetActive(false);
     item.lockImage = &lock;
 }
+// The shop, top down: the header, both balances, the tab bar, and the offers on a card that reaches to the
+// bottom of the screen, whatever its height.
+void BuildShop(GameObject& root) {
+    Backdrop(root);
+    root.AddComponent<game::SafeAreaBounds>();
+    auto& shop = root.AddComponent<game::ShopUIPanel>();
+    auto& screen = root.transform();
+    ScreenHeader(root, "Shop", Call(shop, &game::ShopUIPanel::OnBackPressed));
+    shop.coinText = &Balance("Coins", screen, {0.5f, 1}, {-225, -230}, "Sprites/Menu/CoinBadge");
+    shop.GemsText = &Balance("Gems", screen, {0.5f, 1}, {225, -230}, "Sprites/Menu/GemBadge");
+
+    auto& tabs = Element("Tabs", screen, {{0.5f, 1}, {0, -395}, {960, 140}, {0.5f, 1}});
+    auto& row = tabs.AddComponent<engine::HorizontalLayoutGroup>();
+    row.spacing = 30;
+    row.childAlignment = engine::TextAnchor::MiddleCenter;
+    row.childForceExpandWidth = false;
+    row.childForceExpandHeight = false;
+    shop.TabBtnPanel = engine::RectTransform::Of(tabs);
+    shop.TabItemPrefab = engine::Template::Find("UI/ShopTab");
+    shop.UnSelectedBgColor = {0.86f, 0.80f, 0.94f, 1};
+    shop.UnSelectedTitleColor = ui_colors::kInk;
+    shop.SelectedBgColor = ui_colors::kStreakOrange;
+    shop.SelectedTitleColor = ui_colors::kCream;
+
+    constexpr float kTop = 565, kBottom = 40;
+    auto& board = SlicedPicture("Board", screen, {}, "Sprites/Menu/Card", {96, 96, 96, 96});
+    if (!board.sprite()) board.SetColor(ui_colors::kCream);
+    auto* boardRect = engine::RectTransform::Of(board.gameObject());
+    boardRect->SetAnchorMin({0.5f, 0});
+    boardRect->SetAnchorMax({0.5f, 1});
+    boardRect->SetPivot({0.5f, 1});
+    boardRect->SetSizeDelta({1000, -(kTop + kBottom)});
+    boardRect->SetAnchoredPosition({0, -kTop});
+    auto& view = Element("Offers", board.transform(), {});
+    Fill(view, 30);
+    shop.TabContents = &ScrollColumn(view, 920, 24);
+    shop.ShopItemPrefab = engine::Template::Find("UI/ShopItem");
+
+    // The description first, so that a message about it shows over it.
+    auto& describe = Element("PopupDescribe", screen, {});
+    shop.popUpDescribe = &DescriptionBox(describe, Call(shop, &game::ShopUIPanel::onPopupConfirm));
+    describe.SetActive(false);
+    auto& message = Element("PopUp", screen, {});
+    shop.popUp = &MessageBox(message);
+    message.SetActive(false);
+}
+
+void BuildShopTab(GameObject& root) {
+    engine::RectTransform::Of(root)->SetSizeDelta({420, 130});
+    auto& item = root.AddComponent<game::TabItem>();
+    auto& face = root.AddComponent<engine::Image>();
+    if (auto picture = engine::Sprite::Load("Sprites/Menu/Tab")) {
+        picture->SetBorder({72, 72, 72, 72});
+        face.SetSprite(std::move(picture));
+    }
+    face.SetType(engine::Image::Type::Sliced);
+    item.TabTitleBg = &face;
+    item.TabBtn = &root.AddComponent<engine::Button>();
+    item.TabTitle = &Label("Title", root.transform(), {{0.5f, 0.5f}, {0, 8}, {400, 110}}, "", 58);
+}
+
+// An offer: what it gives on the left, how many beside it, and the price on a green plate on the right (the
+// currency's picture before an ability's price, the price's label after a coin pack's). The whole plate is
+// the button.
+void BuildShopItem(GameObject& root) {
+    engine::RectTransform::Of(root)->SetSizeDelta({920, 200});
+    auto& offer = root.AddComponent<game::ShopItem>();
+    auto& plate = root.AddComponent<engine::Image>();
+    if (auto picture = engine::Sprite::Load("Sprites/Menu/Slot")) {
+        picture->SetBorder({64, 64, 64, 64});
+        plate.SetSprite(std::move(picture));
+    }
+    plate.SetType(engine::Image::Type::Sliced);
+    offer.TabBtn = &root.AddComponent<engine::Button>();
+    auto& box = root.transform();
+    offer.BuyItem = &Picture("Goods", box, {{0, 0.5f}, {36, 4}, {160, 160}, {0, 0.5f}}, "");
+    offer.BuyItem->SetRaycastTarget(false);
+    offer.ValueText = &Label("Value", box, {{0, 0.5f}, {220, 6}, {300, 110}, {0, 0.5f}}, "", 68,
+                             ui_colors::kInk, engine::TextAnchor::MiddleLeft);
+
+    auto& price = SlicedPicture("Price", box, {{1, 0.5f}, {-30, 4}, {330, 140}, {1, 0.5f}},
+                                "Sprites/Menu/ButtonGreen", {72, 72, 72, 72});
+    price.SetRaycastTarget(false);
+    auto& line = Element("Line", price.transform(), {{0.5f, 0.5f}, {0, 8}, {300, 100}});
+    auto& items = line.AddComponent<engine::HorizontalLayoutGroup>();
+    items.spacing = 14;
+    items.childAlignment = engine::TextAnchor::MiddleCenter;
+    items.childControlWidth = true;  // each part as wide as it needs, the row centred on the plate
+    items.childForceExpandWidth = false;
+    items.childForceExpandHeight = false;
+    offer.SellItem = &Picture("Currency", line.transform(), {{0, 0.5f}, {0, 0}, {84, 84}}, "");
+    offer.SellItem->SetRaycastTarget(false);
+    offer.CostText = &ShadowLabel("Cost", line.transform(), {{0, 0.5f}, {0, 0}, {160, 90}}, "", 60);
+    offer.currencyTxt =
+        &ShadowLabel("CurrencyLabel", line.transform(), {{0, 0.5f}, {0, 0}, {140, 90}}, "", 48);
+}
 }  // namespace
 
 void RegisterMenuScreens() {
@@ -127,6 +238,9 @@ void RegisterMenuScreens() {
     RegisterUiTemplate("UI/LevelSelection", BuildLevelSelection);
     RegisterUiTemplate("UI/LevelRow", BuildLevelRow);
     RegisterUiTemplate("UI/LevelItem", BuildLevelItem);
+    RegisterUiTemplate("UI/ShopTab", BuildShopTab);
+    RegisterUiTemplate("UI/ShopItem", BuildShopItem);
+    RegisterUiTemplate("UI/Shop", BuildShop);
 }
 
 }  // namespace content

@@ -12,6 +12,11 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Template.h"
 
+namespace game {
+class PopUp;
+class PopupDescribe;
+}  // namespace game
+
 namespace content {
 
 /// Where a UI element sits in its parent: anchored at one point of the parent (fractions, (0, 0) its lower
@@ -89,5 +94,12 @@ void ScreenHeader(engine::GameObject& root, const char* title, std::function<voi
 /// A card in the middle of a dimmed screen with `title` on a ribbon across its top (none when empty); the
 /// card's children are laid out from its top.
 engine::Transform& Card(engine::GameObject& root, const char* title, float height);
+
+// Built with the other cards (UiTemplates.cpp); screens that hold their own boxes build them on a child.
+/// The message box over the whole of `root`, hidden by its OK button ("Close").
+game::PopUp& MessageBox(engine::GameObject& root);
+/// The titled description box over the whole of `root`: a close button ("Dismiss") and a confirm button
+/// ("Confirm") that calls `onConfirm`.
+game::PopupDescribe& DescriptionBox(engine::GameObject& root, std::function<void()> onConfirm);
 
 }  // namespace content

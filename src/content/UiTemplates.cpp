@@ -15,7 +15,7 @@
 #include "ui/PauseUIPanel.h"
 #include "ui/PopUp.h"
 #include "ui/PopupDescribe.h"
-#include "ui/ShopUIPanel.h"
+#include "ui/SafeAreaBounds.h"
 #include "ui/UIManager.h"
 #include "ui/WaitingLoader.h"
 
@@ -58,6 +58,7 @@ void Switches(Transform& card, game::PauseUIPanel& panel, float top) {
 
 void BuildPause(GameObject& root) {
     auto& card = Card(root, "Paused", 1140);
+    root.AddComponent<game::SafeAreaBounds>();
     auto& panel = root.AddComponent<game::PauseUIPanel>();
     PictureButton("Exit", card, {{1, 1}, {-36, -36}, {130, 130}, {1, 1}}, "Sprites/Menu/Close",
                   Call(panel, &game::PauseUIPanel::Exit));
@@ -72,6 +73,7 @@ void BuildPause(GameObject& root) {
 
 void BuildSettings(GameObject& root) {
     auto& card = Card(root, "Settings", 780);
+    root.AddComponent<game::SafeAreaBounds>();
     auto& panel = root.AddComponent<game::PauseUIPanel>();
     Switches(card, panel, 180);
     CandyButton("Close", card, Under(560, kWide), "Close", "Green", {},
@@ -82,6 +84,7 @@ void BuildSettings(GameObject& root) {
 
 void BuildGameOver(GameObject& root) {
     auto& card = Card(root, "Game Over", 1000);
+    root.AddComponent<game::SafeAreaBounds>();
     auto& panel = root.AddComponent<game::GameOverUIPanel>();
     Picture("Mascot", card, Under(130, {380, 380}), "Sprites/Menu/MascotAngry").SetRaycastTarget(false);
     Label("Mood", card, Under(500, {760, 80}), "Too grumpy to eat!", 54);
@@ -93,6 +96,7 @@ void BuildGameOver(GameObject& root) {
 
 void BuildLevelComplete(GameObject& root) {
     auto& card = Card(root, "Well Fed!", 1360);
+    root.AddComponent<game::SafeAreaBounds>();
     auto& panel = root.AddComponent<game::LevelCompleteUIPanel>();
     panel.Level = &Label("Level", card, Under(150, {760, 80}), "", 58);
     for (int i = 0; i < 3; ++i) {
@@ -138,22 +142,6 @@ void BuildCameraPopup(GameObject& root) {
         &CandyButton("Negative", card, {{0.5f, 0}, {195, 60}, half, {0.5f, 0}}, "No", "Orange");
 }
 
-void BuildPopUp(GameObject& root) {
-    auto& card = Card(root, "", 560);
-    auto& popUp = root.AddComponent<game::PopUp>();
-    popUp.AlertText = &Paragraph("Alert", card, Under(60, {760, 280}), "", 52);
-    CandyButton("Close", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "OK", "Green", {},
-                Call(popUp, &game::PopUp::CloseButton));
-}
-
-void BuildPopupDescribe(GameObject& root) {
-    auto& card = Card(root, "", 720);
-    auto& box = root.AddComponent<game::PopupDescribe>();
-    box.TitleText = &Label("Title", card, Under(50, {760, 120}), "", 76);
-    box.AlertText = &Paragraph("Alert", card, Under(190, {760, 300}), "", 48);
-    CandyButton("Confirm", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "OK", "Green");
-}
-
 void BuildWaitingLoader(GameObject& root) {
     Fill(root);
     root.AddComponent<engine::Image>().SetColor(
@@ -187,22 +175,36 @@ void BuildAvatarCaptureStandIn(GameObject& root) {
 }
 }  // namespace
 
+game::PopUp& MessageBox(GameObject& root) {
+    auto& card = Card(root, "", 560);
+    auto& popUp = root.AddComponent<game::PopUp>();
+    popUp.AlertText = &Paragraph("Alert", card, Under(60, {760, 280}), "", 52);
+    CandyButton("Close", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "OK", "Green", {},
+                Call(popUp, &game::PopUp::CloseButton));
+    return popUp;
+}
+
+game::PopupDescribe& DescriptionBox(GameObject& root, std::function<void()> onConfirm) {
+    auto& card = Card(root, "", 720);
+    auto& box = root.AddComponent<game::PopupDescribe>();
+    PictureButton("Dismiss", card, {{1, 1}, {-36, -36}, {130, 130}, {1, 1}}, "Sprites/Menu/Close",
+                  Call(box, &game::PopupDescribe::CloseButton));
+    box.TitleText = &Label("Title", card, Under(50, {600, 120}), "", 76);
+    box.AlertText = &Paragraph("Alert", card, Under(190, {760, 300}), "", 48);
+    CandyButton("Confirm", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "Buy", "Green", "Shop",
+                std::move(onConfirm));
+    return box;
+}
+
 void RegisterUiTemplates() {
     RegisterGamePlayHud();
     RegisterUiTemplate("UI/Pause", BuildPause);
     RegisterUiTemplate("UI/Settings", BuildSettings);
     RegisterUiTemplate("UI/GameOver", BuildGameOver);
     RegisterUiTemplate("UI/LevelComplete", BuildLevelComplete);
-    // The shop's goods arrive with the shop; until then it says so and leads back.
-    RegisterUiTemplate("UI/Shop", [](GameObject& root) {
-        Backdrop(root);
-        auto& panel = root.AddComponent<game::ShopUIPanel>();
-        ScreenHeader(root, "Shop", Call(panel, &game::ShopUIPanel::OnBackPressed));
-        ShadowLabel("Soon", root.transform(), {{0.5f, 0.6f}, {0, 0}, {900, 140}}, "Opening soon!", 80);
-    });
     RegisterUiTemplate("UI/CameraPopup", BuildCameraPopup);
-    RegisterUiTemplate("UI/PopUp", BuildPopUp);
-    RegisterUiTemplate("UI/PopupDescribe", BuildPopupDescribe);
+    RegisterUiTemplate("UI/PopUp", [](GameObject& root) { MessageBox(root); });
+    RegisterUiTemplate("UI/PopupDescribe", [](GameObject& root) { DescriptionBox(root, {}); });
     RegisterUiTemplate("UI/WaitingLoader", BuildWaitingLoader);
     RegisterUiTemplate("AvatarCapture", BuildAvatarCaptureStandIn);
 }

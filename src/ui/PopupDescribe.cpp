@@ -1,5 +1,7 @@
 #include "ui/PopupDescribe.h"
 
+#include "engine/object/GameObject.h"
+
 namespace game {
 
 void PopupDescribe::ShowAlertText(const std::string& alert) {
@@ -8,6 +10,10 @@ void PopupDescribe::ShowAlertText(const std::string& alert) {
 
 void PopupDescribe::ShowTitleText(const std::string& title) {
     if (TitleText) TitleText->SetText(title);
+}
+
+void PopupDescribe::CloseButton() {
+    gameObject().SetActive(false);
 }
 
 }  // namespace game

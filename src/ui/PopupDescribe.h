@@ -14,6 +14,8 @@ class PopupDescribe : public engine::Component {
 
     void ShowAlertText(const std::string& alert);
     void ShowTitleText(const std::string& title);
+    /// Hides the box without confirming (bound to its close control).
+    void CloseButton();
 };
 
 }  // namespace game

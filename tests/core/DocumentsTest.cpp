@@ -8,6 +8,7 @@
 #include "core/PlayerAttribute.h"
 #include "core/ShopData.h"
 #include "support/Harness.h"
+#include "ui/ShopUIPanel.h"
 
 namespace {
 
@@ -168,9 +169,22 @@ TEST(Documents, PackedDocumentsAreConsistent) {
     EXPECT_GE(data.streak.size(), 3u);
 
     ASSERT_FALSE(shop.ShopItems.empty());
+    auto picture = [](const std::string& path) {
+        return game::Global::LoadAsset<std::shared_ptr<engine::Sprite>>(path) != nullptr;
+    };
     for (const auto& item : shop.ShopItems) {
+        EXPECT_TRUE(picture("Sprites/" + std::string(game::CurrencyKey(item.Currency))))
+            << "currency picture";
         if (item.Key == "Abilities") {
-            EXPECT_NE(data.FindAbility(item.SubKey), nullptr) << item.SubKey;
+            const auto* ability = data.FindAbility(item.SubKey);
+            ASSERT_NE(ability, nullptr) << item.SubKey;
+            EXPECT_TRUE(game::ShopUIPanel::DescriptionFor(ability->Name))
+                << item.SubKey << " is named '" << ability->Name << "', which has no description in the shop";
+            EXPECT_TRUE(picture("Sprites/Abilities/" + item.SubKey)) << item.SubKey;
+        } else {
+            EXPECT_FALSE(item.localCurrency.empty())
+                << item.Key << " " << item.Value << " shows no price label";
+            EXPECT_TRUE(picture("Sprites/" + item.Key)) << item.Key;
         }
     }
 }

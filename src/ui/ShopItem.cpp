@@ -1,0 +1,38 @@
+#include "ui/ShopItem.h"
+
+#include <fmt/format.h>
+
+#include "core/Global.h"
+#include "engine/object/GameObject.h"
+
+namespace game {
+
+void ShopItem::PopulateData(const StoreItem& item, std::function<void(const StoreItem&)> OnClick) {
+    mItem = item;
+    if (TabBtn) {
+        TabBtn->onClick.RemoveAllListeners();
+        TabBtn->onClick.AddListener([self = engine::Ref<ShopItem>(this), OnClick = std::move(OnClick)] {
+            if (self && OnClick) OnClick(self->mItem);
+        });
+    }
+    const bool ability = mItem.Key == "Abilities";
+    gameObject().SetName("Buy" + (ability ? mItem.SubKey : mItem.Key + std::to_string(mItem.Value)));
+    using SpritePtr = std::shared_ptr<engine::Sprite>;
+    const std::string goods = ability ? "Sprites/Abilities/" + mItem.SubKey : "Sprites/" + mItem.Key;
+    if (BuyItem) BuyItem->SetSprite(Global::LoadAsset<SpritePtr>(goods));
+    if (SellItem) {
+        if (ability)
+            SellItem->SetSprite(
+                Global::LoadAsset<SpritePtr>(fmt::format("Sprites/{}", CurrencyKey(mItem.Currency))));
+        SellItem->gameObject().SetActive(ability);
+    }
+    if (currencyTxt) {
+        currencyTxt->gameObject().SetActive(!ability);
+        if (!ability) currencyTxt->SetText(mItem.localCurrency);
+    }
+    // Up to 7 significant digits, no trailing zeros: 100 shows 100, 2.5 shows 2.5.
+    if (CostText) CostText->SetText(fmt::format("{:.7g}", mItem.Cost));
+    if (ValueText) ValueText->SetText(fmt::format("X{}", mItem.Value));
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+
+#include "core/ShopData.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+#include "engine/object/Component.h"
+
+namespace game {
+
+/// One offer of the shop: what the player gets, how many, and its price.
+class ShopItem : public engine::Component {
+  public:
+    engine::Ref<engine::Image> BuyItem;     // scene-set: what the player gets
+    engine::Ref<engine::Image> SellItem;    // scene-set: the currency paid
+    engine::Ref<engine::Text> currencyTxt;  // scene-set
+    engine::Ref<engine::Text> CostText;     // scene-set
+    engine::Ref<engine::Text> ValueText;    // scene-set
+    engine::Ref<engine::Button> TabBtn;     // scene-set: the offer's button
+    StoreItem mItem;
+
+    /// Shows `item` and calls `OnClick(item)` when pressed (its button's only listener).
+    void PopulateData(const StoreItem& item, std::function<void(const StoreItem&)> OnClick);
+};
+
+}  // namespace game
