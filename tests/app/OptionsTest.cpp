@@ -44,7 +44,12 @@ TEST(Options, BadInputGivesOneLineAndCode2) {
                                                {"--autoplay", "--levels", "1-"},
                                                {"--autoplay", "--levels", "a"},
                                                {"--level", "0"},
-                                               {"--autoplay", "--level", "2"}}) {
+                                               {"--autoplay", "--level", "2"},
+                                               {"--safe-area", "0,44,540"},
+                                               {"--safe-area", "0,44,540,0"},
+                                               {"--safe-area", "-1,44,540,900"},
+                                               {"--safe-area", "0,44,540,1082"},  // taller than 540x960
+                                               {"--safe-area", "0;44;540;900"}}) {
         auto p = Parse(args);
         ASSERT_TRUE(p.exitCode) << args[0];
         EXPECT_EQ(*p.exitCode, 2) << args[0];
@@ -62,6 +67,19 @@ TEST(Options, WindowSizeAndScreenshot) {
     auto defaults = Parse({});
     EXPECT_EQ(defaults.options.windowWidth, 540);
     EXPECT_EQ(defaults.options.windowHeight, 960);
+}
+
+// A phone's notch-free part of the window; a resized window keeps the strips it leaves at each edge.
+TEST(Options, SafeAreaInsideTheWindow) {
+    auto p = Parse({"--window", "540x1170", "--safe-area", "0,44,540,1082"});
+    ASSERT_FALSE(p.exitCode) << p.message;
+    ASSERT_TRUE(p.options.safeArea);
+    EXPECT_EQ(*p.options.safeArea, (engine::Rect{0, 44, 540, 1082}));
+    EXPECT_EQ(app::SafeAreaFor(p.options, 540, 1170), (engine::Rect{0, 44, 540, 1082}));
+    EXPECT_EQ(app::SafeAreaFor(p.options, 600, 1300), (engine::Rect{0, 44, 600, 1212}));
+    EXPECT_EQ(app::SafeAreaFor(Parse({}).options, 540, 960), (engine::Rect{0, 0, 540, 960}))
+        << "the whole window";
+    EXPECT_EQ(app::ParseSafeArea("10.5,0,500,900"), (engine::Rect{10.5f, 0, 500, 900}));
 }
 
 TEST(Options, AutoplayLevels) {
