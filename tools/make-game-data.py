@@ -112,7 +112,8 @@ def player_data():
     boosters["StreakMultiplier"] = 1
     levels = [{"LevelID": key, "Unlocked": key == 1, "Stars": 0, "Scores": 0, "BestScore": 0}
               for key, *_ in LEVELS]
-    return {"Boosters": boosters, "PlayerLevels": levels}
+    # Version: the layout of the progress file, so that a later game can bring an older file up to date.
+    return {"Version": 1, "Boosters": boosters, "PlayerLevels": levels}
 
 
 def transition_data():

@@ -42,6 +42,7 @@ void BuildStartupScene() {
     uiManager.LevelCompelteUIPrefab = Template::Find("UI/LevelComplete");
     uiManager.LevelSelectionUIPrefab = Template::Find("UI/LevelSelection");
     uiManager.ShopUIPrefab = Template::Find("UI/Shop");
+    uiManager.MessagePopUp = Template::Find("UI/PopUp");
 
     auto& sound = GameObject::Create("SoundManager");
     auto& soundManager = sound.AddComponent<game::SoundManager>();

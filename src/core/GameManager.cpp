@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
 #include "engine/Runtime.h"
+#include "engine/Saturating.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
@@ -122,16 +123,22 @@ void GameManager::UpdateData() {
     }
     if (const PlayerLevel* stored = Global::GetPlayerLevel(LevelKey)) {
         currentPlayerLevelInfo = stored->GetClone();
-        currentPlayerLevelInfo.Scores = 0;
     } else {
+        // Never play on another level's working copy.
         Log::Error("UpdateData: the player data has no record of level {}", LevelKey);
+        currentPlayerLevelInfo = PlayerLevel(LevelKey, false, 0, 0, 0);
     }
+    currentPlayerLevelInfo.Scores = 0;
     Log::Info("PlayerScore...{}", Global::GetPlayerScore());
 }
 
 void GameManager::OnGamePlay() {
     UpdateData();
-    if (!gameData.FindLevel(LevelKey)) return;  // logged by UpdateData: there is no such level to start
+    // Logged by UpdateData; the player stays in level selection and is told.
+    if (!gameData.FindLevel(LevelKey) || !Global::GetPlayerLevel(LevelKey)) {
+        CannotStartLevel("it is not part of this version of the game");
+        return;
+    }
     StreakCounter = 0;
     playerCurrentStreakValue = 0;
     playerCurrentBurpValue = 0;
@@ -147,7 +154,10 @@ void GameManager::OnGamePlay() {
 engine::Routine GameManager::LoadSceneAdditive(std::string sceneName) {
     auto operation = engine::SceneManager::LoadSceneAsync(sceneName);
     while (!operation->isDone) co_await engine::WaitForEndOfFrame{};
-    if (!operation->error.empty()) co_return;  // logged by the scene manager
+    if (!operation->error.empty()) {
+        CannotStartLevel("its play field is missing");  // the scene manager logged which
+        co_return;
+    }
     UIManager::instance->AdoptSceneCanvas();
     PostLoadSceneOperationsForGamePlay();
 }
@@ -156,6 +166,7 @@ void GameManager::PostLoadSceneOperationsForGamePlay() {
     gameplayObjectClone = engine::GameObject::Find(currentLevelInfo.Scene);
     if (!gameplayObjectClone) {
         Log::Error("The level's scene has no active object named '{}'", currentLevelInfo.Scene);
+        CannotStartLevel("its play field is missing");
         return;
     }
     gameplayObjectClone->SetActive(true);
@@ -164,6 +175,7 @@ void GameManager::PostLoadSceneOperationsForGamePlay() {
     if (!character || !throwMechanism) {
         Log::Error("The level object '{}' needs a CharacterMovement and a ThrowMechanism",
                    currentLevelInfo.Scene);
+        CannotStartLevel("its play field is incomplete");
         return;
     }
     if (character->freezEffect) character->freezEffect->SetActive(false);
@@ -183,6 +195,13 @@ void GameManager::PostLoadSceneOperationsForGamePlay() {
         if (auto* special = engine::GameObject::Find("SpecialCamera"))
             ExtraCamera = special->GetComponent<engine::Camera>();
     }
+}
+
+void GameManager::CannotStartLevel(const std::string& reason) {
+    Log::Error("Level {} cannot start: {}", LevelKey, reason);
+    if (!UIManager::instance) return;
+    UIManager::instance->OnLevelSelection();
+    UIManager::instance->ShowMessage(fmt::format("Level {} cannot be played: {}.", LevelKey, reason));
 }
 
 void GameManager::Restart() {
@@ -224,11 +243,11 @@ void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
     }
     const int lastStep = static_cast<int>(gameData.streak.size()) - 1;
     const GameData::Streak* entry = &gameData.streak[std::min(StreakCounter, lastStep)];
-    const int points = (foodItem ? foodItem->Points : 0) * entry->Multiplier;
+    const int points = engine::SaturatingMul(foodItem ? foodItem->Points : 0, entry->Multiplier);
     UIManager* ui = UIManager::instance.Get();
     if (ui) ui->ShowScoreUp(points);
     if (ui && ui->grumpelMeter) ui->grumpelMeter->OnThrow(true);
-    currentPlayerLevelInfo.Scores += points;
+    currentPlayerLevelInfo.Scores = engine::SaturatingAdd(currentPlayerLevelInfo.Scores, points);
     playerCurrentStreakValue += 1;
     playerCurrentBurpValue += 1;
     if (playerCurrentBurpValue % 3 == 0 && SoundManager::instance)
@@ -278,13 +297,20 @@ void GameManager::DecideLevelComplete() {
     engine::Runtime::ReclaimMemory();
     DeActivateAbility();
     ResetStreak();
-    const int total = engine::PlayerPrefs::GetInt("Score") + currentPlayerLevelInfo.Scores;
+    {
+        // Everything the win changes in the progress file goes out in one save: a crash keeps all or none.
+        Global::SaveScope oneSave;
+        ClearFoodForResultCard();
+        if (UIManager::instance) UIManager::instance->OnLevelComplete();
+        if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
+        GrantAbility(currentLevelInfo.AbilityUnlocked);
+    }
+    // The running total comes after the progress it counts: after a crash it may lag, never run ahead. It
+    // stops at the int limit, and a total that an older game wrapped round below 0 starts again from 0.
+    const int total = engine::SaturatingAdd(std::max(0, engine::PlayerPrefs::GetInt("Score")),
+                                            currentPlayerLevelInfo.Scores);
     engine::PlayerPrefs::SetInt("Score", total);
     if (LeaderboardManager::instance) LeaderboardManager::instance->SubmitScore(total);
-    ClearFoodForResultCard();
-    if (UIManager::instance) UIManager::instance->OnLevelComplete();
-    if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
-    GrantAbility(currentLevelInfo.AbilityUnlocked);
     engine::Time::SetTimeScale(0);
 }
 

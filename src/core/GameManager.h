@@ -121,6 +121,8 @@ class GameManager : public engine::Component {
     void PostLoadSceneOperationsForGamePlay();
     /// Takes the level's food off the field before a result card goes up.
     void ClearFoodForResultCard();
+    /// Keeps the player in level selection with a message instead of an empty screen.
+    void CannotStartLevel(const std::string& reason);
     /// A completed level's ability ("Key~Count"): the count for an ability still locked.
     void GrantAbility(const std::string& unlocked);
     /// Reads a packed document; a missing or broken one stops start-up with one error line.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/GameData.h"
 #include "engine/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/FileIO.h"
@@ -10,16 +11,99 @@
 
 namespace game {
 
+using engine::Log;
+
 namespace {
-std::optional<PlayerAttribute> TryParse(const std::string& text, const std::string& name,
-                                        std::string* problem) {
+
+std::optional<PlayerAttribute> ParseOrNone(const std::string& text, const std::string& name) {
     try {
         return ParseDocument<PlayerAttribute>(text, name);
-    } catch (const DocumentError& error) {
-        if (problem) *problem = error.what();
+    } catch (const DocumentError&) {
         return std::nullopt;
     }
 }
+
+// A progress file serves only when it has what the game needs: a list of levels, each with its number, and
+// the boosters, every member of the right type. Anything less counts as damaged.
+std::string ProblemOf(const std::string& text) {
+    try {
+        const nlohmann::json root = ParseJson(text, "progress");
+        if (!root.is_object()) return "the document must be one JSON object";
+        const auto levels = root.find("PlayerLevels");
+        if (levels == root.end() || !levels->is_array() || levels->empty()) return "it holds no levels";
+        for (const auto& level : *levels)
+            if (!level.is_object() || !level.contains("LevelID")) return "a level has no 'LevelID'";
+        const auto boosters = root.find("Boosters");
+        if (boosters == root.end() || !boosters->is_object()) return "it holds no boosters";
+        ParseDocument<PlayerAttribute>(text, "progress");
+        return {};
+    } catch (const DocumentError& error) {
+        return std::string(error.what()).substr(error.document().size() + 2);
+    }
+}
+
+bool Completed(const PlayerLevel& level) {
+    return level.Scores > 0 || level.BestScore > 0 || level.Stars > 0;
+}
+
+/// The level numbers of the packed design data, in level-selection order (none when it cannot be read: the
+/// game manager then stops start-up and says why).
+std::vector<int> DesignLevelKeys() {
+    std::vector<int> keys;
+    auto text = Global::LoadAsset<engine::TextAsset>("Data/GameData");
+    if (!text) return keys;
+    try {
+        for (const auto& level : ParseDocument<GameData>(text.text, "Data/GameData").LevelInfos)
+            keys.push_back(level.Key);
+    } catch (const DocumentError&) {
+        keys.clear();
+    }
+    return keys;
+}
+
+// Brings stored progress in line with the design data without losing anything: every designed level gets a
+// record (locked, unless the level before it is completed), in design order; records of levels that are no
+// longer designed are kept after them; boosters that the packed data adds come in at their packed value.
+bool Reconcile(PlayerAttribute& data, const PlayerAttribute* packed, const std::vector<int>& design) {
+    bool changed = false;
+    if (data.Version < Global::PlayerDataVersion) {
+        data.Version = Global::PlayerDataVersion;
+        changed = true;
+    }
+    if (packed)
+        for (const auto& [key, count] : packed->Boosters)
+            changed |= data.Boosters.try_emplace(key, count).second;
+
+    std::vector<PlayerLevel> ordered;
+    std::vector<bool> used(data.PlayerLevels.size(), false);
+    for (const int key : design) {
+        std::size_t i = 0;
+        while (i < used.size() && (used[i] || data.PlayerLevels[i].LevelID != key)) ++i;
+        if (i < used.size()) {
+            used[i] = true;
+            ordered.push_back(data.PlayerLevels[i]);
+            continue;
+        }
+        PlayerLevel fresh(key, false, 0, 0, 0);
+        const PlayerLevel* initial = nullptr;
+        if (packed)
+            for (const PlayerLevel& level : packed->PlayerLevels)
+                if (level.LevelID == key && !initial) initial = &level;
+        if (ordered.empty())
+            fresh.Unlocked = initial ? initial->Unlocked : true;
+        else
+            fresh.Unlocked = (initial && initial->Unlocked) || Completed(ordered.back());
+        ordered.push_back(fresh);
+    }
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (!used[i]) ordered.push_back(data.PlayerLevels[i]);
+    if (ordered != data.PlayerLevels) {
+        data.PlayerLevels = std::move(ordered);
+        changed = true;
+    }
+    return changed;
+}
+
 }  // namespace
 
 std::string Global::PlayerDataFilePath() {
@@ -36,6 +120,33 @@ std::string Global::LastGoodCopyPath() {
 
 void Global::Unload() {
     playerAttributes.reset();
+    saveHolds = 0;
+    savePending = false;
+    unsaved = false;
+}
+
+void Global::OnShutdown() {
+    if (playerAttributes && (unsaved || savePending)) {
+        saveHolds = 0;
+        SavePlayerAttributes();
+        if (unsaved)
+            Log::Error("Player data could not be saved at quit; the changes since the last save are lost");
+    }
+    Unload();
+}
+
+bool Global::HasUnsavedProgress() {
+    return unsaved;
+}
+
+Global::SaveScope::SaveScope() {
+    ++saveHolds;
+}
+
+Global::SaveScope::~SaveScope() {
+    if (--saveHolds > 0 || !savePending) return;
+    savePending = false;
+    if (playerAttributes) SavePlayerAttributes();
 }
 
 PlayerAttribute& Global::Data() {
@@ -45,45 +156,61 @@ PlayerAttribute& Global::Data() {
 
 void Global::LoadPlayerAttributes() {
     if (playerAttributes) return;
-    engine::Runtime::AddShutdownHook(&Global::Unload);
+    engine::Runtime::AddShutdownHook(&Global::OnShutdown);
     const std::string path = PlayerDataFilePath();
+    const engine::StoredDocument stored = engine::ReadWithBackup(path, ProblemOf);
 
-    if (engine::FileExists(path)) {
-        std::string problem = "the file cannot be read";
-        if (auto text = engine::ReadFile(path)) {
-            if (auto parsed = TryParse(*text, path, &problem)) {
-                playerAttributes = std::move(parsed);
-                engine::WriteFileAtomic(LastGoodCopyPath(), *text);
-                return;
-            }
-        }
-        // Never delete what may be the player's only record of progress: keep it for a person to look at.
-        const auto aside = engine::MoveAside(path);
-        engine::Log::Error("Player data unreadable ({}); kept as '{}'", problem,
-                           aside.empty() ? path : aside.string());
-        if (auto backup = engine::ReadFile(LastGoodCopyPath())) {
-            if (auto parsed = TryParse(*backup, LastGoodCopyPath(), nullptr)) {
-                engine::Log::Error("Player data restored from the last good copy '{}'", LastGoodCopyPath());
-                playerAttributes = std::move(parsed);
-                SavePlayerAttributes(*backup);
-                return;
-            }
-        }
-        engine::Log::Error("Player data starts again from the packed initial data");
+    auto packedText = LoadAsset<engine::TextAsset>(PlayerDataResourcePath);
+    std::optional<PlayerAttribute> packed;
+    if (packedText) packed = ParseOrNone(packedText.text, PlayerDataResourcePath);
+
+    std::string text = stored.text;
+    // One line for a damaged file: what was wrong, where it is kept, what took its place.
+    std::string report;
+    if (!stored.problem.empty()) {
+        report = stored.problem == "is missing"
+                     ? fmt::format("Player data missing ('{}')", path)
+                     : fmt::format("Player data unreadable ('{}': {}); kept as '{}'", path, stored.problem,
+                                   stored.keptAs.empty() ? path : stored.keptAs.string());
     }
+    if (!stored.backupProblem.empty()) {
+        report +=
+            fmt::format("{}the last good copy {} (kept as '{}')", report.empty() ? "Player data: " : "; ",
+                        stored.backupProblem, stored.backupKeptAs.string());
+    }
+    if (stored.from == engine::StoredDocument::From::Backup) {
+        report += fmt::format("; restored from the last good copy '{}'", LastGoodCopyPath());
+    } else if (stored.from == engine::StoredDocument::From::Nothing) {
+        // First run (or nothing good left): the packed initial data.
+        if (!packedText) throw DocumentError(PlayerDataResourcePath, "missing from the game's assets");
+        if (!packed) ParseDocument<PlayerAttribute>(packedText.text, PlayerDataResourcePath);  // says why
+        text = packedText.text;
+        if (!report.empty()) report += "; starting again from the packed initial data";
+    }
+    if (!report.empty()) Log::Error("{}", report);
 
-    // First run (or nothing good left): the packed initial data, copied unchanged.
-    auto packed = LoadAsset<engine::TextAsset>(PlayerDataResourcePath);
-    if (!packed) throw DocumentError(PlayerDataResourcePath, "missing from the game's assets");
-    playerAttributes = ParseDocument<PlayerAttribute>(packed.text, PlayerDataResourcePath);
-    SavePlayerAttributes(packed.text);
+    playerAttributes = ParseDocument<PlayerAttribute>(text, path);
+    const bool changed = Reconcile(*playerAttributes, packed ? &*packed : nullptr, DesignLevelKeys());
+    if (changed) text = ToJson(*playerAttributes);
+    if (stored.from != engine::StoredDocument::From::File || changed) {
+        SavePlayerAttributes(text);
+        if (unsaved) return;  // the copy is made only of a file that is on disk
+    }
+    engine::RefreshBackup(path, text);
 }
 
 void Global::SavePlayerAttributes(std::optional<std::string> playerJSON) {
+    if (saveHolds > 0 && !playerJSON) {
+        savePending = true;
+        return;
+    }
     const std::string text = playerJSON ? *playerJSON : ToJson(*playerAttributes);
-    // A failed write is logged by the writer; the data stays in memory and the next save tries again.
-    if (!engine::WriteFileAtomic(PlayerDataFilePath(), text))
-        engine::Log::Error("Player data not saved; progress is kept in memory until the next save");
+    // The writer has logged why; the data stays in memory, and the next change or the quit tries again.
+    unsaved = !engine::WriteFileAtomic(PlayerDataFilePath(), text);
+    if (unsaved)
+        Log::Error(
+            "Player data not saved; progress is kept in memory and saved again at the next change or at "
+            "quit");
 }
 
 PlayerLevel* Global::GetPlayerLevel(int argLevelID) {
@@ -114,7 +241,7 @@ PlayerLevel* Global::GetUnlockedLevel() {
 void Global::SetPlayerLevel(const PlayerLevel& arglvl, bool ImprovedOnly) {
     PlayerLevel* stored = GetPlayerLevel(arglvl.LevelID);
     if (!stored) {
-        engine::Log::Error("SetPlayerLevel: no stored record for level {}", arglvl.LevelID);
+        Log::Error("SetPlayerLevel: no stored record for level {}", arglvl.LevelID);
         return;
     }
     stored->UpdateValuesFrom(arglvl, ImprovedOnly);

@@ -14,7 +14,8 @@
 namespace game {
 
 /// The game's shared constants and the player's progress store. The player data is loaded once, on first
-/// use, and written back (atomically) after every change.
+/// use, brought in line with the design data, and written back (atomically) after every change. A file that
+/// is damaged is kept aside and replaced by the last good copy (".bak"), else by the packed data.
 class Global {
   public:
     Global() = delete;
@@ -36,6 +37,8 @@ class Global {
     static inline const std::string BarometerReduction = "BarometerReduction";
     static inline const std::string EventThrowAtTarget = "ThrowAtTargetEvent";
     static inline const std::string PlayerDataResourcePath = "Data/PlayerData";
+    /// The layout of the progress file that this game writes ("Version").
+    static inline const int PlayerDataVersion = 1;
     static inline const std::string FoodTransitionDataResourcePath = "Data/FoodTransition";
     /// The live player data file: persistent data path + "/PlayerData.JSON".
     static std::string PlayerDataFilePath();
@@ -79,6 +82,19 @@ class Global {
     static int GetPlayerBooster(const std::string& key);
     static void SetPlayerBooster(const std::pair<std::string, int>& kv);
 
+    /// While one lives, changes are kept in memory; when the last one ends they are written in one save, so
+    /// that a crash leaves either none or all of them.
+    class SaveScope {
+      public:
+        SaveScope();
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+    };
+
+    /// True while changes could not be written (a full or read-only disk); each change and the quit retry.
+    static bool HasUnsavedProgress();
+
     /// Forgets the loaded data, so the next use reads the file again (a fresh start of the runtime).
     static void Unload();
     /// The copy of the last player data file that read correctly, kept beside it.
@@ -88,6 +104,12 @@ class Global {
     static void LoadPlayerAttributes();
     static void SavePlayerAttributes(std::optional<std::string> playerJSON = std::nullopt);
     static PlayerAttribute& Data();
+    /// At quit: a last try at what is unsaved, then Unload.
+    static void OnShutdown();
+
+    static inline int saveHolds = 0;
+    static inline bool savePending = false;
+    static inline bool unsaved = false;
 };
 
 }  // namespace game

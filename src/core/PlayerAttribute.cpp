@@ -21,6 +21,7 @@ void ReadRecord(const DocumentReader& r, PlayerLevel& d) {
 }
 
 void ReadRecord(const DocumentReader& r, PlayerAttribute& d) {
+    r.Read("Version", d.Version);
     r.Read("Boosters", d.Boosters);
     r.Read("PlayerLevels", d.PlayerLevels);
 }
@@ -34,7 +35,8 @@ std::string ToJson(const PlayerAttribute& attribute) {
                           {"Scores", level.Scores},
                           {"BestScore", level.BestScore}});
     }
-    nlohmann::json root{{"Boosters", attribute.Boosters}, {"PlayerLevels", levels}};
+    nlohmann::json root{
+        {"Version", attribute.Version}, {"Boosters", attribute.Boosters}, {"PlayerLevels", levels}};
     return root.dump();
 }
 

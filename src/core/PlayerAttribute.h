@@ -28,6 +28,8 @@ struct PlayerLevel {
 
 /// The player data: boosters (currencies and ability counts, -1 for a locked ability) and level progress.
 struct PlayerAttribute {
+    /// The layout of the file: 0 for files written before it was recorded.
+    int Version = 0;
     std::map<std::string, int> Boosters;
     std::vector<PlayerLevel> PlayerLevels;
 };

@@ -13,6 +13,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/object/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/random/Random.h"
@@ -41,6 +42,11 @@ bool Runtime::Init(const RuntimeOptions& options) {
     Log::Init(options.logLevel, options.logToFile ? Paths::persistentDataPath() / "grumpel.log" : "");
     headless_ = options.headless;
     quitCode_.reset();
+    for (const auto& dir : {Paths::persistentDataPath(), Paths::temporaryCachePath()}) {
+        if (const int removed = RemoveStaleTemporaries(dir))
+            Log::Info("Removed {} temporary files of saves that were cut short in '{}'", removed,
+                      dir.string());
+    }
 
     const std::uint64_t seed =
         options.seed

@@ -5,6 +5,7 @@
 #include "avatar/CameraPopUp.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "engine/Saturating.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/RectTransform.h"
@@ -19,6 +20,7 @@
 #include "ui/LevelSelectionUIPanel.h"
 #include "ui/MainMenuUIPanel.h"
 #include "ui/PauseUIPanel.h"
+#include "ui/PopUp.h"
 #include "ui/ShopUIPanel.h"
 
 namespace game {
@@ -206,7 +208,8 @@ void UIManager::OnLevelComplete() {
     if (record.Scores > record.BestScore) record.BestScore = record.Scores;
     if (screen)
         screen->UpdateData(manager.currentLevelInfo.Key, record.Scores, record.Scores, record.BestScore);
-    Global::SetPlayerBooster({Global::Coins, Global::GetPlayerBooster(Global::Coins) + record.Scores});
+    Global::SetPlayerBooster(
+        {Global::Coins, engine::SaturatingAdd(Global::GetPlayerBooster(Global::Coins), record.Scores)});
     UpdateDataOnLevelComplete(startsWon);
     Utils::showInterstitial();
 }
@@ -253,6 +256,11 @@ void UIManager::ShowCamerPopUp(const std::string& message, const std::string& po
     };
     wire(popUp->BtnPositive.Get(), positiveBtn, std::move(positiveCallback));
     wire(popUp->BtnNegative.Get(), negativeBtn, std::move(negativeCallback));
+}
+
+void UIManager::ShowMessage(const std::string& message) {
+    engine::GameObject* box = InstantiateUI(MessagePopUp);
+    if (auto* popUp = box ? box->GetComponent<PopUp>() : nullptr) popUp->ShowAlertText(message);
 }
 
 void UIManager::GoToCamerSettings() {

@@ -31,6 +31,7 @@ class UIManager : public engine::Component {
     engine::Template LevelCompelteUIPrefab;
     engine::Template LevelSelectionUIPrefab;
     engine::Template ShopUIPrefab;
+    engine::Template MessagePopUp;  // scene-set: a message box with an OK button
     /// The current level's meter; none between levels.
     engine::Ref<GrumpelMeter> grumpelMeter;
     std::vector<engine::Ref<engine::GameObject>> scoreEffectList;
@@ -79,6 +80,8 @@ class UIManager : public engine::Component {
                         std::function<void()> positiveCallback, const std::string& negativeBtn,
                         std::function<void()> negativeCallback, engine::Transform* parentTransform = nullptr);
     void GoToCamerSettings();
+    /// A message box over the screen, closed by its OK button.
+    void ShowMessage(const std::string& message);
 
     /// After a level's scene has loaded: panels go under the canvas of the open scenes.
     void AdoptSceneCanvas();

@@ -74,12 +74,6 @@ TEST_F(ProgressStore, FirstRunCopiesThePackedDataAndChangesAreSaved) {
     EXPECT_EQ(Global::GetPlayerLevel(1)->BestScore, 90);
 }
 
-TEST_F(ProgressStore, NoRecordsScoreZero) {
-    std::ofstream(Global::PlayerDataFilePath()) << R"({"Boosters":{}})";
-    EXPECT_EQ(Global::GetPlayerScore(), 0);
-    EXPECT_EQ(Global::GetUnlockedLevel(), nullptr);
-}
-
 TEST_F(ProgressStore, AnUnreadableFileIsKeptAsideAndTheLastGoodCopyUsed) {
     Global::SetPlayerBooster({"Coins", 777});
     Global::Unload();
@@ -96,7 +90,8 @@ TEST_F(ProgressStore, AnUnreadableFileIsKeptAsideAndTheLastGoodCopyUsed) {
 }
 
 TEST_F(ProgressStore, WithoutAGoodCopyThePackedDataStartsAgain) {
-    std::ofstream(Global::PlayerDataFilePath()) << R"({"Boosters": {"Coins": "many"}})";
+    std::ofstream(Global::PlayerDataFilePath())
+        << R"({"Boosters": {"Coins": "many"}, "PlayerLevels": [{"LevelID": 1}]})";
     EXPECT_EQ(Global::GetPlayerBooster("Coins"), 200);
     EXPECT_TRUE(harness.Logged("member 'Boosters.Coins' must be a 32-bit integer"));
     EXPECT_EQ(SetAside(harness.dataDir()).size(), 1u);

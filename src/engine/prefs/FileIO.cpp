@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <regex>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -59,10 +62,74 @@ bool Taken(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
+// Crash tests set GRUMPEL_KILL_AT_COMMIT_STEP=N: the process kills itself at the N-th step of its file
+// commits (each commit has three: temporary half written, temporary complete, renamed), as a power cut or a
+// SIGKILL would stop it.
+void KillPoint() {
+    static const long target = [] {
+        const char* value = std::getenv("GRUMPEL_KILL_AT_COMMIT_STEP");
+        return value ? std::strtol(value, nullptr, 10) : 0L;
+    }();
+    static long step = 0;
+    if (target > 0 && ++step == target) ::raise(SIGKILL);
+}
+
+/// "<name>.bad-YYYYmmdd-HHMMSS[-n]" that nothing uses yet, or empty.
+fs::path FreeAsideName(const fs::path& path, std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path base = path;
+    base += ".bad-";
+    base += stamp;
+    for (int n = 1; n <= 1000; ++n) {
+        fs::path candidate = base;
+        if (n > 1) candidate += fmt::format("-{}", n);
+        if (!Taken(candidate)) return candidate;
+    }
+    Log::Error("MoveAside: no free name left for {}", path.string());
+    return {};
+}
+
+/// The file's text when it is a regular file that reads and passes `check`; else nullopt with the reason.
+std::optional<std::string> ReadChecked(const fs::path& path, const DocumentCheck& check,
+                                       std::string& problem) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        problem = errno == ENOENT ? "is missing" : "cannot be examined: " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    if (::stat(path.c_str(), &info) != 0) {
+        problem = "is a link to nothing";
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = "is not a regular file";
+        return std::nullopt;
+    }
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) {
+        problem = "cannot be read";
+        return std::nullopt;
+    }
+    problem = check(*text);
+    if (!problem.empty()) return std::nullopt;
+    return text;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFile(const fs::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A FIFO or a device in the file's place must not stall the game: look before opening, and open without
+    // waiting in case it changed in between.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        Log::Error("ReadFile: {} is not a regular file", path.string());
+        return std::nullopt;
+    }
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno != ENOENT) Log::Error("ReadFile: cannot open {}: {}", path.string(), ErrnoText(errno));
         return std::nullopt;
@@ -119,13 +186,16 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     }
 
     const char* step = nullptr;
-    if (!WriteAll(fd.get(), bytes)) {
+    const std::size_t half = bytes.size() / 2;
+    if (!WriteAll(fd.get(), bytes.substr(0, half))) {
+        step = "write";
+    } else if (KillPoint(); !WriteAll(fd.get(), bytes.substr(half))) {
         step = "write";
     } else if (::fsync(fd.get()) != 0) {
         step = "sync";
     } else if (!fd.Close()) {
         step = "close";
-    } else if (::rename(temp.c_str(), path.c_str()) != 0) {
+    } else if (KillPoint(); ::rename(temp.c_str(), path.c_str()) != 0) {
         step = "rename";
     }
     if (step) {
@@ -135,6 +205,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
         return false;
     }
 
+    KillPoint();
     // Without this the rename itself may be lost on power failure.
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -156,28 +227,84 @@ fs::path MoveAside(const fs::path& path, std::chrono::system_clock::time_point n
         Log::Error("MoveAside: cannot move {} aside: {}", path.string(), ErrnoText(errno));
         return {};
     }
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const fs::path candidate = FreeAsideName(path, now);
+    if (candidate.empty()) return {};
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+        Log::Error("MoveAside: cannot rename {} to {}: {}", path.string(), candidate.string(),
+                   ErrnoText(errno));
+        return {};
+    }
+    return candidate;
+}
 
-    fs::path base = path;
-    base += ".bad-";
-    base += stamp;
-    for (int n = 1; n <= 1000; ++n) {
-        fs::path candidate = base;
-        if (n > 1) candidate += fmt::format("-{}", n);
-        if (Taken(candidate)) continue;
-        if (::rename(path.c_str(), candidate.c_str()) != 0) {
-            Log::Error("MoveAside: cannot rename {} to {}: {}", path.string(), candidate.string(),
-                       ErrnoText(errno));
+fs::path KeepAside(const fs::path& path) {
+    // A copy leaves the damaged file in place until its replacement is renamed over it, so that a crash in
+    // between never leaves the name empty. What cannot be copied (a FIFO, a dangling link) is renamed.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (const auto bytes = ReadFile(path)) {
+            const fs::path candidate = FreeAsideName(path, std::chrono::system_clock::now());
+            if (!candidate.empty() && WriteFileAtomic(candidate, *bytes)) return candidate;
             return {};
         }
-        return candidate;
     }
-    Log::Error("MoveAside: no free name left for {}", path.string());
-    return {};
+    return MoveAside(path);
+}
+
+StoredDocument ReadWithBackup(const fs::path& path, const DocumentCheck& check) {
+    StoredDocument result;
+    const fs::path backup = BackupPath(path);
+    if (auto text = ReadChecked(path, check, result.problem)) {
+        result.text = std::move(*text);
+        result.from = StoredDocument::From::File;
+        result.problem.clear();
+        return result;
+    }
+    const bool missing = result.problem == "is missing";
+    if (!missing) result.keptAs = KeepAside(path);
+    std::string backupProblem;
+    if (auto text = ReadChecked(backup, check, backupProblem)) {
+        result.text = std::move(*text);
+        result.from = StoredDocument::From::Backup;
+        return result;
+    }
+    if (backupProblem != "is missing") {
+        // A damaged copy is the player's too; keep it before a fresh one takes its name.
+        result.backupKeptAs = MoveAside(backup);
+        result.backupProblem = backupProblem;
+    }
+    if (missing) result.problem.clear();  // nothing there at all: a first run
+    return result;
+}
+
+fs::path BackupPath(const fs::path& path) {
+    fs::path backup = path;
+    backup += ".bak";
+    return backup;
+}
+
+bool RefreshBackup(const fs::path& path, std::string_view text) {
+    const fs::path backup = BackupPath(path);
+    if (const auto current = ReadFile(backup); current && *current == text) return true;
+    return WriteFileAtomic(backup, text);
+}
+
+int RemoveStaleTemporaries(const fs::path& dir) {
+    // Names that WriteFileAtomic gives its temporary files: "<target>.tmp-<pid>-<n>".
+    static const std::regex pattern(R"(.+\.tmp-(\d+)-\d+)");
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::smatch match;
+        if (!std::regex_match(name, match, pattern)) continue;
+        const long pid = std::strtol(match[1].str().c_str(), nullptr, 10);
+        // A save of a game that still runs (another window on the same folder) is not stale.
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

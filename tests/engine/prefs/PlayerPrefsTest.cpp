@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
+
 #include <climits>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "TempDir.h"
 #include "engine/log/Log.h"
@@ -77,69 +81,99 @@ TEST_F(PlayerPrefsTest, ReloadReadsFromANewDataPath) {
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
 }
 
-struct CorruptCase {
+struct DamageCase {
     const char* name;
-    std::string contents;
+    std::function<void(const fs::path& file)> damage;
+    std::optional<std::string> keptText;  // what the kept entry holds, for damage that is a file
 };
 
-class PlayerPrefsCorruptTest : public PlayerPrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
+class PlayerPrefsDamageTest : public PlayerPrefsTest, public ::testing::WithParamInterface<DamageCase> {
+  protected:
+    std::vector<fs::path> Kept() const {
+        std::vector<fs::path> kept;
+        for (const std::string& name : Listing(data()))
+            if (name.starts_with("prefs.json.bad-")) kept.push_back(data() / name);
+        return kept;
+    }
+};
 
-TEST_P(PlayerPrefsCorruptTest, DamagedFileIsKeptAsideAndPrefsStartEmpty) {
-    WriteText(file(), GetParam().contents);
+TEST_P(PlayerPrefsDamageTest, TheLastGoodCopyTakesTheDamagedFilesPlaceWhichIsKept) {
+    PlayerPrefs::SetInt("AvatarSelected", 1);
+    PlayerPrefs::SetInt("Score", 4321);
+    PlayerPrefs::Reload();
+    ASSERT_EQ(PlayerPrefs::GetInt("Score"), 4321);  // a start that reads the file keeps a copy of it
+    PlayerPrefs::Reload();
 
-    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-    EXPECT_EQ(LinesMentioning(file().string()), 1);
+    fs::remove(file());
+    GetParam().damage(file());
+    EXPECT_EQ(PlayerPrefs::GetInt("Score"), 4321) << "nothing blocks and nothing is lost";
+    EXPECT_EQ(PlayerPrefs::GetInt("AvatarSelected"), 1);
+    EXPECT_EQ(LinesMentioning("restored from the last good copy"), 1);
+    ASSERT_EQ(Kept().size(), 1u);
+    if (GetParam().keptText) EXPECT_EQ(ReadFile(Kept()[0]), *GetParam().keptText);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file()).value_or("null")),
+              (nlohmann::json{{"AvatarSelected", 1}, {"Score", 4321}}))
+        << "the good copy is the live file again";
 
-    std::set<std::string> names = Listing(data());
-    ASSERT_EQ(names.size(), 1u);
-    const fs::path aside = data() / *names.begin();
-    EXPECT_EQ(aside.filename().string().rfind("prefs.json.bad-", 0), 0u) << aside;
-    EXPECT_EQ(ReadFile(aside), GetParam().contents);
-
+    // Without a good copy there is nothing to restore: the preferences start empty, the damage still kept.
+    PlayerPrefs::Reload();
+    fs::remove(BackupPath(file()));
+    fs::remove(file());
+    GetParam().damage(file());
+    EXPECT_FALSE(PlayerPrefs::HasKey("Score"));
+    EXPECT_EQ(Kept().size(), 2u);
     PlayerPrefs::SetInt("a", 5);
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
-    EXPECT_EQ(ReadFile(aside), GetParam().contents) << "the new file does not replace the kept one";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsCorruptTest,
-                         ::testing::Values(CorruptCase{"Empty", ""},
-                                           CorruptCase{"Truncated", R"({"a": 1, "b)"},
-                                           CorruptCase{"Garbage", std::string("\x00\xff\x13junk", 7)},
-                                           CorruptCase{"Array", "[1, 2, 3]"}, CorruptCase{"Number", "42"},
-                                           CorruptCase{"Null", "null"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerPrefsDamageTest,
+    ::testing::Values(
+        DamageCase{"Empty", [](const fs::path& f) { WriteText(f, ""); }, ""},
+        DamageCase{"Truncated", [](const fs::path& f) { WriteText(f, R"({"a": 1, "b)"); }, R"({"a": 1, "b)"},
+        DamageCase{"Garbage", [](const fs::path& f) { WriteText(f, std::string("\x00\xff\x13junk", 7)); },
+                   std::string("\x00\xff\x13junk", 7)},
+        DamageCase{"Array", [](const fs::path& f) { WriteText(f, "[1, 2, 3]"); }, "[1, 2, 3]"},
+        DamageCase{"Null", [](const fs::path& f) { WriteText(f, "null"); }, "null"},
+        DamageCase{"Directory",
+                   [](const fs::path& f) {
+                       fs::create_directory(f);
+                       WriteText(f / "inner", "keep");
+                   },
+                   std::nullopt},
+        DamageCase{"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, std::nullopt},
+        DamageCase{"LinkToNothing", [](const fs::path& f) { fs::create_symlink("nowhere", f); },
+                   std::nullopt},
+        DamageCase{"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                   std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayerPrefsTest, UnreadableEntryIsKeptAsideNotWrittenOver) {
-    fs::create_directory(file());
-    WriteText(file() / "inner", "keep");
-
-    PlayerPrefs::SetInt("a", 1);
-    EXPECT_EQ(ReadFile(file()), "{\n  \"a\": 1\n}\n");
-    PlayerPrefs::Reload();
-    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
-    const auto names = Listing(data());
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(ReadFile(data() / *names.rbegin() / "inner"), "keep")
-        << "prefs.json.bad-... holds the old entry";
-}
-
-TEST_F(PlayerPrefsTest, MembersThatAreNotIntsAreSkippedByName) {
+TEST_F(PlayerPrefsTest, WholeNumbersReadHoweverWrittenAndOtherMembersSurviveASave) {
     WriteText(file(), R"({"ok": 3, "neg": -4, "top": 2147483647, "bottom": -2147483648,
-        "float": 1.5, "wholeFloat": 2.0, "exp": 1e3, "text": "7", "flag": true, "none": null,
-        "list": [1], "obj": {"x": 1}, "over": 2147483648, "under": -2147483649,
-        "huge": 18446744073709551616})");
+        "wholeFloat": 1.0, "exp": 1e3, "over": 2147483648, "under": -2147483649,
+        "huge": 18446744073709551616, "float": 1.5, "text": "7", "flag": true, "none": null,
+        "list": [1], "obj": {"x": 1}})");
 
-    EXPECT_EQ(PlayerPrefs::GetInt("ok"), 3);
-    EXPECT_EQ(PlayerPrefs::GetInt("neg"), -4);
-    EXPECT_EQ(PlayerPrefs::GetInt("top"), INT_MAX);
-    EXPECT_EQ(PlayerPrefs::GetInt("bottom"), INT_MIN);
-    for (const char* bad :
-         {"float", "wholeFloat", "exp", "text", "flag", "none", "list", "obj", "over", "under", "huge"}) {
-        EXPECT_FALSE(PlayerPrefs::HasKey(bad)) << bad;
-        EXPECT_EQ(LinesMentioning(std::string("\"") + bad + "\""), 1) << bad;
+    const std::pair<const char*, int> numbers[] = {
+        {"ok", 3},     {"neg", -4},       {"top", INT_MAX},   {"bottom", INT_MIN}, {"wholeFloat", 1},
+        {"exp", 1000}, {"over", INT_MAX}, {"under", INT_MIN}, {"huge", INT_MAX}};
+    for (const auto& [key, value] : numbers) EXPECT_EQ(PlayerPrefs::GetInt(key, 99), value) << key;
+    const char* others[] = {"float", "text", "flag", "none", "list", "obj"};
+    for (const char* key : others) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        EXPECT_EQ(LinesMentioning(std::string("\"") + key + "\""), 1) << key;
     }
-    EXPECT_EQ(Listing(data()), std::set<std::string>{"prefs.json"}) << "a file with some bad members stays";
+
+    PlayerPrefs::SetInt("ok", 4);
+    const auto saved = nlohmann::json::parse(*ReadFile(file()));
+    EXPECT_EQ(saved["wholeFloat"], 1);
+    EXPECT_EQ(saved["float"], 1.5);
+    EXPECT_EQ(saved["text"], "7");
+    EXPECT_EQ(saved["obj"], (nlohmann::json{{"x", 1}})) << "what the game does not read, it keeps";
+    EXPECT_TRUE(saved.contains("none"));
+    PlayerPrefs::SetInt("text", 8);
+    EXPECT_EQ(nlohmann::json::parse(*ReadFile(file()))["text"], 8) << "a value set replaces the kept one";
 }
 
 TEST_F(PlayerPrefsTest, FailedWriteKeepsTheValueAndALaterSaveSucceeds) {
@@ -152,10 +186,12 @@ TEST_F(PlayerPrefsTest, FailedWriteKeepsTheValueAndALaterSaveSucceeds) {
     EXPECT_TRUE(Log::Captured(file().string()));
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 2);
     EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
 
     fs::remove(data());
     fs::create_directory(data());
     EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 2);
