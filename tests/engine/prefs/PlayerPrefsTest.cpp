@@ -110,7 +110,9 @@ TEST_P(PlayerPrefsDamageTest, TheLastGoodCopyTakesTheDamagedFilesPlaceWhichIsKep
     EXPECT_EQ(PlayerPrefs::GetInt("AvatarSelected"), 1);
     EXPECT_EQ(LinesMentioning("restored from the last good copy"), 1);
     ASSERT_EQ(Kept().size(), 1u);
-    if (GetParam().keptText) EXPECT_EQ(ReadFile(Kept()[0]), *GetParam().keptText);
+    if (GetParam().keptText) {
+        EXPECT_EQ(ReadFile(Kept()[0]), *GetParam().keptText);
+    }
     EXPECT_EQ(nlohmann::json::parse(ReadFile(file()).value_or("null")),
               (nlohmann::json{{"AvatarSelected", 1}, {"Score", 4321}}))
         << "the good copy is the live file again";
