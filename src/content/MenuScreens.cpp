@@ -27,6 +27,8 @@ using engine::Vec2;
 namespace {
 // The level button's picture is 256 x 288; the tile is shown a little larger.
 constexpr Vec2 kTile{290, 326};
+// A shop offer: narrow enough for the offers' card on a tall phone.
+constexpr Vec2 kOffer{840, 200};
 
 // A balance: a badge picture with the number right of its mark.
 engine::Text& Balance(const char* name, engine::Transform& parent, Vec2 anchor, Vec2 offset,
@@ -159,18 +161,19 @@ void BuildShop(GameObject& root) {
     shop.SelectedBgColor = ui_colors::kStreakOrange;
     shop.SelectedTitleColor = ui_colors::kCream;
 
-    constexpr float kTop = 565, kBottom = 40;
+    // A tall phone's screen is narrower than 1080 units (about 970 at 9 by 19.5): the card keeps a margin.
+    constexpr float kTop = 565, kBottom = 40, kSide = 30;
     auto& board = SlicedPicture("Board", screen, {}, "Sprites/Menu/Card", {96, 96, 96, 96});
     if (!board.sprite()) board.SetColor(ui_colors::kCream);
     auto* boardRect = engine::RectTransform::Of(board.gameObject());
-    boardRect->SetAnchorMin({0.5f, 0});
-    boardRect->SetAnchorMax({0.5f, 1});
+    boardRect->SetAnchorMin({0, 0});
+    boardRect->SetAnchorMax({1, 1});
     boardRect->SetPivot({0.5f, 1});
-    boardRect->SetSizeDelta({1000, -(kTop + kBottom)});
+    boardRect->SetSizeDelta({-2 * kSide, -(kTop + kBottom)});
     boardRect->SetAnchoredPosition({0, -kTop});
     auto& view = Element("Offers", board.transform(), {});
     Fill(view, 30);
-    shop.TabContents = &ScrollColumn(view, 920, 24);
+    shop.TabContents = &ScrollColumn(view, kOffer.x, 24);
     shop.ShopItemPrefab = engine::Template::Find("UI/ShopItem");
 
     // The description first, so that a message about it shows over it.
@@ -200,7 +203,7 @@ void BuildShopTab(GameObject& root) {
 // currency's picture before an ability's price, the price's label after a coin pack's). The whole plate is
 // the button.
 void BuildShopItem(GameObject& root) {
-    engine::RectTransform::Of(root)->SetSizeDelta({920, 200});
+    engine::RectTransform::Of(root)->SetSizeDelta(kOffer);
     auto& offer = root.AddComponent<game::ShopItem>();
     auto& plate = root.AddComponent<engine::Image>();
     if (auto picture = engine::Sprite::Load("Sprites/Menu/Slot")) {
@@ -212,7 +215,7 @@ void BuildShopItem(GameObject& root) {
     auto& box = root.transform();
     offer.BuyItem = &Picture("Goods", box, {{0, 0.5f}, {36, 4}, {160, 160}, {0, 0.5f}}, "");
     offer.BuyItem->SetRaycastTarget(false);
-    offer.ValueText = &Label("Value", box, {{0, 0.5f}, {220, 6}, {300, 110}, {0, 0.5f}}, "", 68,
+    offer.ValueText = &Label("Value", box, {{0, 0.5f}, {210, 6}, {260, 110}, {0, 0.5f}}, "", 68,
                              ui_colors::kInk, engine::TextAnchor::MiddleLeft);
 
     auto& price = SlicedPicture("Price", box, {{1, 0.5f}, {-30, 4}, {330, 140}, {1, 0.5f}},

@@ -31,6 +31,7 @@ const std::vector<StoreItem> kCatalogue = {
     {300, ShopCurrency::Coins, "Abilities", "FreezMove", 1, ""},
     {0.99f, ShopCurrency::Coins, "Gems", "", 10, "$"},
     {1, ShopCurrency::Gems, "Coins", "", 5, "Gem"},
+    {1, ShopCurrency::Coins, "Abilities", "NoSuchAbility", 1, ""},
 };
 
 class Shop : public testing_support::PlayFixture {
@@ -87,7 +88,7 @@ TEST_F(Shop, TabsFollowTheCatalogueWithoutGemsAndTheFirstIsSelected) {
         std::vector<std::string> offers;
     };
     for (const Case& c : {Case{"", {"BuyCoins100", "BuyCoins5"}},
-                          Case{"TabAbilities", {"BuyStreakMultiplier", "BuyFreezMove"}},
+                          Case{"TabAbilities", {"BuyStreakMultiplier", "BuyFreezMove", "BuyNoSuchAbility"}},
                           Case{"TabCoins", {"BuyCoins100", "BuyCoins5"}}}) {
         SCOPED_TRACE(*c.tab ? c.tab : "at start");
         if (*c.tab) {
@@ -116,6 +117,14 @@ TEST_F(Shop, TabsFollowTheCatalogueWithoutGemsAndTheFirstIsSelected) {
     EXPECT_EQ(ability->SellItem->sprite()->name, "Coins");
     EXPECT_FALSE(ability->currencyTxt->gameObject().activeSelf());
     EXPECT_EQ(ability->BuyItem->sprite()->name, "StreakMultiplier");
+
+    // An offer of an ability the game does not know opens nothing and sells nothing.
+    const int coins = Global::GetPlayerBooster("Coins");
+    ASSERT_TRUE(harness.PressButton("BuyNoSuchAbility"));
+    EXPECT_FALSE(Shown(shop().popUpDescribe));
+    shop().onPopupConfirm();
+    EXPECT_FALSE(Shown(shop().popUp));
+    EXPECT_EQ(Global::GetPlayerBooster("Coins"), coins);
 }
 
 struct PurchaseCase {
