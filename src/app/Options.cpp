@@ -38,6 +38,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--levels", levels, "Levels to autoplay, A-B or one number")->default_str("1-1");
     cli.add_flag("--no-ads", o.noAds, "Turn the advertising service off: no ad is ever ready");
 
+    std::vector<std::string> cameraImages;
+    cli.add_option(
+           "--camera-image", cameraImages,
+           "A virtual camera that plays this picture, or the frames of this folder (repeatable: the first "
+           "is the back camera, the second the front camera)")
+        ->check(CLI::ExistingPath);
+    auto* rotation = cli.add_option("--camera-rotation", o.cameraRotation,
+                                    "Video rotation angle the virtual cameras report: 0, 90, 180 or 270")
+                         ->check(CLI::IsMember({0, 90, 180, 270}));
+    cli.add_flag("--autocapture", o.autocapture,
+                 "Take the three face pictures through the capture screen, print their files and exit");
+    auto* gender = cli.add_option("--gender", o.gender, "The mask --autocapture picks: male or female")
+                       ->check(CLI::IsMember({"male", "female"}));
+
     try {
         cli.parse(argc, argv);
         auto level = engine::Log::ParseLevel(logLevel);
@@ -73,6 +87,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         if (o.startLevel && o.autoplay)
             throw CLI::ValidationError("--level", "autoplay chooses its levels with --levels");
+        if (rotation->count() && cameraImages.empty())
+            throw CLI::ValidationError("--camera-rotation", "only means something with --camera-image");
+        if (gender->count() && !o.autocapture)
+            throw CLI::ValidationError("--gender", "only means something with --autocapture");
+        if (o.autocapture && (o.autoplay || o.startLevel))
+            throw CLI::ValidationError("--autocapture", "takes faces; it does not play levels");
+        for (auto& image : cameraImages) o.cameraImages.emplace_back(image);
         if (!screenshot.empty() && o.headless)
             throw CLI::ValidationError("--screenshot", "a headless run draws no frames; drop --headless");
         if (!screenshot.empty() && !o.frames && !o.seconds)

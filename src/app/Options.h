@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/gfx/Color.h"
 #include "engine/log/Log.h"
@@ -30,6 +31,10 @@ struct Options {
     std::optional<int> startLevel;         // --level N: straight into level N, for play-testing
     bool noAds = false;                    // --no-ads: the advertising service stays off
     std::optional<engine::Rect> safeArea;  // --safe-area X,Y,W,H: a phone's notch-free part of the window
+    std::vector<std::filesystem::path> cameraImages;  // --camera-image, each a virtual camera
+    int cameraRotation = 0;                           // --camera-rotation, reported by the virtual cameras
+    bool autocapture = false;                         // --autocapture: take the three faces and exit
+    std::string gender = "male";                      // --gender, for --autocapture
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).

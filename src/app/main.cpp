@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/AutoCapture.h"
 #include "app/AutoPlayer.h"
 #include "app/Icon.h"
 #include "app/Options.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "services/ReleaseSettings.h"
+#include "platform/CameraDevices.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -89,6 +91,14 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     game::ReleaseSettings::noAdsFromCommandLine = o.noAds;
+    // Pictures given on the command line stand in for cameras; a window looks for the machine's own. A
+    // headless run has no devices.
+    if (!o.cameraImages.empty())
+        platform::CameraService::Use(
+            std::make_shared<platform::VirtualCameras>(o.cameraImages, o.cameraRotation));
+    else if (!o.headless)
+        platform::CameraService::Use(std::make_shared<platform::V4l2Cameras>());
+
     content::RegisterContent();
     if (!engine::SceneManager::LoadScene(content::kStartupScene)) {
         engine::Runtime::Shutdown();
@@ -107,8 +117,11 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         };
     }
+    std::optional<app::AutoCapture> autocapture;
+    if (o.autocapture) autocapture.emplace(o.gender);
     auto running = [&](std::int64_t n) {
         if (autoplayer && !autoplayer->BeforeFrame()) return false;
+        if (autocapture && !autocapture->BeforeFrame()) return false;
         if (o.startLevel) app::StartLevelWhenMenuShows(*o.startLevel);
         return !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
     };
@@ -118,7 +131,7 @@ int main(int argc, char** argv) {
         // Real time: each frame advances by the time the last one took. Vsync paces the loop where the
         // display offers it; otherwise a sleep keeps it near 60 frames a second. A screenshot run steps
         // 1/60 s per frame instead, so that the picture of frame N shows what a headless run has at N.
-        const bool fixedFrames = !o.screenshot.empty();
+        const bool fixedFrames = !o.screenshot.empty() || o.autocapture;
         using Clock = std::chrono::steady_clock;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
         auto last = Clock::now() - period;
@@ -141,7 +154,18 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Stopped after {} frames ({:.2f} s simulated)", engine::Time::frameCount(),
                       engine::Time::realtimeSinceStartup());
-    const int exitCode = engine::Runtime::quitRequested().value_or(0);
+    int exitCode = engine::Runtime::quitRequested().value_or(0);
+    if (autocapture) {
+        if (autocapture->failure()) {
+            std::fprintf(stderr, "grumpel: %s\n", autocapture->failure()->c_str());
+            if (exitCode == 0) exitCode = 1;
+        } else if (autocapture->files().empty()) {
+            std::fprintf(stderr, "grumpel: autocapture: stopped before the three faces were taken\n");
+            if (exitCode == 0) exitCode = 1;
+        } else {
+            for (const auto& file : autocapture->files()) std::printf("%s\n", file.c_str());
+        }
+    }
     engine::Runtime::Shutdown();
     engine::Window::Close();
     if (!autoplayDir.empty()) {

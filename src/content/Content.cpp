@@ -6,6 +6,7 @@ void RegisterContent() {
     RegisterMenuScreens();
     RegisterUiTemplates();
     RegisterServiceScreens();
+    RegisterCaptureScreen();
     RegisterStartupScene();
     RegisterLevelScenes();
 }

@@ -17,5 +17,6 @@ void RegisterMenuScreens();
 void RegisterUiTemplates();
 void RegisterGamePlayHud();
 void RegisterServiceScreens();
+void RegisterCaptureScreen();
 
 }  // namespace content

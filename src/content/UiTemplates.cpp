@@ -6,7 +6,6 @@
 #include "avatar/CameraPopUp.h"
 #include "content/Content.h"
 #include "content/UiKit.h"
-#include "core/GameManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/Canvas.h"
 #include "ui/BackKeyButton.h"
@@ -150,29 +149,6 @@ void BuildWaitingLoader(GameObject& root) {
     root.AddComponent<game::WaitingLoader>();
 }
 
-// Until the photo booth is built, a player sent to it is told so and can go on with the stock face or go
-// back, instead of facing an empty screen. Skip leaves it as the booth's own skip does.
-void BuildAvatarCaptureStandIn(GameObject& root) {
-    root.AddComponent<engine::Canvas>().SetSortingOrder(1);
-    Backdrop(root);
-    auto& card = Card(root, "Photo Booth", 900);
-    Paragraph("Soon", card, Under(170, {760, 300}),
-              "The photo booth is not open yet. Play with the stock face for now!", 56);
-    auto self = engine::Ref<GameObject>(&root);
-    CandyButton("Skip", card, Under(500, kWide), "Play", "Green", "Play", [self] {
-        if (!self || !game::GameManager::instance) return;
-        game::GameManager::instance->DestroyAvtarCapture();
-        engine::Object::Destroy(self);
-    });
-    CandyButton("Back", card, Under(680, kWide), "Back", "Blue", "Home",
-                [self] {
-                    if (!self || !game::UIManager::instance) return;
-                    game::UIManager::instance->OnMainMenu();
-                    engine::Object::Destroy(self);
-                })
-        .gameObject()
-        .AddComponent<game::BackKeyButton>();
-}
 }  // namespace
 
 game::PopUp& MessageBox(GameObject& root) {
@@ -206,7 +182,6 @@ void RegisterUiTemplates() {
     RegisterUiTemplate("UI/PopUp", [](GameObject& root) { MessageBox(root); });
     RegisterUiTemplate("UI/PopupDescribe", [](GameObject& root) { DescriptionBox(root, {}); });
     RegisterUiTemplate("UI/WaitingLoader", BuildWaitingLoader);
-    RegisterUiTemplate("AvatarCapture", BuildAvatarCaptureStandIn);
 }
 
 }  // namespace content

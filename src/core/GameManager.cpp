@@ -371,7 +371,9 @@ float GameManager::GetObstacleProbablity(const std::string& key) const {
 // --- avatar capture --------------------------------------------------------------------------------------
 
 void GameManager::OnAvatarCapture() {
+    if (avatarCaptureStarting_) return;
     Log::Info("OnAvatarCapture");
+    avatarCaptureStarting_ = true;
     StartCoroutine(WaitForCameraPermissions());
 }
 
@@ -397,6 +399,7 @@ engine::Routine GameManager::AvatarCaptureCourotine() {
     UIManager::instance->DestroyAll();
     gameState = GameState::CAPTURE;
     engine::Instantiate(AvatarCapture, engine::Vec3(0.0f), glm::identity<engine::Quat>());
+    avatarCaptureStarting_ = false;
 }
 
 void GameManager::DestroyAvtarCapture() {

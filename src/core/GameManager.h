@@ -118,6 +118,9 @@ class GameManager : public engine::Component {
     engine::Routine LoadSceneAdditive(std::string sceneName);
     engine::Routine WaitForCameraPermissions();
     engine::Routine AvatarCaptureCourotine();
+    /// Set from the first press that starts avatar capture until its screen is up, so that a second press
+    /// meanwhile opens no second screen.
+    bool avatarCaptureStarting_ = false;
     void PostLoadSceneOperationsForGamePlay();
     /// Takes the level's food off the field before a result card goes up.
     void ClearFoodForResultCard();

@@ -4,6 +4,7 @@
 
 #include "core/Global.h"
 #include "platform/LeaderboardScreen.h"
+#include "engine/gui/Text.h"
 #include "support/PlayFixture.h"
 #include "ui/LevelCompleteUIPanel.h"
 #include "ui/MainMenuUIPanel.h"
@@ -71,33 +72,21 @@ TEST_F(Session, APlayerWinsLevelOneGoesOnToLevelTwoAndComesHomeRicher) {
         << "level 1's score was paid in coins";
 }
 
-// A first-time player is sent to the photo booth; until it opens, its stand-in leads back or on.
-TEST_F(Session, AFirstTimePlayerCanLeaveThePhotoBoothEitherWay) {
+// A first-time player on a machine without a camera: the capture screen opens, says that there is nothing
+// to take the picture with, and its Back leads home without choosing a face.
+TEST_F(Session, AFirstTimePlayerWithoutACameraCanGoBackFromTheCaptureScreen) {
     ASSERT_TRUE(BootToMainMenu(0));
-    auto toBooth = [&] {
-        EXPECT_TRUE(harness.PressButton("Play"));
-        return harness.StepUntil([&] { return manager().gameState == GameState::CAPTURE; }, 60) &&
-               harness.StepUntil([] { return engine::GameObject::Find("Skip") != nullptr; }, 5);
-    };
-
-    ASSERT_TRUE(toBooth());
+    ASSERT_TRUE(harness.PressButton("Play"));
+    ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::CAPTURE; }, 60));
+    harness.Step();
+    ASSERT_TRUE(harness.PressButton("Capture"));
+    ASSERT_TRUE(harness.StepUntil([] { return engine::GameObject::Find("Message") != nullptr; }, 60));
+    EXPECT_EQ(engine::GameObject::Find("Message")->GetComponent<engine::Text>()->text(),
+              "There is no camera to take the picture with.");
     ASSERT_TRUE(harness.PressButton("Back"));
     harness.Step();
     EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 0) << "going back chooses no face";
-    EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
-
-    ASSERT_TRUE(toBooth());
-    harness.PressKey(engine::KeyCode::Escape);  // as Back
-    harness.Step();
-    EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
-    EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
-
-    ASSERT_TRUE(toBooth());
-    ASSERT_TRUE(harness.PressButton("Skip"));
-    harness.Step();
-    EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 1);
     EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
 }
 

@@ -1,0 +1,242 @@
+#include "avatar/AvatarCaptureScreen.h"
+
+#include <algorithm>
+#include <span>
+
+#include "audio/SoundManager.h"
+#include "core/GameManager.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/FileIO.h"
+#include "engine/prefs/Paths.h"
+#include "platform/Permissions.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+void ClickSound() {
+    if (SoundManager::instance) SoundManager::instance->PlayHitSound();
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (object) object->SetActive(on);
+}
+
+// "Open_Mouth" reads "Open Mouth" on the label.
+std::string Label(AvatarCaptureScreen::Reactions reaction) {
+    std::string text = AvatarCaptureScreen::NameOf(reaction);
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
+}
+
+std::string FacePath(AvatarCaptureScreen::Reactions reaction) {
+    return engine::Paths::persistentDataPath().string() + "/" + AvatarCaptureScreen::NameOf(reaction) +
+           ".png";
+}
+
+// The picture of a face file as a sprite with its pivot at the lower left, one pixel per unit.
+std::shared_ptr<engine::Sprite> FaceSprite(AvatarCaptureScreen::Reactions reaction) {
+    const auto bytes = engine::ReadFile(FacePath(reaction));
+    if (!bytes) return nullptr;
+    auto texture = engine::Texture2D::Create(2, 2);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    if (!texture->LoadImage(std::span(data, bytes->size()))) {
+        Log::Error("The face picture '{}' cannot be read", FacePath(reaction));
+        return nullptr;
+    }
+    const engine::Rect whole{0, 0, static_cast<float>(texture->width()),
+                             static_cast<float>(texture->height())};
+    return engine::Sprite::Create(texture, whole, {0, 0}, 1.0f);
+}
+
+template <class F>
+void Bind(const engine::Ref<engine::Button>& button, F call) {
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(call));
+}
+}  // namespace
+
+std::string AvatarCaptureScreen::NameOf(Reactions reaction) {
+    switch (reaction) {
+        case Reactions::Neutral:
+            return "Neutral";
+        case Reactions::Open_Mouth:
+            return "Open_Mouth";
+        case Reactions::Angry:
+            return "Angry";
+        case Reactions::Finish:
+            break;
+    }
+    return "Finish";
+}
+
+const char* AvatarCaptureScreen::NameOf(Gender gender) {
+    return gender == Gender::FEMALE ? "FEMALE" : "MALE";
+}
+
+void AvatarCaptureScreen::Start() {
+    Log::Info("AvatarCaptureScreen...");
+    CurrentReaction_ = Reactions::Neutral;
+    if (!platform::Permissions::Current().HasUserAuthorizedPermission("android.permission.CAMERA")) {
+        Log::Error("Camera Permission not present. Go to settings.");
+        SkipGallery();
+        return;
+    }
+    const engine::Ref<AvatarCaptureScreen> self(this);
+    if (photoCapture) {
+        photoCapture->currentPhotoName = NameOf(Reactions::Neutral);
+        photoCapture->OnPhotoTaken = [self] {
+            if (self) self->OnCapture();
+        };
+    }
+    auto call = [self](void (AvatarCaptureScreen::*operation)()) {
+        return [self, operation] {
+            if (self) (self.Get()->*operation)();
+        };
+    };
+    Bind(BtnFemale, [self] {
+        if (self) self->OnGenderChange(Gender::FEMALE);
+    });
+    Bind(BtnMale, [self] {
+        if (self) self->OnGenderChange(Gender::MALE);
+    });
+    OnGenderChange(Gender::MALE);
+    Bind(BtnCapture, call(&AvatarCaptureScreen::StartCapture));
+    const engine::Ref<PhotoCapture> capture = photoCapture;
+    Bind(BtnSwapCamera, [capture] {
+        if (capture) capture->SwitchCameraButtonHandler();
+    });
+    // Sharing the new face arrives with the screenshot stage; until then the panel offers only to go on.
+    if (btnSaveToGalery) btnSaveToGalery->gameObject().SetActive(false);
+    Bind(BtnBack, call(&AvatarCaptureScreen::OnBackPressed));
+    Bind(btnSkipSaveToGalery, call(&AvatarCaptureScreen::SkipGallery));
+}
+
+void AvatarCaptureScreen::Update() {
+    if (!engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
+    if (ScreenShotUIPanel && ScreenShotUIPanel->activeInHierarchy()) return SkipGallery();
+    if (loader && loader->activeInHierarchy()) return;  // a capture is being saved
+    OnBackPressed();
+}
+
+void AvatarCaptureScreen::OnGenderChange(Gender targetGender) {
+    Log::Info("targetGender {}", NameOf(targetGender));
+    if (photoCapture) {
+        if (photoCapture->mRawImg2) {
+            if (auto* galleryView = photoCapture->mRawImg2->transform().parent())
+                galleryView->gameObject().SetActive(false);
+        }
+        photoCapture->GalleryPhoto = false;
+    }
+    const bool female = targetGender == Gender::FEMALE;
+    const SelectionGraphics& chosen = female ? FemaleUIGraphics : MaleUIGraphics;
+    if (Overlay) Overlay->SetSprite(chosen.Face_Detection_Overlay);
+    if (SelectionMask) SelectionMask->SetSprite(chosen.Face_Mask);
+    auto pick = [](bool on, const std::shared_ptr<engine::Sprite>& yes,
+                   const std::shared_ptr<engine::Sprite>& no) { return on ? yes : no; };
+    if (BtnFemaleCircle)
+        BtnFemaleCircle->SetSprite(
+            pick(female, FemaleUIGraphics.RoundBtnSelected, FemaleUIGraphics.RoundBtnUnSelected));
+    if (BtnMaleCircle)
+        BtnMaleCircle->SetSprite(
+            pick(!female, MaleUIGraphics.RoundBtnSelected, MaleUIGraphics.RoundBtnUnSelected));
+    if (BtnFemaleHead)
+        BtnFemaleHead->SetSprite(
+            pick(female, FemaleUIGraphics.FaceBtnSelected, FemaleUIGraphics.FaceBtnUnSelected));
+    if (BtnMaleHead)
+        BtnMaleHead->SetSprite(
+            pick(!female, MaleUIGraphics.FaceBtnSelected, MaleUIGraphics.FaceBtnUnSelected));
+    Say({});
+    if (SoundManager::instance) ClickSound();
+}
+
+void AvatarCaptureScreen::StartCapture() {
+    if (BtnCapture) BtnCapture->SetInteractable(false);
+    Show(loader, true);
+    Say({});
+    ClickSound();
+    StartCoroutine(TakePhotoC());
+}
+
+engine::Routine AvatarCaptureScreen::TakePhotoC() {
+    Log::Info("TakePhotoC");
+    co_await engine::WaitForSeconds{0.2f};
+    if (!photoCapture) co_return;
+    // The gallery source's capture joins here once a picture can be picked.
+    co_await photoCapture->TakePhoto();
+    if (!photoCapture->captureProblem.empty()) {
+        // Nothing was written: the player stays on this reaction and can try again.
+        Say(photoCapture->captureProblem);
+        Show(loader, false);
+        if (BtnCapture) BtnCapture->SetInteractable(true);
+        co_return;
+    }
+    co_await engine::WaitForSeconds{0.3f};
+    OpenPrieviewOverlay();
+}
+
+void AvatarCaptureScreen::OnCapture() {
+    const auto r = static_cast<int>(CurrentReaction_);
+    CurrentReaction_ = static_cast<Reactions>(r + 1);
+    if (r <= 2) {
+        ShowReaction();
+        if (BtnCapture) BtnCapture->SetInteractable(true);
+    }
+    Show(loader, false);
+}
+
+void AvatarCaptureScreen::OpenPrieviewOverlay() {
+    Show(PreviewOverlay, true);
+    const auto just = static_cast<Reactions>(static_cast<int>(CurrentReaction_) - 1);
+    if (PrieviewOverLayImage) PrieviewOverLayImage->SetSprite(FaceSprite(just));
+}
+
+void AvatarCaptureScreen::ResetImage() {
+    CurrentReaction_ = static_cast<Reactions>(static_cast<int>(CurrentReaction_) - 1);
+    ClickSound();
+    ShowReaction();
+    Show(PreviewOverlay, false);
+}
+
+void AvatarCaptureScreen::NextImage() {
+    Show(PreviewOverlay, false);
+    ClickSound();
+    if (CurrentReaction_ != Reactions::Finish) return;
+    if (photoCapture) photoCapture->gameObject().SetActive(false);
+    if (UIOverLay) UIOverLay->gameObject().SetActive(false);
+    // The screenshot stage of the character wearing the new face shows here once it exists.
+    for (int i = 0; i < 3; ++i)
+        if (finishedFaces[i]) finishedFaces[i]->SetSprite(FaceSprite(static_cast<Reactions>(i)));
+    Show(ScreenShotUIPanel, true);
+}
+
+void AvatarCaptureScreen::SkipGallery() {
+    ClickSound();
+    if (GameManager::instance) GameManager::instance->DestroyAvtarCapture();
+    Destroy(&gameObject());
+}
+
+void AvatarCaptureScreen::OnBackPressed() {
+    ClickSound();
+    if (UIManager::instance) UIManager::instance->OnMainMenu();
+    Destroy(&gameObject());
+}
+
+void AvatarCaptureScreen::ShowReaction() {
+    if (photoCapture) photoCapture->currentPhotoName = NameOf(CurrentReaction_);
+    if (txtReactions) txtReactions->SetText(Label(CurrentReaction_));
+}
+
+void AvatarCaptureScreen::Say(const std::string& message) {
+    if (!txtMessage) return;
+    txtMessage->SetText(message);
+    txtMessage->gameObject().SetActive(!message.empty());
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "avatar/PhotoCapture.h"
+#include "avatar/SelectionGraphics.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/time/Routine.h"
+
+namespace game {
+
+/// The capture screen: the player picks a gender mask and captures a neutral, an open-mouth and an angry
+/// face in turn, each checked in a preview that can be retaken; then a last panel hands back to the game.
+class AvatarCaptureScreen : public engine::Component {
+  public:
+    enum class Gender { MALE = 0, FEMALE = 1 };
+    enum class Reactions { Neutral = 0, Open_Mouth = 1, Angry = 2, Finish = 3 };
+    /// "Neutral", "Open_Mouth", "Angry", "Finish": the stems of the face pictures.
+    static std::string NameOf(Reactions reaction);
+    static const char* NameOf(Gender gender);
+
+    engine::Ref<PhotoCapture> photoCapture;  // every field but CurrentReaction is scene-set
+    engine::Ref<engine::RectTransform> UIOverLay;
+    engine::Ref<engine::Button> btnSaveToGalery;
+    engine::Ref<engine::Button> btnSkipSaveToGalery;
+    engine::Ref<engine::Text> txtReactions;
+    engine::Ref<engine::Image> Overlay;
+    engine::Ref<engine::Image> SelectionMask;
+    engine::Ref<engine::Button> BtnFemale, BtnMale;
+    engine::Ref<engine::Image> BtnFemaleCircle, BtnMaleCircle, BtnFemaleHead, BtnMaleHead;
+    engine::Ref<engine::Button> BtnSwapCamera;
+    engine::Ref<engine::Button> BtnCapture;
+    engine::Ref<engine::Button> BtnBack;
+    SelectionGraphics MaleUIGraphics, FemaleUIGraphics;
+    engine::Ref<engine::GameObject> loader;
+    engine::Ref<engine::GameObject> PreviewOverlay;
+    engine::Ref<engine::Image> PrieviewOverLayImage;
+    engine::Ref<engine::GameObject> ScreenShotUIPanel;
+    /// Says why a capture wrote nothing (until the next capture or gender change).
+    engine::Ref<engine::Text> txtMessage;
+    /// On the last panel: the three faces just captured, in reaction order.
+    std::array<engine::Ref<engine::Image>, 3> finishedFaces;
+
+    Reactions CurrentReaction() const { return CurrentReaction_; }
+
+    void OnGenderChange(Gender targetGender);
+    void StartCapture();
+    void OnCapture();
+    void OpenPrieviewOverlay();
+    void ResetImage();
+    void NextImage();
+    void SkipGallery();
+    void OnBackPressed();
+
+  protected:
+    void Start() override;
+    /// Escape is the screen's back button; on the last panel it finishes, as its skip button does.
+    void Update() override;
+
+  private:
+    engine::Routine TakePhotoC();
+    void ShowReaction();
+    void Say(const std::string& message);
+
+    Reactions CurrentReaction_ = Reactions::Neutral;
+    bool capturing_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,224 @@
+#include "avatar/PhotoCapture.h"
+
+#include <cmath>
+#include <span>
+#include <string_view>
+
+#include "audio/SoundManager.h"
+#include "avatar/PhotoPixels.h"
+#include "engine/gfx/Graphics.h"
+#include "engine/gfx/RenderTexture.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/prefs/FileIO.h"
+#include "engine/prefs/Paths.h"
+#include "platform/CameraDevices.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+void SetInteractable(const std::vector<engine::Ref<engine::Button>>& buttons, bool on) {
+    for (const auto& button : buttons)
+        if (button) button->SetInteractable(on);
+}
+
+// The first front-facing camera of the list; none has no name.
+std::string FirstFrontCamera() {
+    for (const auto& device : platform::CameraService::Current().devices())
+        if (device.isFrontFacing) return device.name;
+    return {};
+}
+}  // namespace
+
+void PhotoCapture::Awake() {
+    instance = this;
+}
+
+void PhotoCapture::Start() {
+#if defined(__APPLE__)
+    CamMulti = -1;
+#endif
+    const auto devices = platform::CameraService::Current().devices();
+    if (devices.empty()) return;
+    webCamTexture =
+        std::make_shared<platform::WebCamTexture>(engine::Screen::width(), engine::Screen::height());
+    if (mRawImg) mRawImg->SetTexture(webCamTexture->texture());
+    SwitchCamera(devices.back().name, 4);
+}
+
+void PhotoCapture::Update() {
+    if (webCamTexture) webCamTexture->Update();
+}
+
+void PhotoCapture::OnDestroy() {
+    if (webCamTexture && webCamTexture->isPlaying()) webCamTexture->Stop();
+}
+
+void PhotoCapture::SwitchCamera(const std::string& cameraName, float delay) {
+    SetInteractable(uiButtons, false);
+    if (mRawImg) mRawImg->SetColor({0, 0, 0, 1});
+    webCamTexture->Stop();
+    webCamTexture->deviceName = cameraName;
+    webCamTexture->Play();
+    StartCoroutine(Resizecomponents(delay));
+}
+
+bool PhotoCapture::FrontCameraOpen() const {
+    return webCamTexture && FirstFrontCamera() == webCamTexture->deviceName;
+}
+
+engine::Routine PhotoCapture::Resizecomponents(float delay) {
+    co_await engine::WaitForSeconds{delay};
+    const int height = webCamTexture->height();
+    ScaleFactor = height == 0 ? 0.0f : static_cast<float>(1440 / height);
+    ScaleFactor = std::max(ScaleFactor, 1.0f);
+    const auto angle = static_cast<float>(webCamTexture->videoRotationAngle());
+    if (mRawImg) {
+        auto& view = mRawImg->transform();
+        if (FrontCameraOpen()) {
+            isFrontCamera = true;
+            view.SetLocalEulerAngles({0, CamMulti * 90.0f + 90.0f, -angle});
+        } else {
+            view.SetLocalEulerAngles({0, 90.0f * (1 - CamMulti), 360.0f - angle});
+        }
+        if (auto* rect = mRawImg->rectTransform()) {
+            rect->SetSizeDelta({ScaleFactor * webCamTexture->width(), ScaleFactor * webCamTexture->height()});
+            rect->SetAnchoredPosition({0, 0});
+        }
+        mRawImg->SetEnabled(true);
+    }
+    if (delay > 1) {
+        SwitchCameraButtonHandler();
+        co_return;
+    }
+    while (mRawImg && mRawImg->color() != engine::Color::white()) {
+        co_await engine::WaitForEndOfFrame{};
+        const auto tint = mRawImg->color();
+        mRawImg->SetColor({tint.r + 0.1f, tint.g + 0.1f, tint.b + 0.1f, 1});
+    }
+    SetInteractable(uiButtons, true);
+}
+
+void PhotoCapture::SwitchCameraButtonHandler() {
+    if (clicksound) {
+        if (SoundManager::instance) SoundManager::instance->PlayHitSound();
+    } else {
+        clicksound = true;
+    }
+    const auto devices = platform::CameraService::Current().devices();
+    if (devices.empty() || !webCamTexture) return;  // the camera went away since the screen opened
+    std::size_t entry = 0;
+    if (devices.size() >= 2) {
+        isFrontCamera = !isFrontCamera;
+        entry = isFrontCamera ? 1 : 0;
+    }
+    SwitchCamera(devices[entry].name, 1);
+}
+
+void PhotoCapture::TakePhotoBase() {
+    // The gallery source joins here with its own capture once a picture can be picked.
+    StartCoroutine(TakePhoto());
+}
+
+engine::Routine PhotoCapture::TakePhoto() {
+    Log::Info("TakePhoto");
+    captureProblem.clear();
+    co_await engine::WaitForSeconds{0.1f};
+    if (!webCamTexture || !mRawImg || !mRawImg->texture()) {
+        Refuse("There is no camera to take the picture with.");
+        co_return;
+    }
+
+    // Read the frame back through a render target, as a device's camera texture can only be.
+    auto& shown = *mRawImg->texture();
+    const int w = shown.width(), h = shown.height();
+    auto target = engine::RenderTexture::Create(w, h, 32);
+    engine::Graphics::Blit(shown, *target);
+    const auto previous = engine::RenderTexture::active;
+    engine::RenderTexture::active = target;
+    auto photo = engine::Texture2D::Create(w, h);
+    const bool read = photo->ReadPixels({0, 0, w, h}, 0, 0);
+    engine::RenderTexture::active = previous;
+    photo->Apply();
+    Log::Info("TakePhoto Apply");
+    if (!read) {
+        Refuse("The camera picture could not be read.");
+        co_return;
+    }
+    Log::Info("TakePhoto webCamTexture");
+
+    const int angle = webCamTexture->videoRotationAngle();
+    if (angle != 0) {
+        co_await engine::WaitForSeconds{0.3f};
+        auto upright = photo_pixels::Rotate(*photo, angle);
+        co_await engine::WaitForSeconds{0.3f};
+        photo = std::move(upright);
+    }
+
+    // Players expect to see themselves as in a mirror on the front camera.
+#if defined(__APPLE__)
+    const bool mirror = !FrontCameraOpen();
+#else
+    const bool mirror = FrontCameraOpen();
+#endif
+    auto flipped = photo_pixels::Mirror(*photo, mirror);
+    Log::Info("TakePhoto flipped apply");
+    Log::Info("TakePhoto sourceTexture apply");
+    if (CutTrimAndSave(*flipped, ScaleFactor) && OnPhotoTaken) OnPhotoTaken();
+}
+
+bool PhotoCapture::CutTrimAndSave(const engine::Texture2D& frame, float scale, int shiftX, int shiftY) {
+    const auto sprite = m_selection ? m_selection->sprite() : nullptr;
+    if (!sprite || !sprite->texture()) return Refuse("There is no face mask to cut the picture with.");
+    const auto& maskTexture = *sprite->texture();
+    auto mask = engine::Texture2D::Create(maskTexture.width(), maskTexture.height());
+    mask->SetPixels32(maskTexture.GetPixels32());
+    mask->Apply();
+    Resize(*mask, static_cast<int>(static_cast<float>(maskTexture.width()) / scale),
+           static_cast<int>(static_cast<float>(maskTexture.height()) / scale));
+    Log::Info("TakePhoto MaskTexture apply");
+    if (!photo_pixels::HasFacePixels(*mask))
+        return Refuse("The face mask has no face area; pick the other mask and try again.");
+
+    const int x0 = (frame.width() - mask->width()) / 2 - shiftX;
+    const int y0 = (frame.height() - mask->height()) / 2 - shiftY;
+    auto cut = photo_pixels::CutOut(frame, *mask, x0, y0);
+    Log::Info("TakePhoto output apply");
+    const auto area = photo_pixels::OpaqueArea(*cut);
+    if (!area) return Refuse("No picture lies under the face mask; try again.");
+    auto face = photo_pixels::Crop(*cut, *area);
+
+    const std::string path =
+        engine::Paths::persistentDataPath().string() + "/" + instance->currentPhotoName + ".png";
+    Log::Info("TakePhoto SaveImgToPath ");
+    if (!SaveImgToPath(*face, path)) return Refuse("The picture could not be saved; the last one is kept.");
+    return true;
+}
+
+bool PhotoCapture::Refuse(std::string why) {
+    Log::Error("Capture: {}", why);
+    captureProblem = std::move(why);
+    return false;
+}
+
+bool PhotoCapture::SaveImgToPath(const engine::Texture2D& texture, const std::string& path) {
+    const auto png = texture.EncodeToPNG();
+    if (png.empty()) return false;
+    return engine::WriteFileAtomic(path,
+                                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+engine::Texture2D& PhotoCapture::Resize(engine::Texture2D& source, int width, int height) {
+    return photo_pixels::Resize(source, width, height);
+}
+
+engine::Color PhotoCapture::ColorLerpUnclamped(engine::Color color1, engine::Color color2, float value) {
+    return photo_pixels::ColorLerpUnclamped(color1, color2, value);
+}
+
+}  // namespace game

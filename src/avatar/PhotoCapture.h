@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Color.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RawImage.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/time/Routine.h"
+#include "platform/WebCamTexture.h"
+
+namespace game {
+
+/// The camera view of the capture screen: the live picture laid out full-screen behind the face mask, and the
+/// capture that turns the current frame upright, mirrors it where needed, cuts the mask out of its middle,
+/// trims it and saves it as the face picture `currentPhotoName` + ".png" in the persistent data path.
+class PhotoCapture : public engine::Component {
+  public:
+    static inline engine::Ref<PhotoCapture> instance;
+
+    engine::Ref<engine::RawImage> mRawImg;   // scene-set: the live picture
+    engine::Ref<engine::RawImage> mRawImg2;  // scene-set: the gallery picture; its parent is the gallery view
+    bool GalleryPhoto = false;
+    float ZoomLimit = 1;
+    std::shared_ptr<platform::WebCamTexture> webCamTexture;
+    bool isFrontCamera = false;
+    std::string currentPhotoName;
+    std::function<void()> OnPhotoTaken;
+    int CamMulti = 1;  // scene setting; -1 on iOS
+    float ScaleFactor = 2;
+    float ScaleFactorForImage = 2;
+    engine::Ref<engine::Image> m_selection;  // scene-set: the face mask; its sprite's texture is cut out
+    bool clicksound = false;
+    std::vector<engine::Ref<engine::Button>> uiButtons;  // scene-set: disabled while the camera switches
+    std::shared_ptr<engine::Texture2D> ImageTexture;
+
+    /// Why the last capture wrote nothing, for the capture screen to say; empty after a capture that saved.
+    std::string captureProblem;
+
+    /// Opens the other camera (the same one when there is only one).
+    void SwitchCameraButtonHandler();
+    /// The camera capture; the caller runs it to its end.
+    engine::Routine TakePhoto();
+    /// Runs the capture of the source in use.
+    void TakePhotoBase();
+
+    /// Writes `texture` as PNG to `path`, replacing what is there only once the new file is complete.
+    static bool SaveImgToPath(const engine::Texture2D& texture, const std::string& path);
+    /// Bilinear resampling in place; returns `source`.
+    static engine::Texture2D& Resize(engine::Texture2D& source, int width, int height);
+    static engine::Color ColorLerpUnclamped(engine::Color color1, engine::Color color2, float value);
+
+  protected:
+    void Awake() override;
+    /// Opens the last camera of the list behind a black tint; the swap logic then picks the first one.
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void SwitchCamera(const std::string& cameraName, float delay);
+    engine::Routine Resizecomponents(float delay);
+    /// Whether the open camera is the first front-facing one of the list.
+    bool FrontCameraOpen() const;
+    /// Cuts the mask, scaled down by `scale`, out of the middle of `frame` less (shiftX, shiftY) pixels,
+    /// trims it and saves it as the current face picture. The gallery capture shares it.
+    bool CutTrimAndSave(const engine::Texture2D& frame, float scale, int shiftX = 0, int shiftY = 0);
+    bool Refuse(std::string why);
+};
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include "avatar/PhotoPixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace game::photo_pixels {
+
+using engine::Color;
+using engine::Color32;
+using engine::Texture2D;
+
+namespace {
+constexpr double kDegreesToRadians = 0.017453292519943295;
+constexpr Color32 kEmpty{0, 0, 0, 0};
+constexpr Color32 kOutside{255, 255, 255, 0};
+
+// A mask pixel is stored in 8 bits, so "above 0.1" is an alpha of 26 and up.
+bool InFace(Color32 maskPixel) {
+    return maskPixel.a / 255.0f > kMaskThreshold;
+}
+
+std::shared_ptr<Texture2D> FromPixels(int width, int height, const std::vector<Color32>& pixels) {
+    auto texture = Texture2D::Create(width, height);
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    return texture;
+}
+}  // namespace
+
+std::shared_ptr<Texture2D> Rotate(const Texture2D& frame, int angle) {
+    const int w = frame.width(), h = frame.height();
+    const double theta = (360 - angle) * kDegreesToRadians;
+    const double s = std::sin(theta), c = std::cos(theta);
+    const int cx = w / 2, cy = h / 2;
+    // The products of one column or one row are the same for the whole frame; the sums below keep the
+    // order of  c * (j - cx) + s * (i - cy) + cx  and  c * (i - cy) - s * (j - cx) + cy, so that every
+    // truncation lands where the plain per-pixel formula puts it.
+    std::vector<double> cColumn(w), sColumn(w);
+    for (int j = 0; j < w; ++j) {
+        cColumn[j] = c * (j - cx);
+        sColumn[j] = s * (j - cx);
+    }
+    const auto& source = frame.GetPixels32();
+    std::vector<Color32> out(static_cast<std::size_t>(w) * h);
+    for (int i = 0; i < h; ++i) {
+        const double sRow = s * (i - cy), cRow = c * (i - cy);
+        Color32* row = &out[static_cast<std::size_t>(i) * w];
+        for (int j = 0; j < w; ++j) {
+            const auto sx = static_cast<long long>(cColumn[j] + sRow + cx);
+            const auto sy = static_cast<long long>(cRow - sColumn[j] + cy);
+            row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? source[sy * w + sx] : kEmpty;
+        }
+    }
+    return FromPixels(w, h, out);
+}
+
+std::shared_ptr<Texture2D> Mirror(const Texture2D& frame, bool mirror) {
+    const int w = frame.width(), h = frame.height();
+    std::vector<Color32> out = frame.GetPixels32();
+    if (mirror)
+        for (int y = 0; y < h; ++y) std::reverse(out.begin() + y * w, out.begin() + (y + 1) * w);
+    return FromPixels(w, h, out);
+}
+
+std::shared_ptr<Texture2D> CutOut(const Texture2D& frame, const Texture2D& mask, int x0, int y0) {
+    const int w = mask.width(), h = mask.height(), fw = frame.width(), fh = frame.height();
+    const auto& maskPixels = mask.GetPixels32();
+    const auto& framePixels = frame.GetPixels32();
+    std::vector<Color32> out(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const int fy = y0 + y;
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            if (!InFace(maskPixels[i])) {
+                out[i] = kOutside;
+                continue;
+            }
+            const int fx = x0 + x;
+            // Where the mask reaches past the frame there is no picture: the same as a pixel that a
+            // rotation left uncovered.
+            const bool inside = fx >= 0 && fx < fw && fy >= 0 && fy < fh;
+            out[i] = inside ? framePixels[static_cast<std::size_t>(fy) * fw + fx] : kEmpty;
+        }
+    }
+    return FromPixels(w, h, out);
+}
+
+std::optional<engine::RectInt> OpaqueArea(const Texture2D& picture) {
+    const int w = picture.width(), h = picture.height();
+    const auto& pixels = picture.GetPixels32();
+    int xMin = w, xMax = -1, yMin = h, yMax = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * w + x].a == 0) continue;
+            xMin = std::min(xMin, x);
+            xMax = std::max(xMax, x);
+            yMin = std::min(yMin, y);
+            yMax = std::max(yMax, y);
+        }
+    if (xMax < 0) return std::nullopt;
+    return engine::RectInt{xMin, yMin, xMax - xMin + 1, yMax - yMin + 1};
+}
+
+std::shared_ptr<Texture2D> Crop(const Texture2D& picture, engine::RectInt area) {
+    const int w = picture.width();
+    const auto& pixels = picture.GetPixels32();
+    std::vector<Color32> out;
+    out.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(y) * w + area.x;
+        out.insert(out.end(), first, first + area.width);
+    }
+    return FromPixels(area.width, area.height, out);
+}
+
+bool HasFacePixels(const Texture2D& mask) {
+    const auto& pixels = mask.GetPixels32();
+    return std::any_of(pixels.begin(), pixels.end(), InFace);
+}
+
+Color ColorLerpUnclamped(Color color1, Color color2, float value) {
+    return {color1.r + (color2.r - color1.r) * value, color1.g + (color2.g - color1.g) * value,
+            color1.b + (color2.b - color1.b) * value, color1.a + (color2.a - color1.a) * value};
+}
+
+Texture2D& Resize(Texture2D& source, int width, int height) {
+    width = std::clamp(width, 1, Texture2D::kMaxSize);
+    height = std::clamp(height, 1, Texture2D::kMaxSize);
+    const int w = source.width(), h = source.height();
+    const std::vector<Color> pixels = source.GetPixels();
+    const float ratioX = 1.0f / (static_cast<float>(width) / static_cast<float>(w - 1));
+    const float ratioY = 1.0f / (static_cast<float>(height) / static_cast<float>(h - 1));
+    // Sample columns are the same on every row.
+    std::vector<int> x0s(width), x1s(width);
+    std::vector<float> xLerps(width);
+    for (int x = 0; x < width; ++x) {
+        const float xx = ratioX * static_cast<float>(x);
+        x0s[x] = static_cast<int>(std::floor(xx));
+        xLerps[x] = xx - static_cast<float>(x0s[x]);
+        x1s[x] = std::min(x0s[x] + 1, w - 1);  // a source one pixel wide has no right neighbour
+    }
+    std::vector<Color> result(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const float yy = ratioY * static_cast<float>(y);
+        const int y0 = static_cast<int>(std::floor(yy));
+        const int y1 = std::min(y0 + 1, h - 1);
+        const float yLerp = yy - static_cast<float>(y0);
+        const Color* low = &pixels[static_cast<std::size_t>(y0) * w];
+        const Color* high = &pixels[static_cast<std::size_t>(y1) * w];
+        Color* out = &result[static_cast<std::size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            const Color bottom = ColorLerpUnclamped(low[x0s[x]], low[x1s[x]], xLerps[x]);
+            const Color top = ColorLerpUnclamped(high[x0s[x]], high[x1s[x]], xLerps[x]);
+            out[x] = ColorLerpUnclamped(bottom, top, yLerp);
+        }
+    }
+    source.Resize(width, height);
+    source.SetPixels(result);
+    source.Apply();
+    return source;
+}
+
+}  // namespace game::photo_pixels

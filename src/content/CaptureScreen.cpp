@@ -1,0 +1,184 @@
+// The avatar capture screen: the live camera picture full-screen under the face mask and its guide, the
+// gender buttons, capture, swap camera, back, the busy veil, the preview and the last panel.
+#include <string>
+
+#include "avatar/AvatarCaptureScreen.h"
+#include "avatar/PhotoCapture.h"
+#include "content/Content.h"
+#include "content/UiKit.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/RawImage.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+
+namespace {
+// The mask and guide pictures are 600 x 600 and shown at that size in the middle of the screen.
+constexpr float kFace = 600;
+constexpr engine::Color kDim{0.18f, 0.08f, 0.20f, 140 / 255.0f};  // the guides' own shade
+
+std::shared_ptr<engine::Sprite> Capture(const std::string& name) {
+    return engine::Sprite::Load("Sprites/Capture/" + name);
+}
+
+game::SelectionGraphics Graphics(const std::string& gender) {
+    return {Capture("Guide" + gender),        Capture("Mask" + gender),
+            Capture("Head" + gender + "On"),  Capture("Head" + gender + "Off"),
+            Capture("Round" + gender + "On"), Capture("Round" + gender + "Off")};
+}
+
+engine::Image& Plain(std::string name, Transform& parent, const Place& place, engine::Color color) {
+    auto& image = Element(std::move(name), parent, place).AddComponent<engine::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// The camera picture with the mask and guide over its middle, and the shade around the guide.
+game::PhotoCapture& CameraView(GameObject& root, game::AvatarCaptureScreen& screen) {
+    auto& view = Element("CameraView", root.transform(), {});
+    Fill(view);
+    auto& capture = view.AddComponent<game::PhotoCapture>();
+    auto& live = Element("LivePicture", view.transform(), {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
+    auto& picture = live.AddComponent<engine::RawImage>();
+    picture.SetColor({0, 0, 0, 1});
+    picture.SetRaycastTarget(false);
+    picture.SetEnabled(false);  // until the first layout
+    capture.mRawImg = &picture;
+
+    auto& galleryView = Element("GalleryView", view.transform(), {});
+    Fill(galleryView);
+    auto& galleryPicture =
+        Element("GalleryPicture", galleryView.transform(), {{0.5f, 0.5f}, {0, 0}, {1080, 1080}});
+    capture.mRawImg2 = &galleryPicture.AddComponent<engine::RawImage>();
+    galleryView.SetActive(false);
+
+    // Only the mask's alpha matters, to the cut; players see the guide.
+    auto& mask = Element("Mask", view.transform(), {{0.5f, 0.5f}, {0, 0}, {kFace, kFace}})
+                     .AddComponent<engine::Image>();
+    mask.SetColor({1, 1, 1, 0});
+    mask.SetRaycastTarget(false);
+    capture.m_selection = &mask;
+    screen.SelectionMask = &mask;
+    auto& guide = Element("Guide", view.transform(), {{0.5f, 0.5f}, {0, 0}, {kFace, kFace}})
+                      .AddComponent<engine::Image>();
+    guide.SetRaycastTarget(false);
+    screen.Overlay = &guide;
+    const float side = (1080 - kFace) / 2, band = (1920 - kFace) / 2;
+    Plain("ShadeTop", view.transform(), {{0.5f, 1}, {0, 0}, {1080, band}, {0.5f, 1}}, kDim);
+    Plain("ShadeBottom", view.transform(), {{0.5f, 0}, {0, 0}, {1080, band}, {0.5f, 0}}, kDim);
+    Plain("ShadeLeft", view.transform(), {{0, 0.5f}, {0, 0}, {side, kFace}, {0, 0.5f}}, kDim);
+    Plain("ShadeRight", view.transform(), {{1, 0.5f}, {0, 0}, {side, kFace}, {1, 0.5f}}, kDim);
+    return capture;
+}
+
+// A gender button: its round background is the button's own picture, the head sits on it.
+engine::Button& GenderButton(const char* name, Transform& parent, float x, engine::Ref<engine::Image>& circle,
+                             engine::Ref<engine::Image>& head) {
+    auto& button = PictureButton(name, parent, {{0.5f, 0}, {x, 330}, {200, 200}, {0.5f, 0}}, {});
+    circle = button.gameObject().GetComponent<engine::Image>();
+    auto& icon = Picture("Head", button.transform(), {{0.5f, 0.5f}, {0, 6}, {128, 128}}, {});
+    icon.SetRaycastTarget(false);
+    head = &icon;
+    Label(std::string(name) + "Word", button.transform(), {{0.5f, 0}, {0, -50}, {240, 60}}, name, 44,
+          ui_colors::kCream);
+    return button;
+}
+
+void Controls(GameObject& root, game::AvatarCaptureScreen& screen, game::PhotoCapture& capture) {
+    auto& controls = Element("Controls", root.transform(), {});
+    Fill(controls);
+    screen.UIOverLay = engine::RectTransform::Of(controls);
+    auto& c = controls.transform();
+    screen.BtnBack = &PictureButton("Back", c, {{0, 1}, {40, -60}, {150, 150}, {0, 1}}, "Sprites/Menu/Back");
+    ShadowLabel("Hint", c, {{0.5f, 1}, {40, -70}, {700, 80}, {0.5f, 1}}, "Make this face:", 56);
+    screen.txtReactions =
+        &ShadowLabel("Reaction", c, {{0.5f, 1}, {40, -160}, {700, 130}, {0.5f, 1}},
+                     game::AvatarCaptureScreen::NameOf(game::AvatarCaptureScreen::Reactions::Neutral), 100,
+                     ui_colors::kScoreGold);
+    auto& message =
+        Paragraph("Message", c, {{0.5f, 0.5f}, {0, -kFace / 2 - 80}, {960, 140}}, "", 48, ui_colors::kCream);
+    message.SetShadow(ui_colors::kInk, {2, -4});
+    message.gameObject().SetActive(false);
+    screen.txtMessage = &message;
+
+    screen.BtnMale = &GenderButton("Male", c, -130, screen.BtnMaleCircle, screen.BtnMaleHead);
+    screen.BtnFemale = &GenderButton("Female", c, 130, screen.BtnFemaleCircle, screen.BtnFemaleHead);
+    screen.BtnCapture =
+        &PictureButton("Capture", c, {{0.5f, 0}, {0, 60}, {240, 240}, {0.5f, 0}}, "Sprites/Capture/Shutter");
+    screen.BtnSwapCamera = &PictureButton("SwapCamera", c, {{0.5f, 0}, {320, 100}, {160, 160}, {0.5f, 0}},
+                                          "Sprites/Capture/Swap");
+    // The gallery picker shows this button once pictures can be picked.
+    auto& gallery = PictureButton("Gallery", c, {{0.5f, 0}, {-320, 100}, {160, 160}, {0.5f, 0}},
+                                  "Sprites/Capture/Gallery");
+    gallery.gameObject().SetActive(false);
+    capture.uiButtons = {screen.BtnCapture, screen.BtnSwapCamera};
+}
+
+void Loader(GameObject& root, game::AvatarCaptureScreen& screen) {
+    auto& veil = Element("Loader", root.transform(), {});
+    Fill(veil);
+    veil.AddComponent<engine::Image>().SetColor(ui_colors::kShade);  // keeps touches off while busy
+    ShadowLabel("Busy", veil.transform(), {{0.5f, 0.5f}, {0, 0}, {900, 140}}, "Cutting out your face...", 68);
+    veil.SetActive(false);
+    screen.loader = &veil;
+}
+
+void Preview(GameObject& root, game::AvatarCaptureScreen& screen) {
+    auto& preview = Element("Preview", root.transform(), {});
+    auto& card = Card(preview, "Like it?", 1000);
+    auto& picture = Picture("Photo", card, {{0.5f, 1}, {0, -150}, {560, 560}, {0.5f, 1}}, {});
+    picture.SetRaycastTarget(false);
+    screen.PrieviewOverLayImage = &picture;
+    CandyButton("Retake", card, {{0.5f, 0}, {-200, 60}, {380, 150}, {0.5f, 0}}, "Retake", "Orange", "Restart",
+                Call(screen, &game::AvatarCaptureScreen::ResetImage));
+    CandyButton("Next", card, {{0.5f, 0}, {200, 60}, {380, 150}, {0.5f, 0}}, "Next", "Green", "Next",
+                Call(screen, &game::AvatarCaptureScreen::NextImage));
+    preview.SetActive(false);
+    screen.PreviewOverlay = &preview;
+}
+
+void Finished(GameObject& root, game::AvatarCaptureScreen& screen) {
+    auto& panel = Element("Finished", root.transform(), {});
+    auto& card = Card(panel, "Looking good!", 900);
+    for (int i = 0; i < 3; ++i) {
+        auto& face = Picture("Face" + std::to_string(i + 1), card,
+                             {{0.5f, 1}, {(i - 1) * 250.0f, -170}, {230, 230}, {0.5f, 1}}, {});
+        face.SetRaycastTarget(false);
+        screen.finishedFaces[i] = &face;
+    }
+    Paragraph("Ready", card, {{0.5f, 1}, {0, -440}, {760, 130}, {0.5f, 1}}, "Your faces are ready to be fed!",
+              50);
+    screen.btnSaveToGalery =
+        &CandyButton("Share", card, {{0.5f, 0}, {-200, 60}, {380, 150}, {0.5f, 0}}, "Share", "Pink");
+    screen.btnSkipSaveToGalery =
+        &CandyButton("Skip", card, {{0.5f, 0}, {0, 60}, {480, 150}, {0.5f, 0}}, "Play", "Green", "Play");
+    panel.SetActive(false);
+    screen.ScreenShotUIPanel = &panel;
+}
+
+void BuildAvatarCapture(GameObject& root) {
+    root.AddComponent<engine::Canvas>().SetSortingOrder(1);
+    Fill(root);
+    root.AddComponent<engine::Image>().SetColor({0, 0, 0, 1});
+    auto& screen = root.AddComponent<game::AvatarCaptureScreen>();
+    auto& capture = CameraView(root, screen);
+    screen.photoCapture = &capture;
+    screen.MaleUIGraphics = Graphics("Male");
+    screen.FemaleUIGraphics = Graphics("Female");
+    Controls(root, screen, capture);
+    Loader(root, screen);
+    Preview(root, screen);
+    Finished(root, screen);
+}
+}  // namespace
+
+void RegisterCaptureScreen() {
+    RegisterUiTemplate("AvatarCapture", BuildAvatarCapture);
+}
+
+}  // namespace content

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "avatar/AvatarCaptureScreen.h"
+#include "avatar/PhotoCapture.h"
+#include "content/Content.h"
+#include "core/GameManager.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture2D.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Text.h"
+#include "engine/prefs/FileIO.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "gameplay/CharacterMovement.h"
+#include "platform/CameraDevices.h"
+#include "support/Harness.h"
+#include "ui/MainMenuUIPanel.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using engine::Color32;
+using game::AvatarCaptureScreen;
+using game::GameState;
+using testing_support::Harness;
+
+const std::filesystem::path kPhoto = std::filesystem::path(GRUMPEL_TEST_FIXTURES) / "face-photo.jpg";
+
+// A 120 x 90 picture: red on the left half, green on the right.
+std::vector<std::uint8_t> HalvesPng() {
+    auto picture = engine::Texture2D::Create(120, 90);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x)
+            picture->SetPixel(x, y, x < 60 ? Color32{230, 20, 20, 255} : Color32{20, 230, 20, 255});
+    return picture->EncodeToPNG();
+}
+
+struct Png {
+    std::string bytes;
+    std::shared_ptr<engine::Texture2D> picture;
+};
+
+// A face file as written, and decoded; fails the test when it is not an 8-bit RGBA PNG.
+std::optional<Png> ReadFace(const std::filesystem::path& file) {
+    auto bytes = engine::ReadFile(file);
+    if (!bytes) {
+        ADD_FAILURE() << file << " was not written";
+        return std::nullopt;
+    }
+    // IHDR: bit depth at byte 24, colour type at 25 (6 is RGBA).
+    if (bytes->size() < 26 || bytes->compare(1, 3, "PNG") != 0 || (*bytes)[24] != 8 || (*bytes)[25] != 6) {
+        ADD_FAILURE() << file << " is not an 8-bit RGBA PNG";
+        return std::nullopt;
+    }
+    auto picture = engine::Texture2D::Create(1, 1);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    if (!picture->LoadImage(std::span(data, bytes->size()))) return std::nullopt;
+    return Png{*bytes, picture};
+}
+
+class AvatarCapture : public ::testing::Test {
+  protected:
+    std::optional<Harness> harness{std::in_place};
+
+    void TearDown() override { platform::CameraService::Use(nullptr); }
+
+    void Cameras(std::vector<std::filesystem::path> sources, int rotation = 0) {
+        platform::CameraService::Use(
+            std::make_shared<platform::VirtualCameras>(std::move(sources), rotation));
+    }
+    std::filesystem::path Face(const char* stem) const {
+        return harness->dataDir() / (std::string(stem) + ".png");
+    }
+    AvatarCaptureScreen* screen() const { return engine::FindObjectOfType<AvatarCaptureScreen>(); }
+    game::GameManager& manager() const { return *game::GameManager::instance; }
+
+    static bool Pressable(const char* name) {
+        auto* object = engine::GameObject::Find(name);
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        return button && button->IsInteractable();
+    }
+    bool WaitFor(const char* button, int frames = 600) {
+        return harness->StepUntil([&] { return Pressable(button); }, frames);
+    }
+
+    // Boots to the main menu and opens the capture screen with its Play (first visit) or Photo button, up to
+    // the moment the camera picture has faded in.
+    void OpenCaptureScreen(int avatarSelected = 0) {
+        engine::PlayerPrefs::SetInt("AvatarSelected", avatarSelected);
+        harness->LoadScene(content::kStartupScene);
+        ASSERT_TRUE(
+            harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
+        harness->Step();
+        ASSERT_TRUE(harness->PressButton(avatarSelected ? "Avatar" : "Play"));
+        ASSERT_TRUE(harness->StepUntil([&] { return screen() != nullptr; }, 60));
+        EXPECT_EQ(manager().gameState, GameState::CAPTURE);
+        ASSERT_TRUE(WaitFor("Capture")) << "the camera picture fades in and the capture button wakes";
+    }
+
+    // Presses capture and waits for the preview of the picture written.
+    void Capture() {
+        ASSERT_TRUE(WaitFor("Capture"));
+        ASSERT_TRUE(harness->PressButton("Capture"));
+        ASSERT_TRUE(harness->StepUntil([&] { return screen()->PreviewOverlay->activeInHierarchy(); }, 200))
+            << "no preview; the screen says: " << screen()->txtMessage->text();
+    }
+    std::string Label() const { return screen()->txtReactions->text(); }
+};
+
+// The whole first visit: three faces taken and checked, the last panel, level selection, and a level whose
+// character wears them; a later start of the game reads them back.
+TEST_F(AvatarCapture, AFirstVisitTakesThreeFacesThatTheCharacterWears) {
+    Cameras({kPhoto});
+    OpenCaptureScreen();
+    EXPECT_EQ(Label(), "Neutral");
+    const char* const labels[] = {"Open Mouth", "Angry", "Finish"};
+    for (int r = 0; r < 3; ++r) {
+        Capture();
+        EXPECT_EQ(Label(), labels[r]);
+        ASSERT_TRUE(harness->PressButton("Next"));
+        harness->Step();
+    }
+    for (const char* stem : {"Neutral", "Open_Mouth", "Angry"}) {
+        const auto face = ReadFace(Face(stem));
+        ASSERT_TRUE(face);
+        const auto& p = *face->picture;
+        // The mask is 600 units, the camera picture 6 units a pixel: about 100 camera pixels across.
+        EXPECT_NEAR(p.width(), 95, 8) << stem;
+        EXPECT_NEAR(p.height(), 95, 8) << stem;
+        for (auto corner : {Color32{p.GetPixel32(0, 0)}, p.GetPixel32(p.width() - 1, p.height() - 1)})
+            EXPECT_EQ(corner, (Color32{255, 255, 255, 0})) << stem << ": corners lie outside the face";
+        // Below the middle, between the eyes and the mouth: skin.
+        const Color32 cheek = p.GetPixel32(p.width() / 2, p.height() * 2 / 5);
+        EXPECT_EQ(cheek.a, 255);
+        EXPECT_TRUE(cheek.r > 150 && cheek.r > cheek.g && cheek.g > cheek.b)
+            << stem << " shows (" << int(cheek.r) << ", " << int(cheek.g) << ", " << int(cheek.b) << ")";
+    }
+    EXPECT_FALSE(std::filesystem::exists(Face("Finish")));
+
+    ASSERT_TRUE(screen()->ScreenShotUIPanel->activeInHierarchy());
+    ASSERT_TRUE(harness->PressButton("Skip"));
+    harness->Step();
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 1);
+
+    auto wearsTheFiles = [&] {
+        ASSERT_TRUE(harness->PressButton("Level01"));
+        ASSERT_TRUE(harness->StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 10));
+        harness->Step();
+        auto& character = *manager().character;
+        const auto neutral = ReadFace(Face("Neutral"));
+        ASSERT_TRUE(neutral && character.faceMaterialRender);
+        const auto& worn = character.faceMaterialRender->material()->mainTexture;
+        ASSERT_TRUE(worn);
+        EXPECT_EQ(worn->width(), neutral->picture->width());
+        EXPECT_EQ(worn->cpuPixels() ? *worn->cpuPixels() : std::vector<Color32>{},
+                  neutral->picture->GetPixels32());
+    };
+    wearsTheFiles();
+
+    // Another start of the game, with the files the first one left.
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* stem : {"Neutral", "Open_Mouth", "Angry"})
+        kept.emplace_back(stem, *engine::ReadFile(Face(stem)));
+    harness.reset();
+    harness.emplace();
+    for (const auto& [stem, bytes] : kept) ASSERT_TRUE(engine::WriteFileAtomic(Face(stem.c_str()), bytes));
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    harness->LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
+    harness->Step();
+    ASSERT_TRUE(harness->PressButton("Play"));
+    harness->Step();
+    wearsTheFiles();
+}
+
+// A retake replaces the reaction being previewed and nothing else. The second camera shows two coloured
+// halves: the front camera's picture is mirrored, as players expect of a selfie, the back camera's is not.
+TEST_F(AvatarCapture, RetakeReplacesOnlyThePreviewedFaceAndTheFrontCameraIsMirrored) {
+    const auto halves = harness->root() / "halves.png";
+    const auto png = HalvesPng();
+    ASSERT_TRUE(engine::WriteFileAtomic(halves, std::string(png.begin(), png.end())));
+    Cameras({halves, halves});  // back, front
+    OpenCaptureScreen(1);
+    const auto& cameras = platform::CameraService::Current().devices();
+    EXPECT_EQ(screen()->photoCapture->webCamTexture->deviceName, cameras[0].name)
+        << "the preview ends on the back camera";
+
+    auto leftOf = [&](const char* stem) {
+        const auto face = ReadFace(Face(stem));
+        return face ? face->picture->GetPixel32(face->picture->width() / 4, face->picture->height() / 2)
+                    : Color32{};
+    };
+    Capture();
+    EXPECT_EQ(leftOf("Neutral"), (Color32{230, 20, 20, 255})) << "back camera: red stays left";
+    const auto neutral = engine::ReadFile(Face("Neutral"));
+    ASSERT_TRUE(harness->PressButton("Next"));
+    harness->Step();
+    Capture();
+    const auto firstOpenMouth = engine::ReadFile(Face("Open_Mouth"));
+
+    ASSERT_TRUE(harness->PressButton("Retake"));
+    harness->Step();
+    EXPECT_EQ(Label(), "Open Mouth");
+    ASSERT_TRUE(harness->PressButton("SwapCamera"));
+    harness->Step();
+    EXPECT_EQ(screen()->photoCapture->webCamTexture->deviceName, cameras[1].name);
+    Capture();
+    EXPECT_EQ(leftOf("Open_Mouth"), (Color32{20, 230, 20, 255})) << "front camera: mirrored";
+    EXPECT_EQ(engine::ReadFile(Face("Neutral")), neutral) << "the neutral face is untouched";
+    EXPECT_NE(engine::ReadFile(Face("Open_Mouth")), firstOpenMouth);
+    EXPECT_FALSE(std::filesystem::exists(Face("Angry")));
+    EXPECT_EQ(Label(), "Angry");
+}
+
+// What the capture refuses to do, each time with a message on the screen, the files untouched and the
+// capture button awake again.
+TEST_F(AvatarCapture, ACaptureThatCannotSaveSaysSoAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"a mask without a face area",
+         [](Harness&) {
+             auto empty = engine::Texture2D::Create(600, 600);
+             game::PhotoCapture::instance->m_selection->SetSprite(
+                 engine::Sprite::Create(empty, {0, 0, 600, 600}, {0.5f, 0.5f}, 1));
+         },
+         "no face area"},
+        {"a file that cannot be written",
+         [](Harness& h) { std::filesystem::create_directories(h.dataDir() / "Neutral.png" / "in the way"); },
+         "could not be saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.reset();
+        harness.emplace();
+        Cameras({kPhoto});
+        OpenCaptureScreen(1);
+        c.spoil(*harness);
+        ASSERT_TRUE(harness->PressButton("Capture"));
+        ASSERT_TRUE(
+            harness->StepUntil([&] { return screen()->txtMessage->gameObject().activeInHierarchy(); }, 200));
+        EXPECT_NE(screen()->txtMessage->text().find(c.message), std::string::npos)
+            << screen()->txtMessage->text();
+        EXPECT_FALSE(engine::FileExists(Face("Neutral")));
+        EXPECT_FALSE(screen()->PreviewOverlay->activeInHierarchy());
+        EXPECT_FALSE(screen()->loader->activeInHierarchy());
+        EXPECT_TRUE(Pressable("Capture"));
+        EXPECT_EQ(Label(), "Neutral");
+    }
+}
+
+// A double tap on the first Play opens one screen; Escape on it is its Back and chooses no face.
+TEST_F(AvatarCapture, ADoubleTapOpensOneScreenAndEscapeLeavesIt) {
+    engine::PlayerPrefs::SetInt("AvatarSelected", 0);
+    harness->LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
+    harness->Step();
+    ASSERT_TRUE(harness->PressButton("Play"));
+    harness->Step();
+    ASSERT_TRUE(harness->PressButton("Play"));  // the menu is still up while the capture starts
+    ASSERT_TRUE(harness->StepUntil([&] { return screen() != nullptr; }, 60));
+    harness->Step(30);
+    EXPECT_EQ(engine::FindObjectsOfType<AvatarCaptureScreen>().size(), 1u);
+
+    harness->PressKey(engine::KeyCode::Escape);
+    harness->Step();
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 0);
+}
+
+}  // namespace
