@@ -18,8 +18,8 @@
 #include "engine/gfx/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "services/ReleaseSettings.h"
 #include "platform/CameraDevices.h"
+#include "services/ReleaseSettings.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;

@@ -108,9 +108,9 @@ VirtualCameras::VirtualCameras(std::vector<std::filesystem::path> sources, int r
     : sources_(std::move(sources)), rotation_(rotation) {}
 
 std::string VirtualCameras::DeviceName(std::size_t index, const std::filesystem::path& source) {
-    const std::string kind = index == 1 ? "front" : "back";
-    const std::string number = index >= 2 ? " " + std::to_string(index + 1) : "";
-    return "Virtual " + kind + " camera" + number + " (" + source.filename().string() + ")";
+    std::string name = index == 1 ? "Virtual front camera" : "Virtual back camera";
+    if (index >= 2) name.append(" ").append(std::to_string(index + 1));
+    return name.append(" (").append(source.filename().string()).append(")");
 }
 
 std::vector<WebCamDevice> VirtualCameras::devices() {

@@ -26,7 +26,7 @@ std::string Indices(const Texture2D& t) {
     for (int y = t.height() - 1; y >= 0; --y) {
         for (int x = 0; x < t.width(); ++x) {
             const Color32 p = t.GetPixel32(x, y);
-            text += p.a == 0 ? std::string(" .") : " " + std::to_string(p.r - 1);
+            text.append(" ").append(p.a == 0 ? std::string(".") : std::to_string(p.r - 1));
         }
         text += y ? "\n" : "";
     }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Global.h"
-#include "platform/LeaderboardScreen.h"
 #include "engine/gui/Text.h"
+#include "platform/LeaderboardScreen.h"
 #include "support/PlayFixture.h"
 #include "ui/LevelCompleteUIPanel.h"
 #include "ui/MainMenuUIPanel.h"
