@@ -35,6 +35,7 @@ struct Options {
     int cameraRotation = 0;                           // --camera-rotation, reported by the virtual cameras
     bool autocapture = false;                         // --autocapture: take the three faces and exit
     std::string gender = "male";                      // --gender, for --autocapture
+    bool gles = false;                                // --gles: OpenGL ES 3.0 instead of desktop GL, as on phones
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).

@@ -16,6 +16,8 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Window.h"
+#include "engine/prefs/Paths.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "platform/CameraDevices.h"
@@ -27,12 +29,14 @@ void OnSignal(int) {
     stopRequested = 1;
 }
 
-std::filesystem::path ExecutableDir(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path();
-}
+// Removes the autoplay's own data folder however main ends.
+struct RemoveOnExit {
+    std::filesystem::path dir;
+    ~RemoveOnExit() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,10 +46,16 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     app::Options& o = parsed.options;
+    // No assets, no game: one line that says where we looked, before any window or folder is made.
+    std::string error;
+    if (!engine::Resources::FindAssetRoot(o.assetsDir, engine::Paths::executableDir(), &error)) {
+        std::fprintf(stderr, "grumpel: %s\n", error.c_str());
+        return 1;
+    }
     // An autoplay replays exactly: the game's draws and the swipes' spread share one default seed.
     if (o.autoplay && !o.seed) o.seed = 1;
     // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
-    std::filesystem::path autoplayDir;
+    RemoveOnExit autoplayDir;
     if (o.autoplay && o.dataDir.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "grumpel-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -53,7 +63,7 @@ int main(int argc, char** argv) {
                          std::strerror(errno));
             return 1;
         }
-        autoplayDir = o.dataDir = pattern;
+        autoplayDir.dir = o.dataDir = pattern;
     }
 
     engine::RuntimeOptions runtime;
@@ -61,8 +71,7 @@ int main(int argc, char** argv) {
     runtime.dataDir = o.dataDir;
     runtime.cacheDir = o.cacheDir;
     runtime.configDir = o.configDir;
-    runtime.assetsDir = o.assetsDir;
-    runtime.executableDir = ExecutableDir(argv[0]);
+    runtime.assetsDir = engine::Resources::assetRoot();
     runtime.seed = o.seed;
     runtime.logLevel = o.logLevel;
     // The window comes first, so that a machine without a display gets one line and nothing else.
@@ -71,7 +80,8 @@ int main(int argc, char** argv) {
         window.width = o.windowWidth;
         window.height = o.windowHeight;
         window.icon = app::MakeGameIcon(64);
-        std::string error;
+        window.api = o.gles ? engine::GraphicsApi::Gles : engine::GraphicsApi::Auto;
+        window.appId = GRUMPEL_APP_ID;
         if (!engine::Window::Open(window, &error)) {
             std::fprintf(stderr,
                          "grumpel: cannot open the game window: %s; use --headless to run without one\n",
@@ -168,10 +178,6 @@ int main(int argc, char** argv) {
     }
     engine::Runtime::Shutdown();
     engine::Window::Close();
-    if (!autoplayDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(autoplayDir, ec);
-    }
     if (!ok) {
         std::fprintf(stderr, "grumpel: could not write the screenshot '%s'\n", o.screenshot.c_str());
         return exitCode ? exitCode : 1;

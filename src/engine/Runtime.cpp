@@ -54,9 +54,11 @@ bool Runtime::Init(const RuntimeOptions& options) {
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     PlayerPrefs::Reload();
-    // Only a folder the user named is a reason to stop; the searched ones may simply not exist yet.
-    if (!Resources::FindAssetRoot(options.assetsDir, options.executableDir) && !options.assetsDir.empty())
+    const auto executableDir = options.executableDir.empty() ? Paths::executableDir() : options.executableDir;
+    if (!Resources::FindAssetRoot(options.assetsDir, executableDir)) {
+        Log::Shutdown();
         return false;
+    }
 
     FrameLoop::ResetClock();
     FrameLoop::AddSystem(&SceneManager::System());
@@ -72,8 +74,8 @@ bool Runtime::Init(const RuntimeOptions& options) {
     FrameLoop::AddSystem(&UISystem::Get());  // after input: touches become UI events before Update
     AudioSystem::Init(headless_);
     initialized_ = true;
-    Log::Info("Runtime started ({}, seed {}, data '{}')", headless_ ? "headless" : "windowed", seed,
-              Paths::persistentDataPath().string());
+    Log::Info("Runtime started ({}, seed {}, data '{}', assets '{}')", headless_ ? "headless" : "windowed", seed,
+              Paths::persistentDataPath().string(), Resources::assetRoot().string());
     return true;
 }
 

@@ -14,9 +14,9 @@ struct RuntimeOptions {
     bool headless = true;
     std::filesystem::path dataDir;    // empty: XDG default
     std::filesystem::path cacheDir;   // empty: XDG default
-    std::filesystem::path configDir;  // empty: XDG default
-    std::filesystem::path assetsDir;  // empty: searched (see Resources::FindAssetRoot)
-    std::filesystem::path executableDir;
+    std::filesystem::path configDir;      // empty: XDG default
+    std::filesystem::path assetsDir;      // empty: searched (see Resources::FindAssetRoot)
+    std::filesystem::path executableDir;  // empty: the running program's (Paths::executableDir)
     std::optional<std::uint64_t> seed;  // empty: drawn from the clock
     LogLevel logLevel = LogLevel::Info;
     bool logToFile = true;  // "grumpel.log" in the data path
@@ -29,7 +29,7 @@ class Runtime {
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
     /// Sets up paths, log, preferences, assets, the random seed and the frame-loop systems.
-    /// False (with an error line) when the data or cache folder cannot be made.
+    /// False (with an error line) when the data or cache folder cannot be made or no asset folder is found.
     static bool Init(const RuntimeOptions& options);
     /// Destroys every object (their OnDisable/OnDestroy run), ends routines, saves preferences, flushes the
     /// log.

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/Window.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 
 namespace {
 
-// GLSL 3.30 core kept within what GLSL ES 3.00 also accepts (explicit locations, precision, no built-ins
-// beyond ES), so porting is a change of the version line.
+// Written once for GLSL 3.30 core and GLSL ES 3.00: explicit locations, no built-ins beyond ES. The version
+// line and the default precision are prepended at load, for the context at hand.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,7 +37,6 @@ void main() {
 
 // Cartoon shading: diffuse in three soft bands (shadow, half, full), ambient fill and a gentle rim.
 constexpr const char* kToonFragment = R"(
-precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
@@ -60,7 +60,6 @@ void main() {
 )";
 
 constexpr const char* kUnlitFragment = R"(
-precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
@@ -87,7 +86,6 @@ void main() {
 )";
 
 constexpr const char* kUiFragment = R"(
-precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uMainTex;
@@ -98,8 +96,12 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, const char* what) {
-    const std::string source = std::string("#version 330 core\n") + body;
+// ES fragment shaders have no default float precision: highp (which ES 3.0 guarantees) where world
+// positions meet, mediump for flat UI colour.
+GLuint Compile(GLenum type, const char* body, const char* precision, const char* what) {
+    std::string source = Window::isGles() ? "#version 300 es\n" : "#version 330 core\n";
+    if (Window::isGles() && type == GL_FRAGMENT_SHADER) source += std::string("precision ") + precision + " float;\n";
+    source += body;
     const char* text = source.c_str();
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &text, nullptr);
@@ -116,9 +118,10 @@ GLuint Compile(GLenum type, const char* body, const char* what) {
     return shader;
 }
 
-GlProgram Link(const char* vertex, const char* fragment, const char* what) {
+GlProgram Link(const char* vertex, const char* fragment, const char* precision, const char* what) {
     GlProgram p;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what), fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, precision, what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, precision, what);
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -174,14 +177,14 @@ const GlProgram& GlPrograms::For(ShaderKind kind) {
         s.tried[i] = true;
         switch (kind) {
             case ShaderKind::ToonLit:
-                s.programs[i] = Link(kMeshVertex, kToonFragment, "Toon/Lit");
+                s.programs[i] = Link(kMeshVertex, kToonFragment, "highp", "Toon/Lit");
                 break;
             case ShaderKind::Unlit:
             case ShaderKind::UnlitTransparent:
-                s.programs[i] = Link(kMeshVertex, kUnlitFragment, "Unlit");
+                s.programs[i] = Link(kMeshVertex, kUnlitFragment, "highp", "Unlit");
                 break;
             case ShaderKind::Ui:
-                s.programs[i] = Link(kUiVertex, kUiFragment, "UI/Default");
+                s.programs[i] = Link(kUiVertex, kUiFragment, "mediump", "UI/Default");
                 break;
         }
     }

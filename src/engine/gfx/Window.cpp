@@ -49,37 +49,55 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     // Without a Wayland session, trying Wayland only prints noise.
     if (!asked && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SDL reads the class when video starts; a class set by the user stays.
+    if (!options.appId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display (") + SDL_GetError() + ")");
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!asked && (driver == "offscreen" || driver == "dummy"))
         return fail("no display (only the invisible '" + driver + "' video driver is available)");
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::vector<bool> flavours;  // true: ES
+    if (options.api != GraphicsApi::Gles) flavours.push_back(false);
+    if (options.api != GraphicsApi::Gl) flavours.push_back(true);
     // Smooth edges suit the cartoon look; drivers without multisampling get a plain context.
     {
         [[maybe_unused]] const DriverAllocations untracked;
-        for (int samples : {4, 0}) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       std::max(options.width, 1), std::max(options.height, 1), flags);
-            if (window_) context_ = SDL_GL_CreateContext(window_);
+        for (bool es : flavours) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                                es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+            for (int samples : {4, 0}) {
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+                window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                                           std::max(options.height, 1), flags);
+                if (window_) context_ = SDL_GL_CreateContext(window_);
+                if (context_) break;
+                if (window_) SDL_DestroyWindow(window_);
+                window_ = nullptr;
+            }
+            gles_ = es;
             if (context_) break;
-            if (window_) SDL_DestroyWindow(window_);
-            window_ = nullptr;
         }
     }
-    if (!window_)
-        return fail(std::string("no window with an OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    if (!window_) {
+        const char* wanted = options.api == GraphicsApi::Gl     ? "an OpenGL 3.3 core"
+                             : options.api == GraphicsApi::Gles ? "an OpenGL ES 3.0"
+                                                                : "an OpenGL 3.3 core or ES 3.0";
+        return fail(std::string("no window with ") + wanted + " context (" + SDL_GetError() + ")");
+    }
     SDL_GL_MakeCurrent(window_, context_);
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     if (options.icon) SetIcon(*options.icon);
@@ -91,8 +109,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
 
 std::string Window::Describe() {
     if (!window_) return "No window";
-    return fmt::format("Window {}x{} ({}, OpenGL {})", Screen::width(), Screen::height(),
-                       SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    // ES version strings already start with "OpenGL ES".
+    return fmt::format("Window {}x{} ({}, {}{})", Screen::width(), Screen::height(), SDL_GetCurrentVideoDriver(),
+                       gles_ ? "" : "OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
 void Window::Close() {
@@ -100,6 +119,7 @@ void Window::Close() {
         Graphics::ContextDestroyed();
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
+        gles_ = false;
     }
     if (window_) {
         SDL_DestroyWindow(window_);

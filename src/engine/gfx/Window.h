@@ -10,6 +10,13 @@ namespace engine {
 
 class Texture2D;
 
+/// Which GL flavour the window's context speaks.
+enum class GraphicsApi {
+    Auto,  // desktop GL 3.3 core, else OpenGL ES 3.0 (devices that have only ES)
+    Gl,    // desktop GL 3.3 core only
+    Gles,  // OpenGL ES 3.0 only, as on phones
+};
+
 /// How the game's window opens.
 struct WindowOptions {
     int width = 540;
@@ -17,10 +24,12 @@ struct WindowOptions {
     std::string title = "Grumpel Mate";
     bool fullScreen = false;
     bool vsync = true;
+    GraphicsApi api = GraphicsApi::Auto;
+    std::string appId;  // the window's class, so that desktops match it to the menu entry of that id
     std::shared_ptr<Texture2D> icon;  // none: the desktop's default
 };
 
-/// The SDL window and its GL 3.3 core context. It owns the event pump, which runs in the frame loop's
+/// The SDL window and its GL 3.3 core or ES 3.0 context. It owns the event pump, which runs in the frame loop's
 /// input poll: window events (resize, close, F11 for full screen) are handled here, and every event is
 /// passed on to the listeners, in the order they subscribed.
 ///
@@ -32,14 +41,16 @@ class Window {
   public:
     using Listener = std::function<void(const SDL_Event&)>;
 
-    /// Opens the window with a GL context; false, with `error` set to one line, when no display or no
-    /// GL 3.3 context can be had. Writes nothing itself, so it may run before the log is set up.
+    /// Opens the window with a GL context of `options.api`; false, with `error` set to one line, when no
+    /// display or no such context can be had. Writes nothing itself, so it may run before the log is set up.
     static bool Open(const WindowOptions& options, std::string* error = nullptr);
     /// One line on the window, its video driver and GL version, for the log.
     static std::string Describe();
     /// Destroys the context (GPU objects die with it) and the window.
     static void Close();
     static bool isOpen() { return window_ != nullptr; }
+    /// The open context is OpenGL ES (shaders take the ES version line).
+    static bool isGles() { return gles_; }
     /// The user asked to close the window (or the process was asked to quit).
     static bool closeRequested() { return closeRequested_; }
 
@@ -64,6 +75,7 @@ class Window {
 
     static inline SDL_Window* window_ = nullptr;
     static inline void* context_ = nullptr;
+    static inline bool gles_ = false;
     static inline bool closeRequested_ = false;
     struct Entry {
         int id;

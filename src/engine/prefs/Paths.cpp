@@ -81,4 +81,10 @@ const fs::path& Paths::configPath() {
     return State().config;
 }
 
+fs::path Paths::executableDir() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : self.parent_path();
+}
+
 }  // namespace engine

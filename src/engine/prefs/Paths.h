@@ -17,6 +17,8 @@ class Paths {
     static const std::filesystem::path& temporaryCachePath();
     /// Directory of the user's settings (read only); empty until Init.
     static const std::filesystem::path& configPath();
+    /// The folder of the running program (symlinks resolved), or empty when the system will not say.
+    static std::filesystem::path executableDir();
 };
 
 }  // namespace engine

@@ -3,35 +3,41 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/log/Log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& executableDir) {
-    std::vector<fs::path> candidates;
-    if (!overrideDir.empty()) {
-        if (!fs::is_directory(overrideDir)) {
-            Log::Error("Asset folder '{}' does not exist", overrideDir.string());
-            return false;
-        }
-        candidates.push_back(overrideDir);
-    }
-    if (!executableDir.empty()) candidates.push_back(executableDir / "assets");
-    candidates.push_back(GRUMPEL_SOURCE_ASSETS);
-    candidates.push_back(GRUMPEL_INSTALL_ASSETS);
-    for (const fs::path& dir : candidates) {
+bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& executableDir, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error)
+            *error = std::move(why);
+        else
+            Log::Error("{}", why);
+        return false;
+    };
+    auto holdsResources = [](const fs::path& dir) {
         std::error_code ec;
-        if (fs::is_directory(dir / "Resources", ec)) {
-            root_ = dir;
-            return true;
-        }
+        return fs::is_directory(dir / "Resources", ec);
+    };
+    // A folder the user named is used or refused; nothing else is tried behind their back.
+    if (!overrideDir.empty()) {
+        if (!holdsResources(overrideDir))
+            return fail(fmt::format("asset folder '{}' holds no 'Resources' folder", overrideDir.string()));
+        root_ = overrideDir;
+        return true;
     }
-    Log::Error(
-        "No asset folder found (looked for a folder holding 'Resources' beside the executable, in the "
-        "source tree and in the install prefix)");
-    return false;
+    // The installed layout, which the build tree mirrors; never a path fixed at build time.
+    if (executableDir.empty()) return fail("no asset folder found: the program's own folder is unknown; use --assets");
+    const fs::path installed = (executableDir / kAssetsFromExecutable).lexically_normal();
+    if (!holdsResources(installed))
+        return fail(fmt::format("no asset folder found: '{}' holds no 'Resources' folder; use --assets",
+                                installed.string()));
+    root_ = installed;
+    return true;
 }
 
 fs::path Resources::FindFile(std::string_view path, std::initializer_list<std::string_view> extensions) {

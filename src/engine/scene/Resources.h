@@ -19,10 +19,14 @@ struct TextAsset {
 /// Packed assets, found by path without extension under "Resources/" of the asset folder.
 class Resources {
   public:
-    /// Picks the asset folder: `overrideDir`, else "assets" beside the executable, else the source tree's,
-    /// else the installed one. False (and logged) when none exists.
-    static bool FindAssetRoot(const std::filesystem::path& overrideDir,
-                              const std::filesystem::path& executableDir);
+    /// Where the installed layout puts the assets, seen from the executable's folder.
+    static constexpr const char* kAssetsFromExecutable = GRUMPEL_ASSETS_FROM_BIN;
+
+    /// Picks the asset folder: `overrideDir` when given (it must hold "Resources"), else
+    /// `executableDir`/kAssetsFromExecutable (installed, or the build tree's link). False when that folder
+    /// holds no "Resources": the one-line reason goes to `error`, or to the log when `error` is null.
+    static bool FindAssetRoot(const std::filesystem::path& overrideDir, const std::filesystem::path& executableDir,
+                              std::string* error = nullptr);
     static void SetAssetRoot(const std::filesystem::path& root) { root_ = root; }
     static const std::filesystem::path& assetRoot() { return root_; }
 

@@ -16,24 +16,13 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "support/Harness.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
 namespace {
 
-// A real GL context without a display; torn down after the runtime (declared first).
-struct OffscreenGl {
-    std::string error;
-    bool ok = false;
-    OffscreenGl() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions options;
-        options.width = options.height = 64;
-        options.vsync = false;
-        ok = Window::Open(options, &error);
-    }
-    ~OffscreenGl() { Window::Close(); }
-};
+using testing_support::OffscreenGl;
 
 bool Near(Color32 a, Color32 b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
