@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD_DIR := $(if $(filter debug,$(PRESET)),build-debug,build)
 ARGS ?=
 
-.PHONY: deps configure build run test bench format clean
+.PHONY: deps configure build run test bench package lint-package format clean
 
 deps:
 	./scripts/install-deps
@@ -21,6 +21,15 @@ run: deps build
 test: deps build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# A Debian package from a build of its own (build-package/grumpel_<version>_<arch>.deb), and lintian's view.
+package: deps
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS) --target package
+
+lint-package: package
+	@command -v lintian >/dev/null || { echo "lint-package: needs lintian (apt-get install lintian)" >&2; exit 1; }
+	lintian --info build-package/grumpel_*.deb
+
 bench: deps build
 	$(BUILD_DIR)/bin/engine_bench
 	$(BUILD_DIR)/bin/autoplay_bench
@@ -29,4 +38,4 @@ format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug
+	rm -rf build build-debug build-package

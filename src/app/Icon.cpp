@@ -19,8 +19,8 @@ struct Shape {
     enum class Kind { Disc, Line, Smile } kind;
     Color paint;
     float opacity;
-    float x, y;        // disc and smile: centre; line: one end
-    float r;           // disc and smile: radius; line: half the width
+    float x, y;            // disc and smile: centre; line: one end
+    float r;               // disc and smile: radius; line: half the width
     float x2 = 0, y2 = 0;  // line: the other end; smile: half the width in x2, kept only above y2
 };
 
@@ -105,21 +105,24 @@ std::string GameIconSvg() {
         const std::string opacity = s.opacity < 1 ? fmt::format(" opacity=\"{:g}\"", s.opacity) : "";
         switch (s.kind) {
             case Shape::Kind::Disc:
-                svg += fmt::format("  <circle cx=\"{:g}\" cy=\"{:g}\" r=\"{:g}\" fill=\"{}\"{}/>\n", s.x, 64 - s.y,
-                                   s.r, paint, opacity);
+                svg += fmt::format("  <circle cx=\"{:g}\" cy=\"{:g}\" r=\"{:g}\" fill=\"{}\"{}/>\n", s.x,
+                                   64 - s.y, s.r, paint, opacity);
                 break;
             case Shape::Kind::Line:
                 svg += fmt::format(
-                    "  <line x1=\"{:g}\" y1=\"{:g}\" x2=\"{:g}\" y2=\"{:g}\" stroke=\"{}\" stroke-width=\"{:g}\" "
+                    "  <line x1=\"{:g}\" y1=\"{:g}\" x2=\"{:g}\" y2=\"{:g}\" stroke=\"{}\" "
+                    "stroke-width=\"{:g}\" "
                     "stroke-linecap=\"round\"{}/>\n",
                     s.x, 64 - s.y, s.x2, 64 - s.y2, paint, 2 * s.r, opacity);
                 break;
             case Shape::Kind::Smile:
                 ++clip;
-                svg += fmt::format("  <clipPath id=\"above{}\"><rect width=\"64\" height=\"{:g}\"/></clipPath>\n",
-                                   clip, 64 - s.y2);
                 svg += fmt::format(
-                    "  <circle cx=\"{:g}\" cy=\"{:g}\" r=\"{:g}\" fill=\"none\" stroke=\"{}\" stroke-width=\"{:g}\" "
+                    "  <clipPath id=\"above{}\"><rect width=\"64\" height=\"{:g}\"/></clipPath>\n", clip,
+                    64 - s.y2);
+                svg += fmt::format(
+                    "  <circle cx=\"{:g}\" cy=\"{:g}\" r=\"{:g}\" fill=\"none\" stroke=\"{}\" "
+                    "stroke-width=\"{:g}\" "
                     "clip-path=\"url(#above{})\"{}/>\n",
                     s.x, 64 - s.y, s.r, paint, 2 * s.x2, clip, opacity);
                 break;

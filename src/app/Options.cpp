@@ -19,12 +19,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
     cli.add_option("--data-dir", dataDir, "Folder for player data and preferences (default: XDG data home)")
         ->type_name("DIR");
-    cli.add_option("--cache-dir", cacheDir, "Folder for temporary files (default: XDG cache home)")->type_name("DIR");
+    cli.add_option("--cache-dir", cacheDir, "Folder for temporary files (default: XDG cache home)")
+        ->type_name("DIR");
     cli.add_option("--config-dir", configDir, "Folder of the user's settings.json (default: XDG config home)")
         ->type_name("DIR");
     cli.add_option("--assets", assetsDir,
-                   std::string("Folder of packed assets (default: ") + engine::Resources::kAssetsFromExecutable +
-                       " from the program's folder)")
+                   std::string("Folder of packed assets (default: ") +
+                       engine::Resources::kAssetsFromExecutable + " from the program's folder)")
         ->type_name("DIR");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
@@ -37,15 +38,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "Simulate a phone's notches: the free part of the window, X,Y,WIDTH,HEIGHT in pixels from "
                    "the bottom left (default: the whole window)")
         ->type_name("X,Y,W,H");
-    cli.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, as on phones (default: desktop GL 3.3, else ES)");
-    cli.add_option("--screenshot", screenshot, "Write the last frame as PNG to FILE (needs --frames or --seconds)")
+    cli.add_flag("--gles", o.gles,
+                 "Draw with OpenGL ES 3.0, as on phones (default: desktop GL 3.3, else ES)");
+    cli.add_option("--screenshot", screenshot,
+                   "Write the last frame as PNG to FILE (needs --frames or --seconds)")
         ->type_name("FILE");
 
     cli.add_flag("--autoplay", o.autoplay,
                  "Play levels with generated swipes and print one line per level, then stop");
     cli.add_option("--level", o.startLevel, "Start level N as soon as the main menu shows (for play-testing)")
         ->check(CLI::Range(1, 9999));
-    cli.add_option("--levels", levels, "Levels to autoplay, A-B or one number")->type_name("A-B")->default_str("1-1");
+    cli.add_option("--levels", levels, "Levels to autoplay, A-B or one number")
+        ->type_name("A-B")
+        ->default_str("1-1");
     cli.add_flag("--no-ads", o.noAds, "Turn the advertising service off: no ad is ever ready");
 
     std::vector<std::string> cameraImages;
@@ -61,7 +66,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Take the three face pictures through the capture screen, print their files and exit");
     auto* gender = cli.add_option("--gender", o.gender, "The mask --autocapture picks: male or female")
                        ->check(CLI::IsMember({"male", "female"}));
-    cli.set_version_flag("--version", std::string("grumpel ") + GRUMPEL_VERSION, "Print the version and exit");
+    cli.set_version_flag("--version", std::string("grumpel ") + GRUMPEL_VERSION,
+                         "Print the version and exit");
 
     try {
         cli.parse(argc, argv);

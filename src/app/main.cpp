@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     // No assets, no game: one line that says where we looked, before any window or folder is made.
     std::string error;
     if (!engine::Resources::FindAssetRoot(o.assetsDir, engine::Paths::executableDir(), &error)) {
-        std::fprintf(stderr, "grumpel: %s\n", error.c_str());
+        std::fprintf(stderr, "grumpel: %s (see --assets)\n", error.c_str());
         return 1;
     }
     // An autoplay replays exactly: the game's draws and the swipes' spread share one default seed.

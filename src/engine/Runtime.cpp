@@ -74,8 +74,8 @@ bool Runtime::Init(const RuntimeOptions& options) {
     FrameLoop::AddSystem(&UISystem::Get());  // after input: touches become UI events before Update
     AudioSystem::Init(headless_);
     initialized_ = true;
-    Log::Info("Runtime started ({}, seed {}, data '{}', assets '{}')", headless_ ? "headless" : "windowed", seed,
-              Paths::persistentDataPath().string(), Resources::assetRoot().string());
+    Log::Info("Runtime started ({}, seed {}, data '{}', assets '{}')", headless_ ? "headless" : "windowed",
+              seed, Paths::persistentDataPath().string(), Resources::assetRoot().string());
     return true;
 }
 

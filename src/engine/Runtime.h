@@ -12,12 +12,12 @@ namespace engine {
 /// What the runtime needs to start: where files live, how much to log, the random seed.
 struct RuntimeOptions {
     bool headless = true;
-    std::filesystem::path dataDir;    // empty: XDG default
-    std::filesystem::path cacheDir;   // empty: XDG default
+    std::filesystem::path dataDir;        // empty: XDG default
+    std::filesystem::path cacheDir;       // empty: XDG default
     std::filesystem::path configDir;      // empty: XDG default
     std::filesystem::path assetsDir;      // empty: searched (see Resources::FindAssetRoot)
     std::filesystem::path executableDir;  // empty: the running program's (Paths::executableDir)
-    std::optional<std::uint64_t> seed;  // empty: drawn from the clock
+    std::optional<std::uint64_t> seed;    // empty: drawn from the clock
     LogLevel logLevel = LogLevel::Info;
     bool logToFile = true;  // "grumpel.log" in the data path
 };

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     for (int size : kSizes) {
         const auto png = app::MakeGameIcon(size)->EncodeToPNG();
         const auto dir = out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
-        if (png.empty() || !Write(dir / (name + ".png"), {reinterpret_cast<const char*>(png.data()), png.size()}))
+        if (png.empty() ||
+            !Write(dir / (name + ".png"), {reinterpret_cast<const char*>(png.data()), png.size()}))
             return 1;
     }
     return Write(out / "scalable/apps" / (name + ".svg"), app::GameIconSvg()) ? 0 : 1;

@@ -100,7 +100,8 @@ void main() {
 // positions meet, mediump for flat UI colour.
 GLuint Compile(GLenum type, const char* body, const char* precision, const char* what) {
     std::string source = Window::isGles() ? "#version 300 es\n" : "#version 330 core\n";
-    if (Window::isGles() && type == GL_FRAGMENT_SHADER) source += std::string("precision ") + precision + " float;\n";
+    if (Window::isGles() && type == GL_FRAGMENT_SHADER)
+        source += std::string("precision ") + precision + " float;\n";
     source += body;
     const char* text = source.c_str();
     GLuint shader = glCreateShader(type);

@@ -80,9 +80,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
             for (int samples : {4, 0}) {
                 SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
                 SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-                window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
-                                           std::max(options.height, 1), flags);
+                window_ =
+                    SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(options.width, 1), std::max(options.height, 1), flags);
                 if (window_) context_ = SDL_GL_CreateContext(window_);
                 if (context_) break;
                 if (window_) SDL_DestroyWindow(window_);
@@ -110,8 +110,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
 std::string Window::Describe() {
     if (!window_) return "No window";
     // ES version strings already start with "OpenGL ES".
-    return fmt::format("Window {}x{} ({}, {}{})", Screen::width(), Screen::height(), SDL_GetCurrentVideoDriver(),
-                       gles_ ? "" : "OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return fmt::format("Window {}x{} ({}, {}{})", Screen::width(), Screen::height(),
+                       SDL_GetCurrentVideoDriver(), gles_ ? "" : "OpenGL ",
+                       reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
 void Window::Close() {

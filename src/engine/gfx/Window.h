@@ -29,8 +29,8 @@ struct WindowOptions {
     std::shared_ptr<Texture2D> icon;  // none: the desktop's default
 };
 
-/// The SDL window and its GL 3.3 core or ES 3.0 context. It owns the event pump, which runs in the frame loop's
-/// input poll: window events (resize, close, F11 for full screen) are handled here, and every event is
+/// The SDL window and its GL 3.3 core or ES 3.0 context. It owns the event pump, which runs in the frame
+/// loop's input poll: window events (resize, close, F11 for full screen) are handled here, and every event is
 /// passed on to the listeners, in the order they subscribed.
 ///
 /// Input and other systems subscribe once, e.g. in their constructor or Init:

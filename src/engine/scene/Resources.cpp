@@ -11,7 +11,8 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& executableDir, std::string* error) {
+bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& executableDir,
+                              std::string* error) {
     auto fail = [&](std::string why) {
         if (error)
             *error = std::move(why);
@@ -31,11 +32,11 @@ bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& execu
         return true;
     }
     // The installed layout, which the build tree mirrors; never a path fixed at build time.
-    if (executableDir.empty()) return fail("no asset folder found: the program's own folder is unknown; use --assets");
+    if (executableDir.empty()) return fail("no asset folder found: the program's own folder is unknown");
     const fs::path installed = (executableDir / kAssetsFromExecutable).lexically_normal();
     if (!holdsResources(installed))
-        return fail(fmt::format("no asset folder found: '{}' holds no 'Resources' folder; use --assets",
-                                installed.string()));
+        return fail(
+            fmt::format("no asset folder found: '{}' holds no 'Resources' folder", installed.string()));
     root_ = installed;
     return true;
 }

@@ -25,8 +25,8 @@ class Resources {
     /// Picks the asset folder: `overrideDir` when given (it must hold "Resources"), else
     /// `executableDir`/kAssetsFromExecutable (installed, or the build tree's link). False when that folder
     /// holds no "Resources": the one-line reason goes to `error`, or to the log when `error` is null.
-    static bool FindAssetRoot(const std::filesystem::path& overrideDir, const std::filesystem::path& executableDir,
-                              std::string* error = nullptr);
+    static bool FindAssetRoot(const std::filesystem::path& overrideDir,
+                              const std::filesystem::path& executableDir, std::string* error = nullptr);
     static void SetAssetRoot(const std::filesystem::path& root) { root_ = root; }
     static const std::filesystem::path& assetRoot() { return root_; }
 

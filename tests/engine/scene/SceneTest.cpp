@@ -106,4 +106,40 @@ TEST(ResourcesTest, TextByPathWithoutExtensionAndNothingOutsideTheFolder) {
     EXPECT_FALSE(Resources::FindAssetRoot(harness.root() / "nope", {}));
 }
 
+// A folder named with --assets is used or refused; otherwise only the installed layout next to the program
+// counts (the build tree mirrors it), so an installed game never wanders into some source tree.
+TEST(ResourcesTest, AssetFolderIsTheNamedOneElseTheOneBesideTheProgram) {
+    Harness harness;
+    namespace fs = std::filesystem;
+    const fs::path prefix = harness.root() / "prefix", exe = prefix / "bin";
+    const fs::path installed = (exe / Resources::kAssetsFromExecutable).lexically_normal();
+    const fs::path named = harness.root() / "mine", empty = harness.root() / "empty";
+    for (const fs::path& dir : {installed, named}) fs::create_directories(dir / "Resources");
+    fs::create_directories(empty);
+    fs::create_directories(harness.root() / "bare/bin");
+    struct Case {
+        const char* what;
+        fs::path assets, exeDir;
+        fs::path found;        // empty: refused
+        const char* mentions;  // in the one-line reason
+    } cases[] = {
+        {"named wins", named, exe, named, ""},
+        {"installed", {}, exe, installed, ""},
+        {"named without Resources", empty, exe, {}, "empty"},
+        {"named missing", harness.root() / "nope", exe, {}, "nope"},
+        {"nothing beside the program", {}, harness.root() / "bare/bin", {}, "bare/share"},
+        {"program folder unknown", {}, {}, {}, "folder is unknown"},
+    };
+    const fs::path before = Resources::assetRoot();
+    for (const Case& c : cases) {
+        std::string error;
+        const bool ok = Resources::FindAssetRoot(c.assets, c.exeDir, &error);
+        EXPECT_EQ(ok, !c.found.empty()) << c.what << ": " << error;
+        if (ok) EXPECT_EQ(Resources::assetRoot(), c.found) << c.what;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
+        Resources::SetAssetRoot(before);
+    }
+}
+
 }  // namespace
