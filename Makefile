@@ -33,6 +33,7 @@ lint-package: package
 bench: deps build
 	$(BUILD_DIR)/bin/engine_bench
 	$(BUILD_DIR)/bin/autoplay_bench
+	$(BUILD_DIR)/bin/capture_bench
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,6 +1,7 @@
 #include "avatar/PhotoPixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -20,9 +21,9 @@ bool InFace(Color32 maskPixel) {
     return maskPixel.a / 255.0f > kMaskThreshold;
 }
 
-std::shared_ptr<Texture2D> FromPixels(int width, int height, const std::vector<Color32>& pixels) {
+std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32>&& pixels) {
     auto texture = Texture2D::Create(width, height);
-    texture->SetPixels32(pixels);
+    texture->SetPixels32(std::move(pixels));
     texture->Apply();
     return texture;
 }
@@ -52,15 +53,17 @@ std::shared_ptr<Texture2D> Rotate(const Texture2D& frame, int angle) {
             row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? source[sy * w + sx] : kEmpty;
         }
     }
-    return FromPixels(w, h, out);
+    return FromPixels(w, h, std::move(out));
 }
 
 std::shared_ptr<Texture2D> Mirror(const Texture2D& frame, bool mirror) {
     const int w = frame.width(), h = frame.height();
-    std::vector<Color32> out = frame.GetPixels32();
-    if (mirror)
-        for (int y = 0; y < h; ++y) std::reverse(out.begin() + y * w, out.begin() + (y + 1) * w);
-    return FromPixels(w, h, out);
+    if (!mirror) return FromPixels(w, h, std::vector<Color32>(frame.GetPixels32()));
+    const auto& in = frame.GetPixels32();
+    std::vector<Color32> out(in.size());
+    for (std::size_t row = 0; row < in.size(); row += w)
+        std::reverse_copy(in.begin() + row, in.begin() + row + w, out.begin() + row);
+    return FromPixels(w, h, std::move(out));
 }
 
 std::shared_ptr<Texture2D> CutOut(const Texture2D& frame, const Texture2D& mask, int x0, int y0) {
@@ -83,7 +86,7 @@ std::shared_ptr<Texture2D> CutOut(const Texture2D& frame, const Texture2D& mask,
             out[i] = inside ? framePixels[static_cast<std::size_t>(fy) * fw + fx] : kEmpty;
         }
     }
-    return FromPixels(w, h, out);
+    return FromPixels(w, h, std::move(out));
 }
 
 std::optional<engine::RectInt> OpaqueArea(const Texture2D& picture) {
@@ -111,7 +114,7 @@ std::shared_ptr<Texture2D> Crop(const Texture2D& picture, engine::RectInt area) 
         const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(y) * w + area.x;
         out.insert(out.end(), first, first + area.width);
     }
-    return FromPixels(area.width, area.height, out);
+    return FromPixels(area.width, area.height, std::move(out));
 }
 
 bool HasFacePixels(const Texture2D& mask) {
@@ -128,7 +131,17 @@ Texture2D& Resize(Texture2D& source, int width, int height) {
     width = std::clamp(width, 1, Texture2D::kMaxSize);
     height = std::clamp(height, 1, Texture2D::kMaxSize);
     const int w = source.width(), h = source.height();
-    const std::vector<Color> pixels = source.GetPixels();
+    const std::vector<Color32>& pixels = source.GetPixels32();
+    // The float value of each 8-bit level, exactly as a colour conversion gives it.
+    static const auto levels = [] {
+        std::array<float, 256> table{};
+        for (int i = 0; i < 256; ++i) table[i] = static_cast<float>(i) / 255.0f;
+        return table;
+    }();
+    auto at = [&](const Color32* row, int x) {
+        const Color32 c = row[x];
+        return Color{levels[c.r], levels[c.g], levels[c.b], levels[c.a]};
+    };
     const float ratioX = 1.0f / (static_cast<float>(width) / static_cast<float>(w - 1));
     const float ratioY = 1.0f / (static_cast<float>(height) / static_cast<float>(h - 1));
     // Sample columns are the same on every row.
@@ -146,12 +159,12 @@ Texture2D& Resize(Texture2D& source, int width, int height) {
         const int y0 = static_cast<int>(std::floor(yy));
         const int y1 = std::min(y0 + 1, h - 1);
         const float yLerp = yy - static_cast<float>(y0);
-        const Color* low = &pixels[static_cast<std::size_t>(y0) * w];
-        const Color* high = &pixels[static_cast<std::size_t>(y1) * w];
+        const Color32* low = &pixels[static_cast<std::size_t>(y0) * w];
+        const Color32* high = &pixels[static_cast<std::size_t>(y1) * w];
         Color* out = &result[static_cast<std::size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
-            const Color bottom = ColorLerpUnclamped(low[x0s[x]], low[x1s[x]], xLerps[x]);
-            const Color top = ColorLerpUnclamped(high[x0s[x]], high[x1s[x]], xLerps[x]);
+            const Color bottom = ColorLerpUnclamped(at(low, x0s[x]), at(low, x1s[x]), xLerps[x]);
+            const Color top = ColorLerpUnclamped(at(high, x0s[x]), at(high, x1s[x]), xLerps[x]);
             out[x] = ColorLerpUnclamped(bottom, top, yLerp);
         }
     }

@@ -45,6 +45,12 @@ TEST(Options, BadInputGivesOneLineAndCode2) {
                                                {"--autoplay", "--levels", "a"},
                                                {"--level", "0"},
                                                {"--autoplay", "--level", "2"},
+                                               {"--camera-image", "/no/such/picture.jpg"},
+                                               {"--camera-rotation", "90"},  // without a virtual camera
+                                               {"--camera-image", ".", "--camera-rotation", "45"},
+                                               {"--gender", "female"},  // without --autocapture
+                                               {"--autocapture", "--gender", "robot"},
+                                               {"--autocapture", "--autoplay"},
                                                {"--safe-area", "0,44,540"},
                                                {"--safe-area", "0,44,540,0"},
                                                {"--safe-area", "-1,44,540,900"},
@@ -96,6 +102,17 @@ TEST(Options, AutoplayLevels) {
     auto plain = Parse({"--autoplay"});
     EXPECT_EQ(plain.options.levels, (std::pair{1, 1}));
     EXPECT_EQ(Parse({"--level", "3"}).options.startLevel, 3);
+}
+
+TEST(Options, VirtualCamerasAndAutocapture) {
+    auto p = Parse({"--camera-image", ".", "--camera-image", "..", "--camera-rotation", "270",
+                    "--autocapture", "--gender", "female"});
+    ASSERT_FALSE(p.exitCode) << p.message;
+    EXPECT_EQ(p.options.cameraImages, (std::vector<std::filesystem::path>{".", ".."}));
+    EXPECT_EQ(p.options.cameraRotation, 270);
+    EXPECT_TRUE(p.options.autocapture);
+    EXPECT_EQ(p.options.gender, "female");
+    EXPECT_EQ(Parse({"--autocapture"}).options.gender, "male");
 }
 
 TEST(Options, HelpExitsZero) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "avatar/AvatarCaptureScreen.h"
 #include "avatar/PhotoCapture.h"
 #include "content/Content.h"
@@ -17,6 +19,7 @@
 #include "engine/gui/Text.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/sound/AudioSource.h"
 #include "gameplay/CharacterMovement.h"
 #include "platform/CameraDevices.h"
 #include "support/Harness.h"
@@ -257,6 +260,79 @@ TEST_F(AvatarCapture, ACaptureThatCannotSaveSaysSoAndWritesNothing) {
         EXPECT_TRUE(Pressable("Capture"));
         EXPECT_EQ(Label(), "Neutral");
     }
+}
+
+// Whatever turn the camera reports, the face comes out upright and unmirrored from the back camera.
+TEST_F(AvatarCapture, TheBackCamerasFaceComesOutUprightAtEveryVideoRotation) {
+    for (int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE("rotation " + std::to_string(rotation));
+        harness.reset();
+        harness.emplace();
+        const auto halves = harness->root() / "halves.png";
+        const auto png = HalvesPng();
+        ASSERT_TRUE(engine::WriteFileAtomic(halves, std::string(png.begin(), png.end())));
+        Cameras({halves}, rotation);
+        OpenCaptureScreen(1);
+        Capture();
+        const auto face = ReadFace(Face("Neutral"));
+        ASSERT_TRUE(face);
+        const auto& p = *face->picture;
+        EXPECT_EQ(p.GetPixel32(p.width() / 4, p.height() / 2), (Color32{230, 20, 20, 255}));
+        EXPECT_EQ(p.GetPixel32(p.width() * 3 / 4, p.height() / 2), (Color32{20, 230, 20, 255}));
+    }
+}
+
+// The camera picture's layout: the last camera opens first behind black, the swap logic then settles on the
+// first one (silently), and each press of the swap button clicks and alternates; with one camera it reopens
+// that one. The 320 x 240 photo turned for 90 degrees comes as 240 x 320 frames: 1440 div 320 = 4 canvas
+// units a pixel.
+TEST_F(AvatarCapture, TheCameraPictureIsLaidOutAndTheSwapButtonAlternates) {
+    Cameras({kPhoto, kPhoto}, 90);
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    harness->LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
+    harness->Step();
+    ASSERT_TRUE(harness->PressButton("Avatar"));
+    ASSERT_TRUE(harness->StepUntil([&] { return screen() != nullptr; }, 60));
+    harness->Step();
+    auto& capture = *screen()->photoCapture;
+    const auto devices = platform::CameraService::Current().devices();
+    EXPECT_EQ(capture.webCamTexture->deviceName, devices[1].name) << "the last camera opens first";
+    EXPECT_EQ(capture.mRawImg->color(), (engine::Color{0, 0, 0, 1}));
+    EXPECT_FALSE(Pressable("Capture"));
+    auto clicks = [] { return game::SoundManager::instance->hitButtonSource->PlayCount("Click"); };
+    const int before = clicks();
+
+    ASSERT_TRUE(WaitFor("Capture"));
+    EXPECT_EQ(clicks(), before) << "the start-up's own swap is silent";
+    EXPECT_EQ(capture.webCamTexture->deviceName, devices[0].name);
+    EXPECT_FALSE(capture.isFrontCamera);
+    EXPECT_EQ(capture.ScaleFactor, 4);
+    const auto size = capture.mRawImg->rectTransform()->sizeDelta();
+    EXPECT_EQ(size, (engine::Vec2{960, 1280}));
+    EXPECT_NEAR(capture.mRawImg->transform().localEulerAngles().z, 270, 0.01)
+        << "turned 90 degrees clockwise";
+    EXPECT_EQ(capture.mRawImg->color(), engine::Color::white());
+
+    ASSERT_TRUE(harness->PressButton("SwapCamera"));
+    harness->Step();
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(capture.webCamTexture->deviceName, devices[1].name);
+    EXPECT_FALSE(Pressable("SwapCamera")) << "no second switch while one runs";
+    ASSERT_TRUE(WaitFor("SwapCamera"));
+    EXPECT_TRUE(capture.isFrontCamera);
+    EXPECT_NEAR(std::abs(capture.mRawImg->transform().localEulerAngles().y), 180, 0.01)
+        << "the front camera shows mirrored";
+
+    harness.reset();
+    harness.emplace();
+    Cameras({kPhoto});
+    OpenCaptureScreen(1);
+    ASSERT_TRUE(harness->PressButton("SwapCamera"));
+    ASSERT_TRUE(WaitFor("SwapCamera"));
+    EXPECT_EQ(screen()->photoCapture->webCamTexture->deviceName,
+              platform::CameraService::Current().devices()[0].name);
+    EXPECT_FALSE(screen()->photoCapture->isFrontCamera) << "one camera: the flag stays";
 }
 
 // A double tap on the first Play opens one screen; Escape on it is its Back and chooses no face.

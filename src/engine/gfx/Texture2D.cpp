@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/PngEncoder.h"
 #include "engine/gfx/RenderTexture.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Resources.h"
@@ -27,37 +28,6 @@ int ClampSize(int v) {
 bool ValidSize(int w, int h) {
     return w >= 1 && h >= 1 && w <= Texture2D::kMaxSize && h <= Texture2D::kMaxSize;
 }
-
-// SDL has no growable memory stream; this one appends what SDL_image writes to a vector.
-struct VectorSink {
-    static SDL_RWops* Open(std::vector<std::uint8_t>& out) {
-        SDL_RWops* rw = SDL_AllocRW();
-        if (!rw) return nullptr;
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->hidden.unknown.data1 = &out;
-        rw->size = [](SDL_RWops* ctx) -> Sint64 {
-            return static_cast<Sint64>(
-                static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1)->size());
-        };
-        rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
-            // The encoder only asks where it is; anything else is refused.
-            auto* v = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-            return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(v->size()) : -1;
-        };
-        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
-            auto* v = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-            const auto* bytes = static_cast<const std::uint8_t*>(data);
-            v->insert(v->end(), bytes, bytes + size * num);
-            return num;
-        };
-        rw->close = [](SDL_RWops* ctx) -> int {
-            SDL_FreeRW(ctx);
-            return 0;
-        };
-        return rw;
-    }
-};
 
 void EnsureImageLib() {
     static const bool once = [] {
@@ -147,6 +117,12 @@ bool Texture2D::SetPixels32(std::span<const Color32> colors) {
     return true;
 }
 
+bool Texture2D::SetPixels32(std::vector<Color32>&& colors) {
+    if (colors.size() != pixels_.size()) return SetPixels32(std::span<const Color32>(colors));
+    pixels_ = std::move(colors);
+    return true;
+}
+
 bool Texture2D::Resize(int width, int height) {
     if (!ValidSize(width, height)) {
         Log::Error("Texture resize to {}x{} refused (sides must be 1 to {})", width, height, kMaxSize);
@@ -226,20 +202,9 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
-    EnsureImageLib();
-    std::vector<std::uint8_t> out;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return out;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + (height_ - 1 - y) * surface->pitch,
-                    &pixels_[static_cast<std::size_t>(y) * width_], static_cast<std::size_t>(width_) * 4);
-    SDL_RWops* sink = VectorSink::Open(out);
-    if (!sink || IMG_SavePNG_RW(surface, sink, 1) != 0) {
-        Log::Error("EncodeToPNG failed: {}", IMG_GetError());
-        out.clear();
-    }
-    SDL_FreeSurface(surface);
-    return out;
+    auto png = EncodePng(width_, height_, pixels_);
+    if (png.empty()) Log::Error("EncodeToPNG failed for a {}x{} texture", width_, height_);
+    return png;
 }
 
 bool Texture2D::ReadPixels(RectInt source, int destX, int destY) {

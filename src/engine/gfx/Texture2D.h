@@ -41,6 +41,8 @@ class Texture2D : public Texture {
     /// The pixels as stored: the fast way for whole-picture loops.
     const std::vector<Color32>& GetPixels32() const { return pixels_; }
     bool SetPixels32(std::span<const Color32> colors);
+    /// The same, taking the pixels over without a copy.
+    bool SetPixels32(std::vector<Color32>&& colors);
 
     /// New size; pixels of the overlap keep their (x, y) from the lower-left corner, new ones are
     /// transparent. False for sizes outside 1..kMaxSize.

@@ -1,0 +1,39 @@
+# grumpel --camera-image PHOTO --autocapture takes the three faces as a player would, prints the files and exits
+# 0, on SDL's offscreen video driver (no X server); without any camera it exits non-zero with one line.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                        ${GRUMPEL} --window 135x240 --camera-image ${PHOTO} --autocapture --gender female
+                        --data-dir ${WORK}/data
+                        --log-level error
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 AND err MATCHES "cannot open the game window")
+  # No GL at all on this machine: the same run headless.
+  message(STATUS "no offscreen window here (${err}); running headless")
+  execute_process(COMMAND ${GRUMPEL} --headless --camera-image ${PHOTO} --autocapture --gender female
+                          --data-dir ${WORK}/data --log-level error
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit code ${rc}: ${err}")
+endif()
+set(expected "${WORK}/data/Neutral.png\n${WORK}/data/Open_Mouth.png\n${WORK}/data/Angry.png\n")
+if(NOT out STREQUAL expected)
+  message(FATAL_ERROR "printed:\n${out}\ninstead of:\n${expected}")
+endif()
+foreach(stem Neutral Open_Mouth Angry)
+  file(READ ${WORK}/data/${stem}.png head LIMIT 26 HEX)
+  # The PNG signature, then IHDR with 8 bits per channel and colour type 6 (RGBA).
+  if(NOT head MATCHES "^89504e470d0a1a0a" OR NOT head MATCHES "0806$")
+    message(FATAL_ERROR "${stem}.png is not an 8-bit RGBA PNG: ${head}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${GRUMPEL} --headless --autocapture --data-dir ${WORK}/none --log-level off
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(STRIP "${err}" err)
+if(rc EQUAL 0 OR NOT err MATCHES "^grumpel: autocapture: .*no camera" OR err MATCHES "\n" OR out)
+  message(FATAL_ERROR "without a camera: exit code ${rc}, printed '${out}', said '${err}'")
+endif()
+if(EXISTS ${WORK}/none/Neutral.png)
+  message(FATAL_ERROR "a failed autocapture wrote a face")
+endif()
