@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
 
     const double frame = engine::Runtime::kHeadlessFrame;
     const auto limit = app::FrameLimit(o, frame);
-    bool ok = true;
+    std::string screenshotProblem;  // why no screenshot was written
     std::optional<app::AutoPlayer> autoplayer;
     if (o.autoplay) {
         autoplayer.emplace(o.levels.first, o.levels.second, *o.seed);
@@ -146,13 +146,17 @@ int main(int argc, char** argv) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
         auto last = Clock::now() - period;
         auto due = Clock::now();
-        for (std::int64_t n = 0; !engine::Window::closeRequested(); ++n) {
+        bool captureAsked = false;
+        std::int64_t n = 0;
+        for (; !engine::Window::closeRequested(); ++n) {
             const auto start = Clock::now();
             const double elapsed = fixedFrames ? frame : std::chrono::duration<double>(start - last).count();
             if (!running(n)) break;
             last = start;
-            if (!o.screenshot.empty() && limit && n == *limit - 1)
+            if (!o.screenshot.empty() && limit && n == *limit - 1) {
                 engine::Renderer::Get().CaptureNextFrame(o.screenshot);
+                captureAsked = true;
+            }
             engine::Runtime::Step(elapsed);
             // Frames fall due every period; after a stall the schedule starts afresh instead of racing.
             due += period;
@@ -160,7 +164,20 @@ int main(int argc, char** argv) {
             if (due < now - period) due = now;
             if (!fixedFrames) std::this_thread::sleep_until(due);
         }
-        if (!o.screenshot.empty() && !engine::Renderer::Get().lastCaptureOk()) ok = false;
+        if (!o.screenshot.empty() && !captureAsked) {
+            // The run ended before its last frame (the autoplay's levels are over, a quit): the picture is
+            // the last frame it showed, drawn again as it stands.
+            if (n > 0) {
+                engine::Log::Info("The run ended after {} of {} frames; the screenshot shows its last one", n,
+                                  limit.value_or(n));
+                engine::Renderer::Get().CaptureNextFrame(o.screenshot);
+                engine::Renderer::Get().Render();
+            } else {
+                screenshotProblem = "the run ended before its first frame";
+            }
+        }
+        if (!o.screenshot.empty() && screenshotProblem.empty() && !engine::Renderer::Get().lastCaptureOk())
+            screenshotProblem = "it could not be written (see the log)";
     }
     engine::Log::Info("Stopped after {} frames ({:.2f} s simulated)", engine::Time::frameCount(),
                       engine::Time::realtimeSinceStartup());
@@ -178,8 +195,9 @@ int main(int argc, char** argv) {
     }
     engine::Runtime::Shutdown();
     engine::Window::Close();
-    if (!ok) {
-        std::fprintf(stderr, "grumpel: could not write the screenshot '%s'\n", o.screenshot.c_str());
+    if (!screenshotProblem.empty()) {
+        std::fprintf(stderr, "grumpel: no screenshot '%s': %s\n", o.screenshot.c_str(),
+                     screenshotProblem.c_str());
         return exitCode ? exitCode : 1;
     }
     return exitCode;

@@ -53,6 +53,12 @@ void BuildMainMenu(GameObject& root) {
     Picture("Mascot", screen, {{0.5f, 0.6f}, {0, 0}, {580, 580}}, "Sprites/Menu/Mascot")
         .SetRaycastTarget(false);
 
+    // Shown only while progress could not be written (a full or read-only disk).
+    auto& unsaved = ShadowLabel("UnsavedWarning", screen, {{0.5f, 0.413f}, {0, 0}, {1000, 70}},
+                                "Progress not saved yet: is the disk full?", 44, ui_colors::kStreakOrange);
+    unsaved.SetRaycastTarget(false);
+    menu.UnsavedWarning = &unsaved.gameObject();
+    unsaved.gameObject().SetActive(false);
     CandyButton("Play", screen, {{0.5f, 0.33f}, {0, 0}, {640, 190}}, "Play", "Green", "Play",
                 Call(menu, &game::MainMenuUIPanel::OnPlay));
     const Vec2 small{450, 150};

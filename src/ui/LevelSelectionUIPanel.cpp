@@ -1,5 +1,8 @@
 #include "ui/LevelSelectionUIPanel.h"
 
+#include <set>
+
+#include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/input/Input.h"
 #include "ui/LevelRow.h"
@@ -11,6 +14,15 @@ void LevelSelectionUIPanel::PopulateUI() {
     if (!Content) return;
     DestroyAllChildern(*Content);
     playerLevels = Global::GetPlayerLevels();
+    // Records of levels this version no longer has stay stored (they are the player's) but get no tile, and
+    // a level has one tile however many records name it.
+    if (GameManager::instance) {
+        std::set<int> shown;
+        std::erase_if(playerLevels, [&](const PlayerLevel& level) {
+            return !GameManager::instance->gameData.FindLevel(level.LevelID) ||
+                   !shown.insert(level.LevelID).second;
+        });
+    }
     for (std::size_t i = 0; i < playerLevels.size(); i += 3) {
         std::vector<PlayerLevel> row(
             playerLevels.begin() + static_cast<std::ptrdiff_t>(i),

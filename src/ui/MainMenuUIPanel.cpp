@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "services/LeaderboardManager.h"
 #include "ui/UIManager.h"
 
@@ -60,6 +61,10 @@ void MainMenuUIPanel::OnTutorialButtonClicked() {
 }
 
 void MainMenuUIPanel::LateUpdate() {
+    if (UnsavedWarning) {
+        const bool unsaved = Global::HasUnsavedProgress() || engine::PlayerPrefs::HasUnsavedChanges();
+        if (UnsavedWarning->activeSelf() != unsaved) UnsavedWarning->SetActive(unsaved);
+    }
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) ClickSound();
 }
 

@@ -9,6 +9,8 @@ class MainMenuUIPanel : public Panel<MainMenuUIPanel, false> {
   public:
     engine::Ref<engine::Text> coinText;  // scene-set
     engine::Ref<engine::Text> GemsText;  // scene-set
+    /// Shown while progress or preferences could not be saved; scene-set.
+    engine::Ref<engine::GameObject> UnsavedWarning;
 
     void OnPlay();
     void OnCoin();

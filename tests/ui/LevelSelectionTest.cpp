@@ -38,6 +38,12 @@ class LevelSelection : public testing_support::PlayFixture {
         auto& levels = Global::GetPlayerLevels();
         levels.clear();
         for (int id = 1; id <= count; ++id) levels.emplace_back(id, id <= 2, id == 2 ? 2 : 0, 0, 0);
+        // Only levels of the design data get a tile: give it as many.
+        auto& designed = manager().gameData.LevelInfos;
+        while (static_cast<int>(designed.size()) < count) {
+            designed.push_back(designed.back());
+            designed.back().Key = static_cast<int>(designed.size());
+        }
         game::UIManager::instance->OnLevelSelection();
         harness.Step();
         engine::UISystem::Get().UpdateLayout();
