@@ -101,7 +101,9 @@ TEST_P(StoredProgress, EveryDesignedLevelIsPlayableAndNothingIsLostOrCountedTwic
     EXPECT_EQ(Global::GetPlayerBooster("FeedTheAnimal"), -1) << "boosters the packed data adds";
     EXPECT_EQ(harness.Logged("Player data unreadable"), c.damaged);
     ASSERT_EQ(Kept().size(), c.damaged ? 1u : 0u);
-    if (c.damaged) EXPECT_EQ(engine::ReadFile(Kept()[0]), c.stored) << "the damaged file is kept as it was";
+    if (c.damaged) {
+        EXPECT_EQ(engine::ReadFile(Kept()[0]), c.stored) << "the damaged file is kept as it was";
+    }
     EXPECT_EQ(nlohmann::json::parse(FileText()).value("Version", 0), 1) << "saved once, with its layout";
     EXPECT_EQ(engine::ReadFile(engine::BackupPath(File())), FileText()) << "the good copy is made at once";
 
