@@ -375,6 +375,67 @@ def streak_start(rng):
 
 
 # ---------------------------------------------------------------------------------------------------------
+# The animals' calls: voices made of a buzzing source through a couple of moving formants.
+
+
+def voice(rng, pitch, seconds, formants, shape, rough=0.2):
+    """A saw-like glottal buzz at `pitch`, breathy by `rough`, through (centre, q, gain) band-passes."""
+    buzz = osc("saw", pitch, seconds)
+    buzz = [x + rough * rng.uniform(-1, 1) for x in buzz]
+    layers = [(bandpass(buzz, centre, q), 0, g) for centre, q, g in formants]
+    return env(mix(*layers), shape)
+
+
+def dog(rng):
+    # Two short barks: a hoarse "woof" that drops in pitch, the second a little lower and shorter.
+    layers = []
+    for at, top, length in ((0.0, 330, 0.2), (0.3, 300, 0.17)):
+        pitch = lambda t, top=top, length=length: top - 140 * t / length
+        opening = lambda t, length=length: 500 + 700 * math.sin(math.pi * min(1.0, t / length))
+        bark = voice(rng, pitch, length, [(opening, 2.2, 1.0), (2400, 3.0, 0.35), (200, 1.5, 0.4)],
+                     adsr(0.008, 0.05, 0.7, 0.07, length), rough=0.5)
+        layers.append((bark, at, 1.0))
+    return mix(*layers)
+
+
+def cat(rng):
+    # "Meow": the pitch rises then sags while the mouth opens from "ee" to "ow".
+    seconds = 0.7
+
+    def pitch(t):
+        x = t / seconds
+        return 520 + 260 * math.sin(math.pi * min(1.0, x * 1.3)) - 120 * x + 8 * math.sin(TAU * 6 * t)
+
+    first = lambda t: 450 + 650 * math.sin(math.pi * min(1.0, t / seconds * 1.2))
+    second = lambda t: 2600 - 1500 * t / seconds
+    return voice(rng, pitch, seconds, [(first, 3.0, 1.0), (second, 4.0, 0.5)],
+                 adsr(0.04, 0.1, 0.8, 0.25, seconds), rough=0.08)
+
+
+def goose(rng):
+    # Two nasal honks: a narrow square buzz with one strong high formant.
+    layers = []
+    for at, f0 in ((0.0, 400), (0.26, 370)):
+        length = 0.2
+        sq = osc("square", lambda t, f0=f0: f0 * (1 + 0.15 * math.sin(math.pi * t / length)), length, duty=0.2)
+        honk = mix((bandpass(sq, 1200, 3.5), 0, 1.0), (bandpass(sq, 2600, 5.0), 0, 0.5))
+        layers.append((env(honk, adsr(0.01, 0.04, 0.8, 0.06, length)), at, 1.0))
+    return mix(*layers)
+
+
+def bird(rng):
+    # A tweet: three quick whistled chirps sweeping up, then a longer trill down.
+    layers = []
+    for i in range(3):
+        f0 = rng.uniform(3200, 3600)
+        chirp = osc("sine", lambda t, f0=f0: f0 + 9000 * t, 0.07)
+        layers.append((env(chirp, adsr(0.005, 0.02, 0.7, 0.03, 0.07)), 0.1 * i, 0.8))
+    trill = osc("sine", lambda t: 4200 - 1500 * t + 300 * math.sin(TAU * 28 * t), 0.3)
+    layers.append((env(trill, adsr(0.01, 0.05, 0.7, 0.12, 0.3)), 0.32, 0.7))
+    return mix(*layers)
+
+
+# ---------------------------------------------------------------------------------------------------------
 # The music: a cheerful chiptune loop of 32 bars (60 s) in four sections, so it takes a while before it repeats:
 # the theme, a variation of it with a counter line, a bridge on other chords with half-time drums, and the
 # theme again an octave doubled, ending in a drum fill that leads back to the top. Every note is written
@@ -557,17 +618,21 @@ CLIPS = {
     "BullsEye": (bulls_eye, 24),
     "StreakStart": (streak_start, 25),
     "Music": (music, 26),
+    "Dog": (dog, 27),
+    "Cat": (cat, 28),
+    "Goose": (goose, 29),
+    "Bird": (bird, 30),
 }
 
 
 # Integrated loudness every clip is brought to, plus its own offset (LU). Music sits high because its source
 # plays at a tenth of the effects' level behind the play; clicks and knocks sit under the food and the
-# rewards, which carry the game.
+# rewards, which carry the game; the animals' calls are voices from the lawn, under both.
 REFERENCE_LUFS = -16.0
 LOUDNESS = {
     "Click": -5, "PlayClick": -3, "Throw": -3, "StreakThrow": -1, "Eat": 0, "Burp": 1, "Miss": -1,
     "Bonk": -4, "Points": -3, "LevelComplete": 1, "GameOver": 1, "Freeze": -2, "Magnet": -3,
-    "BullsEye": -2, "StreakStart": 0, "Music": 4,
+    "BullsEye": -2, "StreakStart": 0, "Music": 4, "Dog": -2, "Cat": -2, "Goose": -3, "Bird": -4,
 }
 
 

@@ -47,9 +47,9 @@ bool StartLevelWhenMenuShows(int level) {
 
 std::string AutoPlayer::Result::Line() const {
     return fmt::format(
-        "level={} result={} score={} stars={} throws={} eaten={} missed={} frames={} sim_s={:.2f} "
+        "level={} result={} score={} stars={} throws={} eaten={} missed={} taken={} frames={} sim_s={:.2f} "
         "wall_s={:.3f}",
-        level, result, score, stars, throws, eaten, missed, frames, simSeconds, wallSeconds);
+        level, result, score, stars, throws, eaten, missed, taken, frames, simSeconds, wallSeconds);
 }
 
 AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit)
@@ -105,6 +105,8 @@ void AutoPlayer::Report() {
     if (now.eaten > seen_.eaten) engine::Log::Debug("autoplay: frame {}: eaten", engine::Time::frameCount());
     if (now.missed > seen_.missed)
         engine::Log::Debug("autoplay: frame {}: missed", engine::Time::frameCount());
+    if (now.taken > seen_.taken)
+        engine::Log::Debug("autoplay: frame {}: taken by an animal", engine::Time::frameCount());
     seen_ = now;
 }
 
@@ -150,6 +152,7 @@ void AutoPlayer::Finish(const char* outcome) {
         r.throws = manager->throwTally.throws;
         r.eaten = manager->throwTally.eaten;
         r.missed = manager->throwTally.missed;
+        r.taken = manager->throwTally.taken;
     }
     r.frames = engine::Time::frameCount() - startFrame_;
     r.simSeconds = engine::Time::time() - startTime_;

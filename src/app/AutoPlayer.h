@@ -23,7 +23,7 @@ class AutoPlayer {
         int level = 0;
         std::string result;  // "won", "lost" or "timeout"
         long long score = 0;
-        int stars = 0, throws = 0, eaten = 0, missed = 0;
+        int stars = 0, throws = 0, eaten = 0, missed = 0, taken = 0;
         std::uint64_t frames = 0;
         double simSeconds = 0, wallSeconds = 0;
         /// "level=1 result=won score=150 ..." as the command line prints it.

@@ -1,3 +1,4 @@
+#include "content/AnimalTemplates.h"
 #include "content/Content.h"
 #include "content/FoodTemplates.h"
 #include "content/GardenScenery.h"
@@ -5,6 +6,7 @@
 #include "content/PlayField.h"
 #include "core/Global.h"
 #include "engine/gfx/Camera.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
@@ -15,16 +17,83 @@
 namespace content {
 
 using engine::GameObject;
+using engine::Transform;
 using engine::Vec3;
 
 namespace {
-void BuildGround(engine::Transform& parent) {
-    auto& ground = GameObject::Create("Ground", &parent);
+GameObject& GroundSlab(engine::Transform& parent, const char* name, Vec3 center, Vec3 size) {
+    auto& ground = GameObject::Create(name, &parent);
     ground.SetTag(game::Global::Tags::Ground);
     auto& slab = ground.AddComponent<engine::BoxCollider>();
-    slab.SetSize({60, 1, 60});
-    slab.SetCenter({0, -0.5f, 0});
+    slab.SetSize(size);
+    slab.SetCenter(center);
     slab.SetFriction(0.9f);
+    return ground;
+}
+
+// A floor of 60 by 60 m with its top at y = 0. The animals walk on the garden inside the fence; only that
+// part is baked into the navigation mesh (a bake of the whole floor would cost ten times more at every
+// level load), the rest lies around it.
+void BuildGround(engine::Transform& parent) {
+    constexpr float kHalfWidth = 6.5f, kNear = -4.0f, kFar = 12.8f;
+    GroundSlab(parent, "Ground", {0, -0.5f, (kNear + kFar) / 2}, {2 * kHalfWidth, 1, kFar - kNear})
+        .AddComponent<engine::NavMeshSurface>();
+    auto& beyond = GameObject::Create("GroundBeyond", &parent).transform();
+    const float side = 30.0f - kHalfWidth;
+    for (float x : {-1.0f, 1.0f})
+        GroundSlab(beyond, "Ground", {x * (kHalfWidth + side / 2), -0.5f, 0}, {side, 1, 60});
+    GroundSlab(beyond, "Ground", {0, -0.5f, (kNear - 30) / 2}, {2 * kHalfWidth, 1, kNear + 30});
+    GroundSlab(beyond, "Ground", {0, -0.5f, (kFar + 30) / 2}, {2 * kHalfWidth, 1, 30 - kFar});
+}
+
+// What the animals walk around: the hedges, bushes, tree trunks and the back fence of the scenery.
+void BuildNavObstacles(engine::Transform& parent) {
+    auto& obstacles = GameObject::Create("NavObstacles", &parent);
+    auto box = [&](Vec3 at, Vec3 size, float yaw = 0) {
+        auto& o = GameObject::Create("Obstacle", &obstacles.transform());
+        o.transform().SetPosition(at);
+        o.transform().SetLocalEulerAngles({0, yaw, 0});
+        o.AddComponent<engine::NavMeshObstacle>().SetSize(size);
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        box({side * 4.0f, 0.45f, 7.6f}, {1.2f, 0.9f, 5.6f}, side * 4);
+        box({side * 3.05f, 0.35f, 11.9f}, {3.0f, 0.7f, 0.8f});
+        box({side * 3.55f, 0.5f, 12.6f}, {5.0f, 1.0f, 0.2f});
+        box({side * 8.4f, 0.5f, 12.6f}, {5.0f, 1.0f, 0.2f});
+        box({side * 1.0f, 0.6f, 12.6f}, {0.3f, 1.2f, 0.3f});
+    }
+    const Vec3 bushes[] = {{-4.7f, 0, 11.0f}, {4.8f, 0, 11.3f}, {-1.6f, 0, 12.1f},
+                           {1.7f, 0, 12.1f},  {-3.9f, 0, 5.7f}, {4.0f, 0, 5.9f}};
+    for (Vec3 at : bushes) box(at + Vec3(0, 0.3f, 0), {1.0f, 0.6f, 1.0f});
+    for (Vec3 at : {Vec3{-5.6f, 0.5f, 9.6f}, Vec3{5.8f, 0.5f, 10.2f}}) box(at, {0.5f, 1.0f, 0.5f});
+}
+
+Transform& Spot(engine::Transform& parent, const std::string& name, Vec3 at) {
+    auto& spot = GameObject::Create(name, &parent);
+    spot.transform().SetPosition(at);
+    return spot.transform();
+}
+
+void BuildAnimals(engine::Transform& parent) {
+    auto& spots = GameObject::Create("IdleSpots", &parent);
+    auto& animals = GameObject::Create("Animals", &parent);
+    auto& manager = animals.AddComponent<game::AnimalsManager>();
+    manager.AvialableIdleSpots = {&Spot(spots.transform(), "FrontIdleSpot", playfield::kFrontIdleSpot),
+                                  &Spot(spots.transform(), "BackIdleSpot", playfield::kBackIdleSpot)};
+    manager.BirdPosition = playfield::kBirdPosition;
+}
+
+// Life behind the lane: two walkers on their rounds, a duck by the gate, birds on a post and a hedge.
+void BuildDecorations(engine::Transform& parent) {
+    auto& decor = GameObject::Create("Decorations", &parent);
+    Transform& d = decor.transform();
+    BuildGooseWalker(d, {-2.6f, 0, 10.6f}, Spot(d, "GooseGoal", {-1.3f, 0, 8.2f}),
+                     Spot(d, "GooseSecond", {1.9f, 0, 9.4f}));
+    BuildCatWalker(d, {2.7f, 0, 6.6f}, Spot(d, "CatGoal", {1.7f, 0, 5.7f}),
+                   Spot(d, "CatSecond", {-2.3f, 0, 5.9f}));
+    BuildWaddlingDuck(d, {0.4f, 0, 11.4f}, 200);
+    BuildPerchedBird(d, {1.0f, 1.4f, 12.6f}, 180);
+    BuildPerchedBird(d, {3.55f, 0.88f, 7.2f}, 235);
 }
 
 void BuildCamera() {
@@ -74,13 +143,16 @@ void BuildGarden() {
     auto& character = BuildGrumpelCharacter(root.transform());
     character.PossibleHeadPositions = BuildHeadPositions(root.transform());
     BuildThrowMechanism(root.transform());
-    GameObject::Create("Animals", &root.transform()).AddComponent<game::AnimalsManager>();
+    BuildNavObstacles(root.transform());
+    BuildAnimals(root.transform());
+    BuildDecorations(root.transform());
     BuildCamera();
 }
 }  // namespace
 
 void RegisterLevelScenes() {
     RegisterFoodTemplates();
+    RegisterAnimalTemplates();
     engine::SceneManager::RegisterScene(kGardenScene, BuildGarden);
 }
 

@@ -31,5 +31,12 @@ inline constexpr engine::Vec3 kCameraLooksAt{0.0f, 1.2f, 2.0f};
 inline constexpr float kCameraFieldOfView = 60.0f;
 /// Radius of a food item's ball.
 inline constexpr float kFoodRadius = 0.16f;
+/// Where a new animal waits for the next throw to jump at: in front of the middle standing spot, under the
+/// food's arc.
+inline constexpr engine::Vec3 kFrontIdleSpot{0.0f, 0.0f, 1.0f};
+/// Where animals park after their jump, at the left edge of the view.
+inline constexpr engine::Vec3 kBackIdleSpot{-1.8f, 0.0f, 0.6f};
+/// Where a bird of the level settles: on the left hedge.
+inline constexpr engine::Vec3 kBirdPosition{-3.5f, 0.88f, 6.0f};
 
 }  // namespace content::playfield

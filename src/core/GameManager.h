@@ -61,6 +61,7 @@ class GameManager : public engine::Component {
     /// What became of the throws of the level being played (for the autoplay report and the HUD).
     struct ThrowTally {
         int throws = 0, eaten = 0, missed = 0;
+        int taken = 0;  // caught in flight or eaten from the ground by animals
     } throwTally;
 
     static void StartListening(const std::string& eventName, EventListener listener);

@@ -67,6 +67,7 @@ void ThrowableItem::OnCollisionEnter(const engine::Collision& collision) {
         OnMissed();
     } else if (tag == "Animals") {
         Log::Info("OnCollisionEnter... Animals ");
+        if (manager) manager->throwTally.taken += 1;
         if (CharacterMovement::instance) CharacterMovement::instance->AnimalEatFood();
         Destroy(&gameObject());
         Destroying = true;

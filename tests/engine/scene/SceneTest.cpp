@@ -100,7 +100,7 @@ TEST(ResourcesTest, TextByPathWithoutExtensionAndNothingOutsideTheFolder) {
     EXPECT_FALSE(Resources::Load<TextAsset>("Data/Nothing"));
     Template::Register("Animals/Cat", [](GameObject&) {});
     EXPECT_EQ(Resources::Load<Template>("Animals/Cat").path(), "Animals/Cat");
-    EXPECT_FALSE(Resources::Load<Template>("Animals/Dog"));
+    EXPECT_FALSE(Resources::Load<Template>("Animals/Unicorn"));
     for (const char* bad : {"Data/Missing", "", "../secret", "/etc/passwd", "Data/../../secret"})
         EXPECT_FALSE(Resources::LoadText(bad)) << bad;
     EXPECT_FALSE(Resources::FindAssetRoot(harness.root() / "nope", {}));
