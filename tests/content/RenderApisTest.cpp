@@ -25,7 +25,7 @@ std::shared_ptr<engine::Texture2D> PlayFrame(GraphicsApi api, std::string& why) 
         why = gl.error;
         return nullptr;
     }
-    EXPECT_EQ(engine::Window::isGles(), api == GraphicsApi::Gles);
+    EXPECT_EQ(engine::Window::isGles(), api == GraphicsApi::Gles) << engine::Window::Describe();
     testing_support::Harness harness;
     engine::PlayerPrefs::SetInt("AvatarSelected", 1);
     harness.LoadScene(content::kStartupScene);
@@ -44,6 +44,7 @@ TEST(RenderApis, GlAndEsDrawTheSamePlayFrame) {
     std::string why;
     const auto gl = PlayFrame(GraphicsApi::Gl, why);
     if (!gl) GTEST_SKIP() << "no GL 3.3 core context here (" << why << ")";
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);  // Mesa would give 3.2; hold it to what phones promise
     const auto es = PlayFrame(GraphicsApi::Gles, why);
     if (!es) GTEST_SKIP() << "no OpenGL ES 3.0 context here (" << why << ")";
     ASSERT_EQ(gl->width(), es->width());
