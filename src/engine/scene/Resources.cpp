@@ -26,6 +26,9 @@ bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& execu
     };
     // A folder the user named is used or refused; nothing else is tried behind their back.
     if (!overrideDir.empty()) {
+        std::error_code ec;
+        if (!fs::is_directory(overrideDir, ec))
+            return fail(fmt::format("asset folder '{}' does not exist", overrideDir.string()));
         if (!holdsResources(overrideDir))
             return fail(fmt::format("asset folder '{}' holds no 'Resources' folder", overrideDir.string()));
         root_ = overrideDir;

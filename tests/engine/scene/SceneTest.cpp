@@ -126,7 +126,7 @@ TEST(ResourcesTest, AssetFolderIsTheNamedOneElseTheOneBesideTheProgram) {
         {"named wins", named, exe, named, ""},
         {"installed", {}, exe, installed, ""},
         {"named without Resources", empty, exe, {}, "empty"},
-        {"named missing", harness.root() / "nope", exe, {}, "nope"},
+        {"named missing", harness.root() / "nope", exe, {}, "nope' does not exist"},
         {"nothing beside the program", {}, harness.root() / "bare/bin", {}, "bare/share"},
         {"program folder unknown", {}, {}, {}, "folder is unknown"},
     };
@@ -135,7 +135,9 @@ TEST(ResourcesTest, AssetFolderIsTheNamedOneElseTheOneBesideTheProgram) {
         std::string error;
         const bool ok = Resources::FindAssetRoot(c.assets, c.exeDir, &error);
         EXPECT_EQ(ok, !c.found.empty()) << c.what << ": " << error;
-        if (ok) EXPECT_EQ(Resources::assetRoot(), c.found) << c.what;
+        if (ok) {
+            EXPECT_EQ(Resources::assetRoot(), c.found) << c.what;
+        }
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
         Resources::SetAssetRoot(before);
