@@ -10,7 +10,7 @@ LOWER LEFT corner, y up.
 Abilities/ (256x256 each; a round badge, centre (128, 132), radius 104 plus a 10 px outline; the stem of the file
 is the ability key, "Power" is the idle icon):
     Power.png                lightning bolt on violet
-    StreakMultiplier.png     flame with an "x2" mark on pink
+    StreakMultiplier.png     flame on pink (no number: the HUD writes the running multiplier over it)
     VaccumInhaler.png        whirlwind on teal
     BarometerReduction.png   small gauge with an arrow curving back, on orange
     FreezMove.png            snowflake on icy blue
@@ -34,8 +34,9 @@ HUD/
     AbilityButton.png  256x256  round base, centre (128, 128): a gold frame ring (gold from radius 92 to 110,
                                 plum lines 86..92 and 110..116) around a plain light plate of radius 86; show the
                                 ability icon on it at about 0.7 of the button's size.
-    AbilityRing.png    256x256  bright ring exactly over AbilityButton's frame (radius 86 to 110, outline 80 to
-                                116), centred at (128, 128), for the radial "time left" fill.
+    AbilityRing.png    256x256  bright magenta ring exactly over AbilityButton's frame (radius 86 to 110, outline 80
+                                to 116), centred at (128, 128), for the radial "time left" fill: it stands out from
+                                the gold frame and from the lawn behind the button.
     ScoreBadge.png     512x160  light yellow pill (centre line y = 82) for DARK text (use the plum outline colour
                                 (0.30, 0.13, 0.30)); star medallion in x < 134; write the text right of x = 140.
     TargetBadge.png    512x160  the same pill in light blue for DARK text, flag medallion in x < 134.
@@ -77,13 +78,6 @@ def badge(colour):
     return c
 
 
-def two(cx, cy, s):
-    """The digit 2 as one stroke path, about 2s tall."""
-    pts = [(-0.55, 0.45)] + [(x, y) for x, y in
-                             [polar(0, 0.42, 0.56, a) for a in range(160, -41, -20)]] + [(-0.55, -1.0), (0.6, -1.0)]
-    return [(cx + x * s, cy + y * s) for x, y in pts]
-
-
 def power():
     c = badge((0.55, 0.36, 0.92))
     glint(c, 78, 196, 20, 11)
@@ -94,12 +88,9 @@ def power():
 def streak_multiplier():
     c = badge((0.93, 0.27, 0.55))
     glint(c, 78, 196, 20, 11)
-    body = flame(142, 144, 150)
+    body = flame(128, 140, 170)
     sticker(c, body, ORANGE, line=8, drop=4, top=(1.0, 0.45, 0.12), bottom=(1.0, 0.72, 0.2))
-    c.paint(flame(142, 118, 80), YELLOW)
-    # "x2" of strokes, at the lower left: the dock's count bubble sits on an entry's lower right.
-    mark = union(stroke([(46, 92), (72, 56)], 13), stroke([(46, 56), (72, 92)], 13), stroke(two(96, 86, 19), 13))
-    sticker(c, mark, WHITE, line=6, drop=3, gloss=False)
+    c.paint(flame(128, 112, 92), YELLOW)
     return c
 
 
@@ -289,8 +280,8 @@ def ability_ring():
     c = Canvas(256, 256)
     band = outline(circle(128, 128, 98), 24)
     c.paint(offset(band, 6), PLUM)
-    lime = (0.42, 1.0, 0.36)
-    c.paint(band, vertical(18, darker(lime, 0.12), 238, lighter(lime, 0.35)))
+    magenta = (1.0, 0.22, 0.62)
+    c.paint(band, vertical(18, darker(magenta, 0.15), 238, lighter(magenta, 0.3)))
     c.paint(intersect(band, subtract(circle(128, 128, 108), circle(128, 128, 101))), WHITE, 0.45)
     return c
 

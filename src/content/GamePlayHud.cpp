@@ -56,6 +56,12 @@ void BuildAbilityControls(GameObject& root, game::GamePlayUIPanel& hud) {
     auto& icon = Picture("Icon", button.transform(), {}, "Sprites/Abilities/Power");
     Fill(icon.gameObject(), 28);  // the icon covers about 0.7 of the button
     Decor(icon);
+    // The multiplier over the streak icon, which itself carries no number.
+    auto& mark = ShadowLabel("StreakMark", button.transform(), {{0.5f, 0}, {0, 34}, {170, 80}, {0.5f, 0}}, "",
+                             60, ui_colors::kScoreGold);
+    mark.SetRaycastTarget(false);
+    mark.gameObject().SetActive(false);
+    hud.StreakIconText = &mark;
     auto& fill = Picture("AbilityFill", button.transform(), {}, "Sprites/HUD/AbilityRing");
     Fill(fill.gameObject());
     Decor(fill);
@@ -107,10 +113,11 @@ void BuildAbilityEntry(GameObject& root) {
     auto& icon = root.AddComponent<engine::Image>();
     icon.SetPreserveAspect(true);
     root.AddComponent<engine::Button>();
+    // Big enough to read on a small phone: about 30 pixels across at 360 pixels of width.
     auto& bubble =
-        Picture("CountBubble", root.transform(), {{1, 0}, {6, -6}, {58, 58}}, "Sprites/HUD/CountBubble");
+        Picture("CountBubble", root.transform(), {{1, 0}, {14, -14}, {88, 88}}, "Sprites/HUD/CountBubble");
     Decor(bubble);
-    Label("Count", bubble.transform(), {{0.5f, 0.5f}, {0, 2}, {58, 58}}, "0", 34, ui_colors::kCream);
+    Label("Count", bubble.transform(), {{0.5f, 0.5f}, {0, 3}, {88, 88}}, "0", 54, ui_colors::kCream);
 }
 
 void BuildScoreEffectText(GameObject& root) {
@@ -121,6 +128,7 @@ void BuildScoreEffectText(GameObject& root) {
     auto& text = root.AddComponent<engine::Text>();
     text.SetFontSize(84);
     text.SetColor(ui_colors::kScorePink);
+    text.SetOutline(ui_colors::kCream, 6);  // reads over the character's face as well as over the lawn
     text.SetAlignment(engine::TextAnchor::MiddleCenter);
     text.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
     text.SetRaycastTarget(false);

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sound/AudioClip.h"
 #include "engine/sound/AudioSource.h"
+#include "gameplay/MagnetViewCamera.h"
 #include "services/LeaderboardManager.h"
 #include "ui/UIManager.h"
 
@@ -89,10 +90,14 @@ void BuildStartupScene() {
     auto& extraCamera = GameObject::Create("ExtraCamera", &managers.transform());
     auto& gameManager = managers.AddComponent<game::GameManager>();
     gameManager.AvatarCapture = Template::Find("AvatarCapture");
-    // A picture-in-picture view of the whirlwind, drawn over the main view while a magnet ability runs.
+    // A picture-in-picture view of the whirlwind, drawn over the main view while a magnet ability runs: a
+    // close look at the face under the gauge's happy end (the gauge reaches down to 0.85 of the height).
     auto& magnetView = extraCamera.AddComponent<engine::Camera>();
     magnetView.depth = 1;
-    magnetView.rect = {0.62f, 0.70f, 0.34f, 0.22f};
+    magnetView.rect = {0.63f, 0.57f, 0.34f, 0.22f};
+    magnetView.fieldOfView = 40;
+    magnetView.backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};  // the garden's sky
+    extraCamera.AddComponent<game::MagnetViewCamera>();
     gameManager.ExtraCamera = &magnetView;
     gameManager.GamePlayObjectPrefab = &managers;
     managers.AddComponent<game::LevelManager>();

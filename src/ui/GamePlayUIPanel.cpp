@@ -144,6 +144,8 @@ void GamePlayUIPanel::ActiveStrekMultplier(int multiplier) {
         StreakMuliplierText->gameObject().SetActive(true);
     }
     isStreakEnabled = true;
+    streakMultiplier = multiplier;
+    RefreshStreakIconText();
 }
 
 void GamePlayUIPanel::DeActiveStrekMultplier() {
@@ -156,6 +158,7 @@ void GamePlayUIPanel::DeActiveStrekMultplier() {
         GameManager::instance->isAutoStreak = false;  // back at step 0: no streak left to end by a miss
     }
     if (ShowsIcon(Global::StreakMultiplier)) ShowIcon(kIdleIcon);
+    RefreshStreakIconText();
 }
 
 void GamePlayUIPanel::ChangeSpriteOfAbility(const std::string& key) {
@@ -184,6 +187,14 @@ void GamePlayUIPanel::ShowIcon(const std::string& spriteName) {
     if (AbilityItemImg)
         AbilityItemImg->SetSprite(
             Global::LoadAsset<std::shared_ptr<engine::Sprite>>("Sprites/Abilities/" + spriteName));
+    RefreshStreakIconText();
+}
+
+void GamePlayUIPanel::RefreshStreakIconText() {
+    if (!StreakIconText) return;
+    const bool shown = isStreakEnabled && ShowsIcon(Global::StreakMultiplier);
+    if (shown) StreakIconText->SetText(std::to_string(streakMultiplier) + "X");
+    StreakIconText->gameObject().SetActive(shown);
 }
 
 bool GamePlayUIPanel::ShowsIcon(const std::string& spriteName) const {

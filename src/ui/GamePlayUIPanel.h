@@ -23,6 +23,8 @@ class GamePlayUIPanel : public Panel<GamePlayUIPanel> {
     engine::Ref<engine::Text> ScoreText;            // scene-set
     engine::Ref<engine::Text> TargetText;           // scene-set
     engine::Ref<engine::Text> StreakMuliplierText;  // scene-set
+    /// The multiplier written over the streak icon on the ability button (the icon has no number).
+    engine::Ref<engine::Text> StreakIconText;  // scene-set
     float ActiveAbilityTime = 0;
     /// A streak multiplier is showing.
     bool isStreakEnabled = false;
@@ -56,6 +58,10 @@ class GamePlayUIPanel : public Panel<GamePlayUIPanel> {
     void ToggleDock();
     void ShowIcon(const std::string& spriteName);
     bool ShowsIcon(const std::string& spriteName) const;
+    /// Shows the running multiplier over the streak icon while both are up.
+    void RefreshStreakIconText();
+
+    int streakMultiplier = 1;
 };
 
 }  // namespace game

@@ -58,6 +58,8 @@ TEST_F(Scoring, EachStreakStepMultipliesFromTheItemAfterTheOneThatReachedIt) {
     EXPECT_EQ(hud().StreakMuliplierText->text(), "3X");
     EXPECT_TRUE(harness.Logged("playerCurrentStreakValue...10"));
     EXPECT_EQ(hud().AbilityItemImg->sprite()->name, Global::StreakMultiplier);
+    ASSERT_TRUE(hud().StreakIconText->gameObject().activeSelf());
+    EXPECT_EQ(hud().StreakIconText->text(), "3X") << "the icon tells the running multiplier";
     EXPECT_EQ(game::SoundManager::instance->throwFoodSource->PlayCount("StreakStart"), 3)
         << "at the 3rd, 6th and 10th hit";
 }
@@ -93,6 +95,7 @@ TEST_F(Scoring, AMissEndsAStreakEarnedByHitsButNotTheStreakAbility) {
     ASSERT_EQ(tally().missed, 1);
     EXPECT_EQ(manager().StreakCounter, 0);
     EXPECT_FALSE(hud().StreakMuliplierText->gameObject().activeSelf());
+    EXPECT_FALSE(hud().StreakIconText->gameObject().activeSelf());
     EXPECT_EQ(score(), scored) << "a miss costs nothing";
 
     manager().ActivateAbility(Global::StreakMultiplier);

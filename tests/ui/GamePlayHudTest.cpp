@@ -7,6 +7,8 @@
 #include "audio/SoundManager.h"
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gui/RectTransform.h"
 #include "support/PlayFixture.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"
@@ -200,6 +202,27 @@ TEST_F(Hud, EachAbilityActsWhileItRunsAndStopsWhenItsTimeIsUp) {
         EXPECT_TRUE(hud().AbilityItem->interactable());
     }
     EXPECT_EQ(sounds.SpecialAbiltiesSource->history().size(), 0u) << "the last one's sound was stopped";
+}
+
+TEST_F(Hud, TheMagnetsViewLooksAtTheFaceWhereverItStandsAndLeavesTheGaugeFree) {
+    Global::SetPlayerBooster({"VaccumInhaler", 1});
+    Play(1);
+    Choose("VaccumInhaler");
+    const engine::Camera& view = *manager().ExtraCamera;
+    const auto dial = engine::RectTransform::Of(*GameObject::Find("GrumpelMeterDial"))->GetWorldCorners();
+    const engine::Rect pixels = view.pixelRect();
+    EXPECT_TRUE(pixels.yMax() <= dial[0].y || pixels.x >= dial[2].x || pixels.xMax() <= dial[0].x)
+        << "the view lies clear of the gauge";
+    for (const int position : {4, 1, 6}) {
+        SCOPED_TRACE(position);
+        StandAt(position);
+        harness.Step();
+        const engine::Vec3 face = view.WorldToViewportPoint(character().Face->transform().position());
+        EXPECT_NEAR(face.x, 0.5f, 0.1f);
+        EXPECT_GT(face.y, 0.4f);
+        EXPECT_LT(face.y, 0.9f);
+        EXPECT_GT(face.z, 0) << "in front of the camera";
+    }
 }
 
 TEST_F(Hud, APauseDropsTheScoreTextsInFlightAndTheNextHitShowsTheWholeScore) {
