@@ -374,6 +374,15 @@ def streak_start(rng):
     return mix((rise, 0, 0.55), (lowpass(top, 7000), seconds - 0.05, 0.25), (sparkle, seconds - 0.05, 0.35))
 
 
+def star(rng):
+    # A star landing on the result card: a soft pop, then a bright two-note sparkle going up.
+    pop = env(osc("sine", lambda t: 500 + 2500 * t, 0.06), decay(0.05, 0.001))
+    low = env(fm(note("E6"), 2.0, lambda t: 1.2 * math.exp(-8 * t), 0.35), decay(0.3, 0.002))
+    high = env(fm(note("B6"), 2.0, lambda t: 1.0 * math.exp(-8 * t), 0.45), decay(0.4, 0.002))
+    glitter = env(highpass(noise(0.25, rng), 6000), decay(0.2, 0.005))
+    return mix((pop, 0, 0.6), (low, 0.02, 0.5), (high, 0.09, 0.5), (glitter, 0.03, 0.12))
+
+
 # ---------------------------------------------------------------------------------------------------------
 # The animals' calls: voices made of a buzzing source through a couple of moving formants.
 
@@ -617,6 +626,7 @@ CLIPS = {
     "Magnet": (magnet, 23),
     "BullsEye": (bulls_eye, 24),
     "StreakStart": (streak_start, 25),
+    "Star": (star, 31),
     "Music": (music, 26),
     "Dog": (dog, 27),
     "Cat": (cat, 28),
@@ -632,7 +642,7 @@ REFERENCE_LUFS = -16.0
 LOUDNESS = {
     "Click": -5, "PlayClick": -3, "Throw": -3, "StreakThrow": -1, "Eat": 0, "Burp": 1, "Miss": -1,
     "Bonk": -4, "Points": -3, "LevelComplete": 1, "GameOver": 1, "Freeze": -2, "Magnet": -3,
-    "BullsEye": -2, "StreakStart": 0, "Music": 4, "Dog": -2, "Cat": -2, "Goose": -3, "Bird": -4,
+    "BullsEye": -2, "StreakStart": 0, "Star": -2, "Music": 4, "Dog": -2, "Cat": -2, "Goose": -3, "Bird": -4,
 }
 
 

@@ -129,8 +129,11 @@ int main(int argc, char** argv) {
     }
     std::optional<app::AutoCapture> autocapture;
     if (o.autocapture) autocapture.emplace(o.gender);
+    // A screenshot of an autoplay is taken at its frame even after the last level: the result card stays up
+    // (and moves) until then.
+    const bool holdForScreenshot = !o.screenshot.empty() && limit.has_value();
     auto running = [&](std::int64_t n) {
-        if (autoplayer && !autoplayer->BeforeFrame()) return false;
+        if (autoplayer && !autoplayer->BeforeFrame() && !holdForScreenshot) return false;
         if (autocapture && !autocapture->BeforeFrame()) return false;
         if (o.startLevel) app::StartLevelWhenMenuShows(*o.startLevel);
         return !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);

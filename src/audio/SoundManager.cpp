@@ -76,6 +76,10 @@ void SoundManager::PlayBullsEyeSound() {
     Cue(SpecialAbiltiesSource, BullsEye);
 }
 
+void SoundManager::PlayStarSound() {
+    Cue(hitButtonSource, StarClip);
+}
+
 void SoundManager::StopGamePlaySounds() {
     if (SpecialAbiltiesSource) SpecialAbiltiesSource->Stop();
     if (FoodSource) FoodSource->Stop();

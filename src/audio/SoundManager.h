@@ -28,6 +28,7 @@ class SoundManager : public engine::Component {
     Source SpecialAbiltiesSource;
     Clip GameCompleteClip, GameOverClip, ClickClip, OnPlayClicClip, throwClip, StreakThrowClip, BurpClip,
         StreakStartClip, missFoodClip, eatFoodClip, FreezClip, VacumeinHalerClip, BullsEye;
+    Clip StarClip;  // a star popping in on the level-complete card
 
     /// Sets the music source's volume when a manager exists.
     static void SetMusicVolume(float volume);
@@ -47,6 +48,8 @@ class SoundManager : public engine::Component {
     void PlayFreezSound();
     void PlayVacumeInHealerSound();
     void PlayBullsEyeSound();
+    /// A star of the level-complete card pops in (on the buttons' source: the fanfare keeps its own).
+    void PlayStarSound();
 
     /// Stops the ability and food sources (a level is lost or completed).
     void StopGamePlaySounds();

@@ -32,6 +32,7 @@ void BuildStartupScene() {
     auto& canvas = engine::RectTransform::CreateObject("MainCanvas", &ui.transform());
     auto& uiManager = ui.AddComponent<game::UIManager>();
     uiManager.MainCanvas = &canvas.AddComponent<engine::Canvas>();
+    uiManager.MainCanvas->SetKeepReferenceAspect(true);  // a portrait stage in any window
     uiManager.MainMenuUIPrefab = Template::Find("UI/MainMenu");
     uiManager.PauseUIPrefab = Template::Find("UI/Pause");
     uiManager.GamePlayUIPrefab = Template::Find("UI/GamePlay");
@@ -85,6 +86,7 @@ void BuildStartupScene() {
     soundManager.FreezClip = clip("Freeze");
     soundManager.VacumeinHalerClip = clip("Magnet");
     soundManager.BullsEye = clip("BullsEye");
+    soundManager.StarClip = clip("Star");
 
     auto& managers = GameObject::Create("GameManager");
     auto& extraCamera = GameObject::Create("ExtraCamera", &managers.transform());

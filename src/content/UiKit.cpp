@@ -106,11 +106,34 @@ engine::Button& CandyButton(std::string name, engine::Transform& parent, const P
     return button;
 }
 
+namespace {
+// Copies of `root`'s size side by side, from two to the left to two to the right: a portrait stage in a wide
+// window (the canvas keeps the layout's shape) is flanked by them instead of by bare background.
+template <class Paint>
+void Beside(engine::GameObject& root, const char* name, Paint paint) {
+    for (int i = -2; i <= 2; ++i) {
+        auto& copy = Element(name, root.transform(), {});
+        auto* rect = engine::RectTransform::Of(copy);
+        rect->SetAnchorMin({static_cast<float>(i), 0});
+        rect->SetAnchorMax({static_cast<float>(i + 1), 1});
+        rect->SetSizeDelta({0, 0});
+        auto& image = copy.AddComponent<engine::Image>();
+        image.SetRaycastTarget(false);
+        paint(image, i);
+    }
+}
+}  // namespace
+
 void Backdrop(engine::GameObject& root) {
     Fill(root);
-    auto& sky = root.AddComponent<engine::Image>();
-    sky.SetSprite(engine::Sprite::Load("Sprites/Menu/Background"));
-    sky.SetColor(sky.sprite() ? engine::Color::white() : engine::Color{0.62f, 0.84f, 0.96f, 1});
+    root.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});  // takes the touches that miss every button
+    const auto picture = engine::Sprite::Load("Sprites/Menu/Background");
+    Beside(root, "Backdrop", [&](engine::Image& sky, int i) {
+        sky.SetSprite(picture);
+        sky.SetColor(picture ? engine::Color::white() : engine::Color{0.62f, 0.84f, 0.96f, 1});
+        // Every other copy mirrored, so the hills and the lawn run on across each edge.
+        if (i % 2 != 0) sky.transform().SetLocalScale({-1, 1, 1});
+    });
 }
 
 void ScreenHeader(engine::GameObject& root, const char* title, std::function<void()> onBack) {
@@ -125,8 +148,8 @@ void ScreenHeader(engine::GameObject& root, const char* title, std::function<voi
 
 engine::Transform& Card(engine::GameObject& root, const char* title, float height) {
     Fill(root);
-    root.AddComponent<engine::Image>().SetColor(
-        ui_colors::kShade);  // also keeps touches off the screen below
+    root.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});  // keeps touches off the screen below
+    Beside(root, "Shade", [](engine::Image& shade, int) { shade.SetColor(ui_colors::kShade); });
     auto& card = SlicedPicture("Card", root.transform(), {{0.5f, 0.5f}, {0, 0}, {880, height}},
                                "Sprites/Menu/Card", {96, 96, 96, 96});
     if (!card.sprite()) card.SetColor(ui_colors::kCream);

@@ -9,7 +9,10 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/Canvas.h"
 #include "ui/BackKeyButton.h"
+#include "ui/ConfettiBurst.h"
+#include "ui/CountUpText.h"
 #include "ui/GameOverUIPanel.h"
+#include "ui/IdleWobble.h"
 #include "ui/LevelCompleteUIPanel.h"
 #include "ui/PauseUIPanel.h"
 #include "ui/PopUp.h"
@@ -81,15 +84,48 @@ void BuildSettings(GameObject& root) {
         .AddComponent<game::BackKeyButton>();
 }
 
+// The best score under a card's points: a caption and the number.
+engine::Text& BestRow(Transform& card, float top) {
+    auto& best = Element("BestRow", card, Under(top, {520, 90}));
+    Label("BestCaption", best.transform(), {{0, 0.5f}, {0, 0}, {180, 80}, {0, 0.5f}}, "Best", 50,
+          ui_colors::kInk, engine::TextAnchor::MiddleLeft);
+    return Label("Best", best.transform(), {{0, 0.5f}, {160, 0}, {360, 80}, {0, 0.5f}}, "", 56,
+                 ui_colors::kInk, engine::TextAnchor::MiddleLeft);
+}
+
+// What `value` says, shown by a twin text in its place that counts up to it as the card shows; `value`
+// itself stays hidden.
+void CountedBy(engine::Text& value, float delay) {
+    auto* rect = engine::RectTransform::Of(value.gameObject());
+    auto& shown = Label(value.gameObject().name() + "Shown", *value.transform().parent(),
+                        {rect->anchorMin(), rect->anchoredPosition(), rect->sizeDelta(), rect->pivot()}, "",
+                        value.fontSize(), value.color(), value.alignment());
+    shown.SetOutline(ui_colors::kCream, 5);
+    auto& count = shown.gameObject().AddComponent<game::CountUpText>();
+    count.source = &value;
+    count.delay = delay;
+    value.gameObject().SetActive(false);
+}
+
+engine::Text& CountedPoints(Transform& card, float top, float delay) {
+    auto& points = Label("Points", card, Under(top, {760, 120}), "", 100, ui_colors::kScorePink);
+    CountedBy(points, delay);
+    return points;
+}
+
 void BuildGameOver(GameObject& root) {
-    auto& card = Card(root, "Game Over", 1000);
+    auto& card = Card(root, "Game Over", 1180);
     root.AddComponent<game::SafeAreaBounds>();
     auto& panel = root.AddComponent<game::GameOverUIPanel>();
-    Picture("Mascot", card, Under(130, {380, 380}), "Sprites/Menu/MascotAngry").SetRaycastTarget(false);
-    Label("Mood", card, Under(500, {760, 80}), "Too grumpy to eat!", 54);
-    CandyButton("Restart", card, Under(620, kWide), "Restart", "Orange", "Restart",
+    auto& mascot = Picture("Mascot", card, Under(120, {340, 340}), "Sprites/Menu/MascotAngry");
+    mascot.SetRaycastTarget(false);
+    mascot.gameObject().AddComponent<game::IdleWobble>();  // still sulking
+    Label("Mood", card, Under(460, {760, 80}), "Too grumpy to eat!", 54);
+    panel.ScoreText = &CountedPoints(card, 550, 0.2f);
+    panel.BestText = &BestRow(card, 680);
+    CandyButton("Restart", card, Under(800, kWide), "Restart", "Orange", "Restart",
                 Call(panel, &game::GameOverUIPanel::OnRestart));
-    CandyButton("Home", card, Under(800, kWide), "Home", "Blue", "Home",
+    CandyButton("Home", card, Under(980, kWide), "Home", "Blue", "Home",
                 Call(panel, &game::GameOverUIPanel::OnHome));
 }
 
@@ -109,18 +145,21 @@ void BuildLevelComplete(GameObject& root) {
     }
     for (const char* face : {"Sprites/UI/StarOn", "Sprites/UI/StarOff"})
         for (int i = 0; i < 3; ++i) panel.starSprites.push_back(engine::Sprite::Load(face));
-    panel.pointsAchieved = &Label("Points", card, Under(500, {760, 120}), "", 100, ui_colors::kScorePink);
+    panel.pointsAchieved = &CountedPoints(card, 500, 0.35f);
     auto& coins = Element("CoinsRow", card, Under(640, {520, 100}));
     Picture("Coin", coins.transform(), {{0, 0.5f}, {0, 0}, {96, 96}, {0, 0.5f}}, "Sprites/Menu/Coin")
         .SetRaycastTarget(false);
     panel.coinsAchieved =
         &Label("CoinsEarned", coins.transform(), {{0, 0.5f}, {120, 0}, {400, 90}, {0, 0.5f}}, "", 62,
                ui_colors::kInk, engine::TextAnchor::MiddleLeft);
-    auto& best = Element("BestRow", card, Under(760, {520, 90}));
-    Label("BestCaption", best.transform(), {{0, 0.5f}, {0, 0}, {180, 80}, {0, 0.5f}}, "Best", 50,
-          ui_colors::kInk, engine::TextAnchor::MiddleLeft);
-    panel.BestScore = &Label("Best", best.transform(), {{0, 0.5f}, {160, 0}, {360, 80}, {0, 0.5f}}, "", 56,
-                             ui_colors::kInk, engine::TextAnchor::MiddleLeft);
+    CountedBy(*panel.coinsAchieved, 0.6f);
+    panel.BestScore = &BestRow(card, 760);
+    auto& badge = ShadowLabel("NewBest", card, {{1, 1}, {-24, -505}, {280, 90}, {1, 1}}, "New best!", 50,
+                              ui_colors::kScoreGold);
+    badge.SetRaycastTarget(false);
+    badge.transform().SetLocalEulerAngles({0, 0, 12});
+    badge.gameObject().SetActive(false);
+    panel.NewBestBadge = &badge.gameObject();
     CandyButton("Next", card, Under(900, {620, 170}), "Next", "Green", "Next",
                 Call(panel, &game::LevelCompleteUIPanel::OnNext));
     const Vec2 half{380, 140};
@@ -128,6 +167,16 @@ void BuildLevelComplete(GameObject& root) {
                 Call(panel, &game::LevelCompleteUIPanel::OnRestart));
     CandyButton("Home", card, Under(1110, half, 200), "Home", "Blue", "Home",
                 Call(panel, &game::LevelCompleteUIPanel::OnHome));
+    // Last, so the paper falls over the card.
+    auto& shower = Element("Confetti", root.transform(), {});
+    Fill(shower);
+    auto& confetti = shower.AddComponent<game::ConfettiBurst>();
+    confetti.colors = {ui_colors::kScoreGold,
+                       ui_colors::kScorePink,
+                       ui_colors::kStreakOrange,
+                       {0.36f, 0.78f, 0.98f, 1},
+                       {0.55f, 0.85f, 0.3f, 1}};
+    panel.confetti = &confetti;
 }
 
 void BuildCameraPopup(GameObject& root) {

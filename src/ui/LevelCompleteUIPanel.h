@@ -5,6 +5,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
+#include "ui/ConfettiBurst.h"
 #include "ui/Panel.h"
 
 namespace game {
@@ -18,9 +19,14 @@ class LevelCompleteUIPanel : public Panel<LevelCompleteUIPanel> {
     engine::Ref<engine::Text> pointsAchieved;                  // scene-set
     engine::Ref<engine::Text> BestScore;                       // scene-set
     engine::Ref<engine::Text> Level;                           // scene-set
+    engine::Ref<ConfettiBurst> confetti;                       // scene-set
+    engine::Ref<engine::GameObject> NewBestBadge;              // scene-set, hidden until a new best
 
-    /// The first `startsWon` slots show their earned face, the rest their unearned one.
+    /// The first `startsWon` slots show their earned face, the rest their unearned one. The earned ones pop
+    /// in one after the other, each with its sound, then breathe for as long as the card stays.
     void PopulateUi(int startsWon);
+    /// The run beat the level's best: a burst of confetti and the badge.
+    void CelebrateNewBest();
     void UpdateData(int level, int points, int coins, int bestScore);
     void OnHome();
     void OnRestart();
@@ -28,7 +34,14 @@ class LevelCompleteUIPanel : public Panel<LevelCompleteUIPanel> {
     void OnBackPressed() { OnHome(); }
 
   protected:
+    /// Stars popping in and breathing, on real time: the game is stopped under the card.
+    void Update() override;
     void LateUpdate() override;
+
+  private:
+    int starsToPop_ = 0;
+    int starsPopped_ = 0;
+    float elapsed_ = 0;
 };
 
 }  // namespace game

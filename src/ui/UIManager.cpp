@@ -190,6 +190,10 @@ void UIManager::ShowGameOver() {
     ClearScoreEffects();
     GameManager::instance->gameState = GameState::STATE_OVER;
     InstantiateUI(GameOverUIPrefab);
+    if (auto* card = GameOverUIPanel::instance.Get()) {
+        const PlayerLevel& record = GameManager::instance->currentPlayerLevelInfo;
+        card->UpdateData(record.Scores, record.BestScore);  // a lost run stores nothing: the best stays
+    }
     engine::Time::SetTimeScale(0);
 }
 
@@ -205,9 +209,12 @@ void UIManager::OnLevelComplete() {
     auto* screen = LevelCompleteUIPanel::instance.Get();
     if (screen) screen->PopulateUi(startsWon);
     PlayerLevel& record = manager.currentPlayerLevelInfo;
-    if (record.Scores > record.BestScore) record.BestScore = record.Scores;
-    if (screen)
+    const bool newBest = record.Scores > record.BestScore;
+    if (newBest) record.BestScore = record.Scores;
+    if (screen) {
         screen->UpdateData(manager.currentLevelInfo.Key, record.Scores, record.Scores, record.BestScore);
+        if (newBest) screen->CelebrateNewBest();
+    }
     Global::SetPlayerBooster(
         {Global::Coins, engine::SaturatingAdd(Global::GetPlayerBooster(Global::Coins), record.Scores)});
     UpdateDataOnLevelComplete(startsWon);

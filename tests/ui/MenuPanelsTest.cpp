@@ -333,6 +333,81 @@ TEST_F(MenuPanels, ThePhotoButtonOpensThePhotoBoothWithoutAClick) {
     EXPECT_TRUE(GameObject::Find("AvatarCapture"));
 }
 
+// Over a stopped game (time scale 0) the cards still move, on real time.
+TEST_F(MenuPanels, TheResultCardsPopTheirStarsCountTheirPointsAndCelebrateANewBest) {
+    Level(1);
+    auto eat = [&](int items) {
+        game::GameData::FoodItem food;
+        food.Points = 10;
+        for (int i = 0; i < items; ++i) manager().AteFoodItem(&food);
+    };
+    auto scale = [](GameObject* star) { return star->transform().localScale().x; };
+    struct Completion {
+        int items;
+        bool newBest;
+    };
+    for (const Completion run : {Completion{3, true}, Completion{2, false}}) {
+        SCOPED_TRACE(run.newBest ? "a new best" : "under the best");
+        manager().currentLevelInfo.TargetScore = run.items * 10;
+        ui().grumpelMeter->remainingTime = ui().grumpelMeter->totalTime;  // a full meter: every star
+        sounds().hitButtonSource->ClearHistory();
+        eat(run.items);
+        auto& card = *game::LevelCompleteUIPanel::instance;
+        ASSERT_EQ(engine::Time::timeScale(), 0);
+        const int won = static_cast<int>(card.stars.size());
+        ASSERT_EQ(manager().currentPlayerLevelInfo.Stars, won);
+        GameObject *first = Part(card, "Star1"), *last = Part(card, "Star3");
+        GameObject* shown = Part(card, "PointsShown");
+        const std::string points = std::to_string(run.items * 10) + " Pts";
+
+        std::vector<std::uint64_t> pops;  // frames at which a star sound began
+        std::string midway;
+        float firstAt0_5 = -1, lastAt0_5 = -1, breathA = 0, breathB = 0;
+        int confettiEarly = 0;
+        for (int frame = 1; frame <= 180; ++frame) {
+            harness.Step();
+            const int starSounds = sounds().hitButtonSource->PlayCount("Star");
+            if (starSounds > static_cast<int>(pops.size())) pops.push_back(frame);
+            if (frame == 30) {
+                firstAt0_5 = scale(first);
+                lastAt0_5 = scale(last);
+                confettiEarly = card.confetti->flying();
+                midway = shown->GetComponent<engine::Text>()->text();
+            }
+            if (frame == 150) breathA = scale(first);
+            if (frame == 170) breathB = scale(first);
+        }
+        EXPECT_GT(firstAt0_5, 0.5f) << "the first star is in";
+        EXPECT_EQ(lastAt0_5, 0) << "the last one still to come";
+        ASSERT_EQ(pops.size(), static_cast<std::size_t>(won)) << "one sound per star";
+        for (std::size_t i = 1; i < pops.size(); ++i)
+            EXPECT_NEAR(pops[i] - pops[i - 1], 24, 1) << "0.4 s apart";
+        EXPECT_NE(midway, points) << "still counting at half a second";
+        EXPECT_EQ(shown->GetComponent<engine::Text>()->text(), points);
+        EXPECT_EQ(card.pointsAchieved->text(), points) << "the card's own text holds the result throughout";
+        EXPECT_NE(breathA, breathB) << "the card keeps moving";
+        EXPECT_EQ(confettiEarly > 0, run.newBest);
+        EXPECT_EQ(Part(card, "NewBest")->activeSelf(), run.newBest);
+        EXPECT_EQ(card.confetti->flying(), 0) << "a short burst";
+
+        Press(card, "Restart");
+        ASSERT_TRUE(harness.StepUntil([&] { return state() == GameState::STATE_GAMEPLAY; }, 30));
+        manager().currentLevelInfo.GMDeductionPerSecond = 0;
+    }
+
+    eat(2);
+    manager().EndGame();
+    auto& over = *game::GameOverUIPanel::instance;
+    EXPECT_EQ(over.ScoreText->text(), "20 Pts");
+    EXPECT_EQ(over.BestText->text(), "30 Pts") << "the stored best";
+    GameObject* mascot = Part(over, "Mascot");
+    harness.Step(20);
+    const float tiltA = mascot->transform().localEulerAngles().z;
+    harness.Step(100);
+    EXPECT_NE(mascot->transform().localEulerAngles().z, tiltA);
+    EXPECT_EQ(Part(over, "PointsShown")->GetComponent<engine::Text>()->text(), "20 Pts");
+}
+
 // Buttons of the result screens that ScreenFlowTest's back-key test does not already reach.
 TEST_F(MenuPanels, ResultScreenButtonsRestoreTimeAndGoWhereTheySay) {
     struct Case {

@@ -170,6 +170,9 @@ void Window::PumpEvents() {
     if (!window_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Dispatch(event);
+    // The drawable is asked for every frame: leaving full screen, some window systems report the old size
+    // right after the switch and send no resize afterwards, which left the picture zoomed and clicks off.
+    UpdateScreenSize();
 }
 
 void Window::SwapBuffers() {

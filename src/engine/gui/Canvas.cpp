@@ -19,9 +19,17 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     match_ = std::clamp(match, 0.0f, 1.0f);
 }
 
+Rect Canvas::stage() const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float shaped = h * referenceResolution_.x / referenceResolution_.y;
+    if (!keepAspect_ || w <= shaped) return {0, 0, w, h};
+    return {(w - shaped) * 0.5f, 0, shaped, h};
+}
+
 float Canvas::scaleFactor() const {
-    const float byWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution_.x);
-    const float byHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution_.y);
+    const Rect area = stage();
+    const float byWidth = std::log2(area.width / referenceResolution_.x);
+    const float byHeight = std::log2(area.height / referenceResolution_.y);
     return std::exp2(byWidth + (byHeight - byWidth) * match_);
 }
 
@@ -33,12 +41,13 @@ void Canvas::FitToScreen() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     const float scale = scaleFactor();
-    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Rect area = stage();
+    const Vec2 screen{area.width, area.height};
     rt->SetAnchorMin({0.0f, 0.0f});
     rt->SetAnchorMax({0.0f, 0.0f});
     rt->SetPivot({0.5f, 0.5f});
     if (rt->sizeDelta() != screen / scale) rt->SetSizeDelta(screen / scale);
-    const Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
+    const Vec3 centre{area.x + screen.x * 0.5f, area.y + screen.y * 0.5f, 0.0f};
     if (!rt->parent()) {
         if (rt->localScale() != Vec3(scale)) rt->SetLocalScale(Vec3(scale));
         if (rt->localPosition() != centre) rt->SetLocalPosition(centre);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/gfx/Color.h"
 #include "engine/object/Component.h"
 #include "engine/object/Math.h"
 
@@ -20,6 +21,13 @@ class Canvas : public Component {
     void SetMatchWidthOrHeight(float match);
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
+    /// On a screen wider than the reference resolution's shape (a desktop window, a phone on its side), the
+    /// canvas covers only a centred stage of that shape, the screen's full height; what is outside is left
+    /// to the cameras (and to elements that reach past the canvas on purpose). Narrower screens: the whole.
+    bool keepsReferenceAspect() const { return keepAspect_; }
+    void SetKeepReferenceAspect(bool keep) { keepAspect_ = keep; }
+    /// The screen rectangle the canvas covers, in pixels.
+    Rect stage() const;
 
     /// Pixels per canvas unit for the current screen.
     float scaleFactor() const;
@@ -38,6 +46,7 @@ class Canvas : public Component {
     Vec2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.5f;
     int sortingOrder_ = 0;
+    bool keepAspect_ = false;
 };
 
 }  // namespace engine

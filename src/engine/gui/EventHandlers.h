@@ -13,6 +13,8 @@ struct PointerEventData {
     /// Screen pixels since the previous event of this pointer (a drag's first event: since the press).
     Vec2 delta{0.0f};
     Vec2 pressPosition{0.0f};
+    /// Wheel notches of a scroll event (positive y: up).
+    Vec2 scrollDelta{0.0f};
     bool dragging = false;
     /// The object the finger landed on (the graphic hit), and the ones handling its press and drag.
     Ref<GameObject> pointerCurrentRaycast;
@@ -58,6 +60,12 @@ class IEndDragHandler {
   public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+/// The mouse wheel turned while the pointer was over it.
+class IScrollHandler {
+  public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 }  // namespace engine

@@ -78,6 +78,16 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
     }
 }
 
+void EventSystem::Scroll(Vec2 screenPoint, Vec2 notches) {
+    GameObject* hit = UISystem::Get().Raycast(screenPoint);
+    PointerEventData data;
+    data.pointerId = -1;
+    data.position = screenPoint;
+    data.scrollDelta = notches;
+    data.pointerCurrentRaycast = hit;
+    Send<IScrollHandler>(FindHandler<IScrollHandler>(hit), "OnScroll", &IScrollHandler::OnScroll, data);
+}
+
 void EventSystem::Begin(const Touch& touch) {
     Pointer p;
     p.data.pointerId = touch.fingerId;

@@ -22,6 +22,8 @@ class EventSystem {
 
     /// Delivers the events of this frame's touches (the UI system calls it at the input poll).
     void Process(const std::vector<Touch>& touches);
+    /// A wheel turn of `notches` with the pointer at `screenPoint`: to the first scroll handler under it.
+    void Scroll(Vec2 screenPoint, Vec2 notches);
     /// Some finger is being followed.
     bool busy() const { return !pointers_.empty(); }
     /// Forgets every finger without telling anyone.

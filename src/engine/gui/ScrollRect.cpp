@@ -81,6 +81,18 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
     dragging_ = false;
 }
 
+void ScrollRect::OnScroll(PointerEventData& eventData) {
+    Span x, y;
+    if (!viewport() || !Spans(x, y)) return;
+    // A turn up brings the content down into view from above, as dragging it down would.
+    const Vec2 wanted{horizontal && !vertical ? eventData.scrollDelta.y * scrollSensitivity
+                                              : -eventData.scrollDelta.x * scrollSensitivity,
+                      -eventData.scrollDelta.y * scrollSensitivity};
+    const Vec2 pivot = content_->pivot();
+    MoveContent(
+        {horizontal ? Allowed(x, wanted.x, pivot.x) : 0.0f, vertical ? Allowed(y, wanted.y, pivot.y) : 0.0f});
+}
+
 namespace {
 // How far the content can scroll along one axis; nothing to scroll at or below a hair.
 float ScrollRange(float contentMin, float contentMax, float viewMin, float viewMax) {

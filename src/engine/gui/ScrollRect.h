@@ -11,10 +11,16 @@ class RectTransform;
 /// never leaves a gap inside the viewport (content smaller than the viewport rests where its pivot puts it: a
 /// top pivot at the top). Touches that only tap pass to the buttons inside; once a finger drags, the press
 /// under it is let go and does not click.
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
   public:
     bool horizontal = false;
     bool vertical = true;
+    /// Canvas units the content moves per notch of the mouse wheel.
+    float scrollSensitivity = 120.0f;
 
     RectTransform* content() const { return content_.Get(); }
     void SetContent(RectTransform* content);
@@ -32,6 +38,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
+    /// The wheel moves the content as a drag would: a turn up (towards the start) shows what is above.
+    void OnScroll(PointerEventData& eventData) override;
     /// Pulls the content back inside its bounds (the UI does this every frame, after layout).
     void Clamp();
     bool isDragging() const { return dragging_; }

@@ -160,9 +160,12 @@ GameObject* UISystem::Raycast(Vec2 screenPoint) {
 
 void UISystem::PollInput() {
     const auto& touches = Input::touches();
-    if (touches.empty() && !EventSystem::Get().busy()) return;  // drawing lays out anyway
+    const Vec2 wheel = Input::mouseScrollDelta();
+    if (touches.empty() && !EventSystem::Get().busy() && wheel == Vec2{0.0f})
+        return;  // drawing lays out anyway
     UpdateLayout();
     EventSystem::Get().Process(touches);
+    if (wheel != Vec2{0.0f}) EventSystem::Get().Scroll(Input::mousePosition(), wheel);
 }
 
 void UISystem::Submit(UiBatch& batch) {

@@ -39,6 +39,8 @@ class Input {
     static bool GetKey(KeyCode key);
     /// Where the mouse was last seen, screen pixels from the bottom left.
     static Vec2 mousePosition();
+    /// Mouse wheel notches turned this frame (positive y: away from the user, "up").
+    static Vec2 mouseScrollDelta();
 };
 
 }  // namespace engine

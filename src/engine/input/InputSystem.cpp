@@ -103,6 +103,11 @@ bool InputSystem::HandleSdlEvent(const SDL_Event& event) {
                          p);
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            QueueScroll(Vec2{static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)} * flip);
+            return true;
+        }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
             const Vec2 p = FromWindowPoint(event.motion.windowID, event.motion.x, event.motion.y);
@@ -147,6 +152,8 @@ void InputSystem::PollInput() {
     }
     keyUp_.fill(false);
     keyDown_.fill(false);
+    scroll_ = scrollQueued_;
+    scrollQueued_ = Vec2{0.0f};
 
     // A touch that began or ended in a frame without a physics step would go unseen by FixedUpdate.
     const bool holdPointers =
@@ -271,6 +278,10 @@ bool Input::GetKeyDown(KeyCode key) {
 bool Input::GetKey(KeyCode key) {
     return InputSystem::Get().KeyHeld(key);
 }
+Vec2 Input::mouseScrollDelta() {
+    return InputSystem::Get().mouseScrollDelta();
+}
+
 Vec2 Input::mousePosition() {
     return InputSystem::Get().mousePosition();
 }

@@ -25,6 +25,8 @@ class InputSystem final : public FrameSystem {
     void QueuePointer(std::int64_t source, PointerAction action, Vec2 position);
     /// Queues a key going down or up for the next poll.
     void QueueKey(KeyCode key, bool down);
+    /// Queues a turn of the mouse wheel (notches; positive y away from the user) for the next poll.
+    void QueueScroll(Vec2 notches) { scrollQueued_ += notches; }
     /// Queues what an SDL event means for input (finger, mouse, key, focus loss); false for other events.
     bool HandleSdlEvent(const SDL_Event& event);
 
@@ -46,6 +48,8 @@ class InputSystem final : public FrameSystem {
     bool KeyDown(KeyCode key) const { return keyDown_[Index(key)]; }
     bool KeyHeld(KeyCode key) const { return keyHeld_[Index(key)]; }
     Vec2 mousePosition() const { return mouse_; }
+    /// Wheel notches turned since the last poll.
+    Vec2 mouseScrollDelta() const { return scroll_; }
 
   private:
     InputSystem();
@@ -71,6 +75,7 @@ class InputSystem final : public FrameSystem {
     std::vector<std::int64_t> sources_;  // pointer source of each touch, same order
     std::array<bool, kKeyCount> keyUp_{}, keyDown_{}, keyHeld_{};
     Vec2 mouse_{0.0f};
+    Vec2 scroll_{0.0f}, scrollQueued_{0.0f};
     bool pointersWaitForFixedStep_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/gfx/Window.h"
 #include "engine/gui/LayoutGroup.h"
 #include "engine/gui/ScrollRect.h"
 
@@ -227,6 +228,66 @@ TEST_F(LayoutMath, ScrollViewDragsItsContentWithinBounds) {
     ExpectRect(content.ScreenRect(), {440, 860, 200, 300});
     harness.Swipe({540, 1000}, {540, 700}, 5);
     ExpectRect(content.ScreenRect(), {440, 860, 200, 300});
+}
+
+TEST_F(LayoutMath, TheMouseWheelScrollsTheViewUnderThePointerWithinBounds) {
+    RectTransform& view = Element("View", {400, 400});
+    auto& scroll = view.gameObject().AddComponent<ScrollRect>();
+    view.gameObject().AddComponent<Image>();
+    RectTransform& content = Element("Content", {0, 1000}, {0, 0}, &view);
+    content.SetAnchorMin({0, 1});
+    content.SetAnchorMax({1, 1});
+    content.SetPivot({0.5f, 1});
+    scroll.SetContent(&content);
+    harness.Step();
+    auto wheel = [&](float notches, Vec2 at) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = static_cast<int>(at.x);
+        motion.motion.y = Screen::height() - static_cast<int>(at.y);  // window points run from the top
+        Window::Dispatch(motion);
+        SDL_Event turn{};
+        turn.type = SDL_MOUSEWHEEL;
+        turn.wheel.y = static_cast<Sint32>(notches);
+        Window::Dispatch(turn);
+        harness.Step();
+    };
+    wheel(-2, {540, 960});  // two notches towards the user: what is below comes up
+    EXPECT_NEAR(content.anchoredPosition().y, 2 * scroll.scrollSensitivity, 1e-3f);
+    wheel(-10, {540, 960});
+    EXPECT_NEAR(content.anchoredPosition().y, 600, 1e-3f) << "held at the end";
+    wheel(1, {100, 100});  // outside the view: nothing scrolls
+    EXPECT_NEAR(content.anchoredPosition().y, 600, 1e-3f);
+    wheel(10, {540, 960});
+    EXPECT_NEAR(content.anchoredPosition().y, 0, 1e-3f) << "back at the start";
+}
+
+TEST_F(LayoutMath, ACanvasKeepingItsShapeIsAPortraitStageInAWideWindow) {
+    canvas->SetKeepReferenceAspect(true);
+    struct Case {
+        Vec2 screen;
+        Rect stage;  // screen pixels
+    };
+    const Case cases[] = {{{540, 960}, {0, 0, 540, 960}},
+                          {{540, 1200}, {0, 0, 540, 1200}},  // narrower than the layout: the whole screen
+                          {{800, 600}, {231.25f, 0, 337.5f, 600}},
+                          {{1920, 1080}, {656.25f, 0, 607.5f, 1080}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        RectTransform& corner = Element("Corner", {100, 100});
+        corner.SetAnchorMin({0, 1});
+        corner.SetAnchorMax({0, 1});
+        corner.SetPivot({0, 1});
+        harness.Step();
+        ExpectRect(canvas->stage(), c.stage, 0.01f);
+        ExpectRect(Root().ScreenRect(), c.stage, 0.05f);
+        const float scale = canvas->scaleFactor();
+        ExpectRect(corner.ScreenRect(), {c.stage.x, c.stage.yMax() - 100 * scale, 100 * scale, 100 * scale},
+                   0.05f);
+        Object::DestroyImmediate(&corner.gameObject());
+    }
+    Screen::SetSize(1080, 1920);
 }
 
 }  // namespace
