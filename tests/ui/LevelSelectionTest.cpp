@@ -5,6 +5,8 @@
 
 #include "audio/SoundManager.h"
 #include "core/Global.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gfx/Window.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/UISystem.h"
 #include "support/PlayFixture.h"
@@ -116,6 +118,60 @@ TEST_F(LevelSelection, BuildingAgainReplacesTheRowsAndTheirButtons) {
     EXPECT_EQ(Content().childCount(), 3);
     EXPECT_EQ(Row(0), (std::vector<std::string>{"Level04", "Level05", "Filler"}));
     EXPECT_EQ(Row(1), (std::vector<std::string>{"Level04", "Level05", "Level06"}));
+}
+
+TEST_F(LevelSelection, RowsThatDoNotFitScrollByWheelAndByDrag) {
+    Open(21);  // seven rows: more than the screen holds
+    auto onScreen = [](const char* level) {
+        const engine::Vec2 c = Centre(*GameObject::Find(level));
+        return c.y > 0 && c.y < engine::Screen::height();
+    };
+    ASSERT_TRUE(onScreen("Level01"));
+    ASSERT_FALSE(onScreen("Level21"));
+    const engine::Vec2 middle{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.4f};
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<int>(middle.x);
+    motion.motion.y = static_cast<int>(engine::Screen::height() - middle.y);
+    engine::Window::Dispatch(motion);
+    SDL_Event turn{};
+    turn.type = SDL_MOUSEWHEEL;
+    turn.wheel.y = -20;  // towards the user: the rows below come up
+    engine::Window::Dispatch(turn);
+    harness.Step();
+    EXPECT_TRUE(onScreen("Level21"));
+    EXPECT_FALSE(onScreen("Level01"));
+
+    harness.Swipe(middle, middle - engine::Vec2{0, engine::Screen::height() * 0.8f}, 12);  // drag down
+    harness.Step();
+    EXPECT_TRUE(onScreen("Level01"));
+    EXPECT_EQ(state(), GameState::LEVEL_SELECTION) << "a drag starts no level";
+}
+
+TEST_F(LevelSelection, AWideWindowKeepsThePortraitLayoutWholeOnScreen) {
+    struct PhoneScreenAfter {
+        ~PhoneScreenAfter() {
+            engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+        }
+    } restore;
+    engine::Screen::SetSize(800, 600);
+    Open(6);
+    auto rectOf = [](GameObject& object) { return engine::RectTransform::Of(object)->ScreenRect(); };
+    auto inside = [](const engine::Rect& r) {
+        return r.x >= 0 && r.y >= 0 && r.xMax() <= 800 && r.yMax() <= 600;
+    };
+    for (const char* level : {"Level01", "Level03", "Level04", "Level06"})
+        EXPECT_TRUE(inside(rectOf(*GameObject::Find(level)))) << level;
+
+    game::UIManager::instance->OnMainMenu();
+    harness.Step();
+    engine::UISystem::Get().UpdateLayout();
+    const engine::Rect mascot = rectOf(*GameObject::Find("Mascot"));
+    for (const char* button : {"Play", "Shop", "Leaderboard", "Settings", "Avatar"}) {
+        const engine::Rect r = rectOf(*GameObject::Find(button));
+        EXPECT_TRUE(inside(r)) << button;
+        EXPECT_TRUE(r.yMax() <= mascot.y || r.y >= mascot.yMax()) << button << " clear of the mascot";
+    }
 }
 
 TEST_F(LevelSelection, ButtonsShowTheirNumberStarsAndLock) {

@@ -180,10 +180,22 @@ void Window::SwapBuffers() {
 }
 
 void Window::SetFullScreen(bool on) {
+    const bool was = Screen::fullScreen_;
     Screen::fullScreen_ = on;
     if (!window_) return;
+    if (on && !was) {
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Error("Full screen switch failed: {}", SDL_GetError());
+    if (!on && was && windowed_.w > 0) {
+        // Back to exactly the window there was. Without this, a window system that sends no resize on the
+        // way back (or none at all, with no window manager) leaves SDL holding the full-screen size: the
+        // picture stayed zoomed and cropped, and clicks landed off their buttons.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     UpdateScreenSize();
 }
 
@@ -203,7 +215,8 @@ void Window::UpdateScreenSize() {
     if (!window_) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w > 0 && h > 0) {
+    if (w > 0 && h > 0 && (w != Screen::width_ || h != Screen::height_)) {
+        Log::Debug("Screen {}x{}", w, h);
         Screen::width_ = w;
         Screen::height_ = h;
     }

@@ -77,6 +77,7 @@ class Window {
     static inline void* context_ = nullptr;
     static inline bool gles_ = false;
     static inline bool closeRequested_ = false;
+    static inline SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
     struct Entry {
         int id;
         Listener listener;
