@@ -162,7 +162,9 @@ void Finished(GameObject& root, game::AvatarCaptureScreen& screen) {
 }
 
 void BuildAvatarCapture(GameObject& root) {
-    root.AddComponent<engine::Canvas>().SetSortingOrder(1);
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetSortingOrder(1);
+    canvas.SetKeepReferenceAspect(true);  // the portrait stage of every screen
     Fill(root);
     root.AddComponent<engine::Image>().SetColor({0, 0, 0, 1});
     auto& screen = root.AddComponent<game::AvatarCaptureScreen>();

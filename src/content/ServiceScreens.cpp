@@ -17,7 +17,9 @@ namespace {
 constexpr int kServiceLayer = 5;
 
 void BuildLeaderboard(GameObject& root) {
-    root.AddComponent<engine::Canvas>().SetSortingOrder(kServiceLayer);
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetSortingOrder(kServiceLayer);
+    canvas.SetKeepReferenceAspect(true);  // the portrait stage of every screen
     Backdrop(root);
     auto& board = root.AddComponent<platform::LeaderboardScreen>();
     auto& screen = root.transform();
