@@ -182,6 +182,7 @@ void RegisterAnimalTemplates() {
     engine::Template::Register("Animals/Bird", [](GameObject& root) {
         // It flies in: out of sight above the garden until the manager settles it.
         root.transform().SetLocalPosition({-2.0f, 9.0f, 8.0f});
+        root.transform().SetLocalEulerAngles({0, 150.0f, 0});  // looking at the player, a little aside
         BuildBird(root);
     });
 }

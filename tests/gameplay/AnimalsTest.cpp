@@ -175,7 +175,8 @@ TEST_F(Animals, AFreeAnimalEatsAMissedItemASecondAfterReachingIt) {
     EXPECT_EQ(targetOf(dog), &food->transform()) << "sent as the food comes to rest";
     ASSERT_TRUE(harness.StepUntil([&] { return At(dog, &food->transform()); }, 600));
     const double reached = engine::Time::time();
-    EXPECT_LT(glm::distance(dog.transform().position(), food->transform().position()), dog.StopingDistance + 0.2f);
+    EXPECT_LT(glm::distance(dog.transform().position(), food->transform().position()),
+              dog.StopingDistance + 0.2f);
     EXPECT_TRUE(dog.anim->GetBool("eat") || harness.StepUntil([&] { return dog.anim->GetBool("eat"); }, 2));
     ASSERT_TRUE(harness.StepUntil([&] { return !food; }, 120));
     EXPECT_NEAR(engine::Time::time() - reached, 1.0, 2.5 / 60);
@@ -188,20 +189,46 @@ TEST_F(Animals, AFreeAnimalEatsAMissedItemASecondAfterReachingIt) {
     EXPECT_EQ(dog.agent->stoppingDistance, dog.StopingDistance);
 }
 
+TEST_F(Animals, AnAnimalWhoseFoodGoesOnTheWayTurnsBackAndIsFreedASecondLater) {
+    PlayWith("Dog");
+    ParkAll();
+    AnimalMovement& dog = animal(0);
+    const int taken = tally().taken;
+    auto food = Miss();
+    ASSERT_TRUE(harness.StepUntil([&] { return dog.shouldMove; }, 10)) << "on its way";
+    harness.Step(5);
+    ASSERT_FALSE(harness.Logged("AnimalMovements"));
+    engine::Object::Destroy(&food->gameObject());
+    harness.Step(2);
+    EXPECT_TRUE(harness.Logged("AnimalMovements"));
+    EXPECT_TRUE(dog.agent->isStopped);
+    EXPECT_FALSE(dog.shouldMove);
+    const double lost = engine::Time::time();
+    ASSERT_TRUE(harness.StepUntil([&] { return !busy(dog); }, 120));
+    EXPECT_NEAR(engine::Time::time() - lost, 1.0, 2.5 / 60);
+    EXPECT_NEAR(dog.transform().eulerAngles().y, 180.0f, 0.5f);
+    EXPECT_EQ(tally().taken, taken) << "what the animal did not eat is not counted";
+}
+
 TEST_F(Animals, WithNoFreeAnimalAMissLiesUntilItsDestructionEightSecondsAfterTheThrow) {
-    PlayWith("Dog");  // on its way to the front spot: busy
-    ThrowAt(0);
-    const double thrownAt = engine::Time::time();
-    engine::Ref<game::ThrowableItem> food =
-        thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>();
-    ASSERT_TRUE(harness.StepUntil([&] { return tally().missed == 1; }, 200));
-    ASSERT_TRUE(harness.StepUntil([&] { return engine::Time::time() - thrownAt > 7.9; }, 1000));
-    EXPECT_TRUE(food);
-    EXPECT_EQ(targetOf(animal(0)), front()) << "still waiting for a throw to jump at";
-    ASSERT_TRUE(harness.StepUntil([&] { return !food; }, 30));
-    EXPECT_NEAR(engine::Time::time() - thrownAt, 8.0, 1.5 / 60);
-    EXPECT_TRUE(animals().AvialableFoodItems.empty());
-    EXPECT_EQ(tally().taken, 0);
+    // A new animal on its way to the front spot is busy; so is one still waiting for that spot.
+    for (const char* obstacles : {"Dog", "Dog,Cat"}) {
+        SCOPED_TRACE(obstacles);
+        PlayWith(obstacles);
+        ThrowAt(0);
+        const double thrownAt = engine::Time::time();
+        engine::Ref<game::ThrowableItem> food =
+            thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>();
+        ASSERT_TRUE(harness.StepUntil([&] { return tally().missed == 1; }, 200));
+        ASSERT_TRUE(harness.StepUntil([&] { return engine::Time::time() - thrownAt > 7.9; }, 1000));
+        EXPECT_TRUE(food);
+        EXPECT_EQ(targetOf(animal(0)), front()) << "still waiting for a throw to jump at";
+        if (animals().AvailableAnimals.size() > 1) EXPECT_EQ(targetOf(animal(1)), nullptr);
+        ASSERT_TRUE(harness.StepUntil([&] { return !food; }, 30));
+        EXPECT_NEAR(engine::Time::time() - thrownAt, 8.0, 1.5 / 60);
+        EXPECT_TRUE(animals().AvialableFoodItems.empty());
+        EXPECT_EQ(tally().taken, 0);
+    }
 }
 
 TEST_F(Animals, TwoMissedItemsAreEatenInTurnByOneAnimal) {
