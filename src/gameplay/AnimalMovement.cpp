@@ -53,7 +53,9 @@ void AnimalMovement::Update() {
             StartCoroutine(RotateAnimal());
             return;
         }
-        agent->SetDestination(mTarget->position());
+        // Only a target that moved needs a new path: the one the agent walks already leads there.
+        if (glm::distance(agent->destination(), mTarget->position()) > 0.01f)
+            agent->SetDestination(mTarget->position());
         anim->SetBool("move", true);
         UpdateWalkingParameters(*anim, transform(), smoothDeltaPosition, velocity, oldPosition);
     } else if (mTarget && shouldMove) {
