@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Global.h"
+#include "engine/gui/Text.h"
 #include "engine/prefs/FileIO.h"
 #include "platform/LeaderboardService.h"
 #include "support/PlayFixture.h"
@@ -268,6 +269,22 @@ TEST_F(Progress, ASaveThatFailsWarnsOnTheMainMenuAndIsRetriedAtTheNextChangeAndA
     unblock();
     engine::Runtime::Shutdown();
     EXPECT_NE(FileText().find(R"("Gems":7)"), std::string::npos) << "the quit writes what was left";
+}
+
+TEST_F(Progress, ALevelThatCannotStartKeepsThePlayerInLevelSelectionAndSaysSo) {
+    Boot();
+    game::UIManager::instance->onPlayBtnClicked();
+    game::UIManager::instance->OnLevelSelected(99);
+    harness.Step(3);
+    EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
+    EXPECT_TRUE(game::LevelSelectionUIPanel::instance) << "never an empty screen";
+    auto* box = engine::GameObject::Find("Alert");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->GetComponent<engine::Text>()->text().find("Level 99 cannot be played"), std::string::npos);
+    ASSERT_TRUE(harness.PressButton("Close"));
+    harness.Step();
+    ASSERT_TRUE(harness.PressButton("Level01")) << "the levels can still be played";
+    EXPECT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 10));
 }
 
 struct TotalCase {
