@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "engine/Saturating.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "ui/LevelRow.h"
@@ -43,7 +44,7 @@ void Charge(const StoreItem& item) {
 }
 
 void Credit(const std::string& key, int value) {
-    Global::SetPlayerBooster({key, Global::GetPlayerBooster(key) + value});
+    Global::SetPlayerBooster({key, engine::SaturatingAdd(Global::GetPlayerBooster(key), value)});
 }
 
 bool CanAfford(const StoreItem& item) {
@@ -124,8 +125,12 @@ void ShopUIPanel::OnItemClicked(const StoreItem& argStoreItem) {
             ShowMessage("You Don't Have sufficient " + CurrencyName(argStoreItem));
             return;
         }
-        Credit(argStoreItem.Key, argStoreItem.Value);
-        Charge(argStoreItem);
+        {
+            Global::SaveScope
+                oneSave;  // the goods and their price in one write: a crash keeps both or neither
+            Credit(argStoreItem.Key, argStoreItem.Value);
+            Charge(argStoreItem);
+        }
         ShowMessage("Transaction successful, you got " + std::to_string(argStoreItem.Value) + " " +
                     argStoreItem.Key);
         OnCoin();
@@ -170,8 +175,11 @@ void ShopUIPanel::onPopupConfirm() {
         ShowMessage("Ability Locked '" + ability->Name + "'");
         return;
     }
-    Credit(item.SubKey, item.Value);
-    Charge(item);
+    {
+        Global::SaveScope oneSave;  // the goods and their price in one write: a crash keeps both or neither
+        Credit(item.SubKey, item.Value);
+        Charge(item);
+    }
     // Bought: the description has done its job; after a refusal it stays, to try again.
     if (popUpDescribe) popUpDescribe->gameObject().SetActive(false);
     ShowMessage("Transaction successful, you got " + std::to_string(item.Value) + " " + ability->Name);
