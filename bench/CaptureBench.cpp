@@ -2,7 +2,7 @@
 // pixel steps, the PNG), the pixel steps alone (quarter turn, mirror, mask resize, cut at the mask's alpha,
 // trim) and the PNG encoding of the face, each beside OpenCV doing the same steps when OpenCV is installed.
 // Both sides run on one thread, as the game's capture does on its main thread. The run ends with the ratios
-// ours / OpenCV (below 1: ours is faster).
+// ours / OpenCV of CPU time, which a busy machine disturbs less than wall time (below 1: ours is faster).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -157,7 +157,7 @@ BENCHMARK(BM_Capture_OpenCV)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -186,3 +186,24 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }
+namespace {
+void BM_TmpRotate(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) benchmark::DoNotOptimize(px::Rotate(*s.frame, kAngle).get());
+}
+BENCHMARK(BM_TmpRotate)->Unit(benchmark::kMillisecond);
+void BM_TmpMirror(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) benchmark::DoNotOptimize(px::Mirror(*s.frame, true).get());
+}
+BENCHMARK(BM_TmpMirror)->Unit(benchmark::kMillisecond);
+void BM_TmpResize(benchmark::State& state) {
+    Scene s;
+    for (auto _ : state) {
+        auto m = Texture2D::Create(600, 600);
+        m->SetPixels32(s.mask->GetPixels32());
+        px::Resize(*m, 300, 300);
+    }
+}
+BENCHMARK(BM_TmpResize)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -44,13 +44,20 @@ std::shared_ptr<Texture2D> Rotate(const Texture2D& frame, int angle) {
     }
     const auto& source = frame.GetPixels32();
     std::vector<Color32> out(static_cast<std::size_t>(w) * h);
-    for (int i = 0; i < h; ++i) {
-        const double sRow = s * (i - cy), cRow = c * (i - cy);
-        Color32* row = &out[static_cast<std::size_t>(i) * w];
-        for (int j = 0; j < w; ++j) {
-            const auto sx = static_cast<long long>(cColumn[j] + sRow + cx);
-            const auto sy = static_cast<long long>(cRow - sColumn[j] + cy);
-            row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? source[sy * w + sx] : kEmpty;
+    // In tiles: a quarter turn reads the source down its columns, which a tile keeps in the cache.
+    constexpr int kTile = 32;
+    for (int tileY = 0; tileY < h; tileY += kTile) {
+        for (int tileX = 0; tileX < w; tileX += kTile) {
+            const int lastX = std::min(tileX + kTile, w);
+            for (int i = tileY; i < std::min(tileY + kTile, h); ++i) {
+                const double sRow = s * (i - cy), cRow = c * (i - cy);
+                Color32* row = &out[static_cast<std::size_t>(i) * w];
+                for (int j = tileX; j < lastX; ++j) {
+                    const auto sx = static_cast<long long>(cColumn[j] + sRow + cx);
+                    const auto sy = static_cast<long long>(cRow - sColumn[j] + cy);
+                    row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? source[sy * w + sx] : kEmpty;
+                }
+            }
         }
     }
     return FromPixels(w, h, std::move(out));

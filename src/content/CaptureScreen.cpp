@@ -144,15 +144,14 @@ void Preview(GameObject& root, game::AvatarCaptureScreen& screen) {
 
 void Finished(GameObject& root, game::AvatarCaptureScreen& screen) {
     auto& panel = Element("Finished", root.transform(), {});
-    auto& card = Card(panel, "Looking good!", 900);
+    auto& card = Card(panel, "Looking good!", 760);
     for (int i = 0; i < 3; ++i) {
         auto& face = Picture("Face" + std::to_string(i + 1), card,
                              {{0.5f, 1}, {(i - 1) * 250.0f, -170}, {230, 230}, {0.5f, 1}}, {});
         face.SetRaycastTarget(false);
         screen.finishedFaces[i] = &face;
     }
-    Paragraph("Ready", card, {{0.5f, 1}, {0, -440}, {760, 130}, {0.5f, 1}}, "Your faces are ready to be fed!",
-              50);
+    Paragraph("Ready", card, {{0.5f, 1}, {0, -430}, {760, 100}, {0.5f, 1}}, "All three faces are ready!", 50);
     screen.btnSaveToGalery =
         &CandyButton("Share", card, {{0.5f, 0}, {-200, 60}, {380, 150}, {0.5f, 0}}, "Share", "Pink");
     screen.btnSkipSaveToGalery =

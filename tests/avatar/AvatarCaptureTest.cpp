@@ -22,6 +22,7 @@
 #include "engine/sound/AudioSource.h"
 #include "gameplay/CharacterMovement.h"
 #include "platform/CameraDevices.h"
+#include "platform/Permissions.h"
 #include "support/Harness.h"
 #include "ui/MainMenuUIPanel.h"
 #include "ui/UIManager.h"
@@ -71,7 +72,10 @@ class AvatarCapture : public ::testing::Test {
   protected:
     std::optional<Harness> harness{std::in_place};
 
-    void TearDown() override { platform::CameraService::Use(nullptr); }
+    void TearDown() override {
+        platform::CameraService::Use(nullptr);
+        platform::Permissions::Use(nullptr);
+    }
 
     void Cameras(std::vector<std::filesystem::path> sources, int rotation = 0) {
         platform::CameraService::Use(
@@ -333,6 +337,29 @@ TEST_F(AvatarCapture, TheCameraPictureIsLaidOutAndTheSwapButtonAlternates) {
     EXPECT_EQ(screen()->photoCapture->webCamTexture->deviceName,
               platform::CameraService::Current().devices()[0].name);
     EXPECT_FALSE(screen()->photoCapture->isFrontCamera) << "one camera: the flag stays";
+}
+
+// The screen finds the camera refused (the permission was taken back after the game manager saw it granted):
+// it logs so and finishes at once, as its skip does; no face is written.
+TEST_F(AvatarCapture, WithoutCameraPermissionTheScreenFinishesAtOnce) {
+    struct RefusedLater final : platform::Permissions {
+        int asked = 0;
+        bool HasUserAuthorizedPermission(std::string_view) override { return ++asked <= 2; }
+        void RequestUserPermission(std::string_view) override {}
+    };
+    platform::Permissions::Use(std::make_shared<RefusedLater>());
+    Cameras({kPhoto});
+    engine::PlayerPrefs::SetInt("AvatarSelected", 0);
+    harness->LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
+    harness->Step();
+    ASSERT_TRUE(harness->PressButton("Play"));
+    ASSERT_TRUE(harness->StepUntil([&] { return manager().gameState == GameState::LEVEL_SELECTION; }, 60));
+    platform::Permissions::Use(nullptr);
+    EXPECT_TRUE(harness->Logged("Camera Permission not present. Go to settings."));
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 1);
+    EXPECT_FALSE(std::filesystem::exists(Face("Neutral")));
 }
 
 // A double tap on the first Play opens one screen; Escape on it is its Back and chooses no face.
