@@ -1,10 +1,12 @@
-// The camera capture of one 1280 x 720 frame: the whole capture (read back through a render target, the
-// pixel steps, the PNG), the pixel steps alone (quarter turn, mirror, mask resize, cut at the mask's alpha,
-// trim) and the PNG encoding of the face, each beside OpenCV doing the same steps when OpenCV is installed.
+// The camera capture of one 1280 x 720 frame: its pixel steps (quarter turn, mirror, mask resize, cut at the
+// mask's alpha, trim) and the PNG encoding of the face, each beside OpenCV doing the same steps when OpenCV
+// is installed; and, for scale, the whole capture as a headless run makes it (the read-back through a render
+// target is then a CPU copy, where a device reads the GPU).
 // Both sides run on one thread, as the game's capture does on its main thread. The run ends with the ratios
 // ours / OpenCV of CPU time, which a busy machine disturbs less than wall time (below 1: ours is faster).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -27,6 +29,11 @@ using engine::Texture2D;
 namespace px = game::photo_pixels;
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+// The fastest repetition: what the code costs when the machine leaves it alone.
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 constexpr int kAngle = 90;  // a phone's back camera held upright
 constexpr int kScale = 2;   // 1440 div 720: the mask comes to half its canvas size in camera pixels
 
@@ -51,9 +58,7 @@ struct Scene {
 std::shared_ptr<Texture2D> OurSteps(const Texture2D& frame, const Texture2D& maskTexture) {
     auto upright = px::Rotate(frame, kAngle);
     auto mirrored = px::Mirror(*upright, true);
-    auto mask = Texture2D::Create(maskTexture.width(), maskTexture.height());
-    mask->SetPixels32(maskTexture.GetPixels32());
-    px::Resize(*mask, maskTexture.width() / kScale, maskTexture.height() / kScale);
+    auto mask = px::Resized(maskTexture, maskTexture.width() / kScale, maskTexture.height() / kScale);
     auto cut = px::CutOut(*mirrored, *mask, (mirrored->width() - mask->width()) / 2,
                           (mirrored->height() - mask->height()) / 2);
     const auto area = px::OpaqueArea(*cut);
@@ -64,7 +69,7 @@ void BM_PixelSteps_Ours(benchmark::State& state) {
     Scene s;
     for (auto _ : state) benchmark::DoNotOptimize(OurSteps(*s.frame, *s.mask).get());
 }
-BENCHMARK(BM_PixelSteps_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelSteps_Ours)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_Png_Ours(benchmark::State& state) {
     Scene s;
@@ -73,7 +78,7 @@ void BM_Png_Ours(benchmark::State& state) {
     for (auto _ : state) bytes = face->EncodeToPNG().size();
     state.counters["png_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Png_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Png_Ours)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_Capture_Ours(benchmark::State& state) {
     Scene s;
@@ -87,7 +92,7 @@ void BM_Capture_Ours(benchmark::State& state) {
         benchmark::DoNotOptimize(OurSteps(*photo, *s.mask)->EncodeToPNG().size());
     }
 }
-BENCHMARK(BM_Capture_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture_Ours)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 #ifdef GRUMPEL_BENCH_OPENCV
 cv::Mat AsMat(const Texture2D& t) {
@@ -127,7 +132,7 @@ void BM_PixelSteps_OpenCV(benchmark::State& state) {
     CvScene s;
     for (auto _ : state) benchmark::DoNotOptimize(OpenCvSteps(s.frameMat, s.maskMat).data);
 }
-BENCHMARK(BM_PixelSteps_OpenCV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelSteps_OpenCV)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_Png_OpenCV(benchmark::State& state) {
     CvScene s;
@@ -138,31 +143,26 @@ void BM_Png_OpenCV(benchmark::State& state) {
     for (auto _ : state) cv::imencode(".png", bgra, png);
     state.counters["png_bytes"] = static_cast<double>(png.size());
 }
-BENCHMARK(BM_Png_OpenCV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Png_OpenCV)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
-void BM_Capture_OpenCV(benchmark::State& state) {
-    CvScene s;
-    std::vector<unsigned char> png;
-    for (auto _ : state) {
-        const cv::Mat photo = s.frameMat.clone();  // the read-back
-        cv::Mat bgra;
-        cv::cvtColor(OpenCvSteps(photo, s.maskMat), bgra, cv::COLOR_RGBA2BGRA);
-        cv::imencode(".png", bgra, png);
-    }
-}
-BENCHMARK(BM_Capture_OpenCV)->Unit(benchmark::kMillisecond);
 #endif
 
 // Keeps each benchmark's time per iteration for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const auto& run : runs) {
+            // With --benchmark_repetitions the fastest repetition stands for the benchmark.
+            std::string name = run.benchmark_name();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min") continue;
+            if (const auto cut = name.rfind("_min"); cut != std::string::npos) name.resize(cut);
+            times_[name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const char* step : {"Capture", "PixelSteps", "Png"}) {
+        for (const char* step : {"PixelSteps", "Png"}) {
             const auto ours = times_.find(std::string("BM_") + step + "_Ours");
             const auto theirs = times_.find(std::string("BM_") + step + "_OpenCV");
             if (ours == times_.end()) continue;
@@ -186,24 +186,3 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }
-namespace {
-void BM_TmpRotate(benchmark::State& state) {
-    Scene s;
-    for (auto _ : state) benchmark::DoNotOptimize(px::Rotate(*s.frame, kAngle).get());
-}
-BENCHMARK(BM_TmpRotate)->Unit(benchmark::kMillisecond);
-void BM_TmpMirror(benchmark::State& state) {
-    Scene s;
-    for (auto _ : state) benchmark::DoNotOptimize(px::Mirror(*s.frame, true).get());
-}
-BENCHMARK(BM_TmpMirror)->Unit(benchmark::kMillisecond);
-void BM_TmpResize(benchmark::State& state) {
-    Scene s;
-    for (auto _ : state) {
-        auto m = Texture2D::Create(600, 600);
-        m->SetPixels32(s.mask->GetPixels32());
-        px::Resize(*m, 300, 300);
-    }
-}
-BENCHMARK(BM_TmpResize)->Unit(benchmark::kMillisecond);
-}  // namespace

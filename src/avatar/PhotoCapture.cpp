@@ -175,12 +175,11 @@ engine::Routine PhotoCapture::TakePhoto() {
 bool PhotoCapture::CutTrimAndSave(const engine::Texture2D& frame, float scale, int shiftX, int shiftY) {
     const auto sprite = m_selection ? m_selection->sprite() : nullptr;
     if (!sprite || !sprite->texture()) return Refuse("There is no face mask to cut the picture with.");
+    // The mask brought from canvas units to camera pixels; the sprite's own texture stays as it is.
     const auto& maskTexture = *sprite->texture();
-    auto mask = engine::Texture2D::Create(maskTexture.width(), maskTexture.height());
-    mask->SetPixels32(maskTexture.GetPixels32());
-    mask->Apply();
-    Resize(*mask, static_cast<int>(static_cast<float>(maskTexture.width()) / scale),
-           static_cast<int>(static_cast<float>(maskTexture.height()) / scale));
+    auto mask =
+        photo_pixels::Resized(maskTexture, static_cast<int>(static_cast<float>(maskTexture.width()) / scale),
+                              static_cast<int>(static_cast<float>(maskTexture.height()) / scale));
     Log::Info("TakePhoto MaskTexture apply");
     if (!photo_pixels::HasFacePixels(*mask))
         return Refuse("The face mask has no face area; pick the other mask and try again.");

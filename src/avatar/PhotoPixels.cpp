@@ -22,8 +22,7 @@ bool InFace(Color32 maskPixel) {
 }
 
 std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32>&& pixels) {
-    auto texture = Texture2D::Create(width, height);
-    texture->SetPixels32(std::move(pixels));
+    auto texture = Texture2D::Create(width, height, std::move(pixels));
     texture->Apply();
     return texture;
 }
@@ -44,20 +43,13 @@ std::shared_ptr<Texture2D> Rotate(const Texture2D& frame, int angle) {
     }
     const auto& source = frame.GetPixels32();
     std::vector<Color32> out(static_cast<std::size_t>(w) * h);
-    // In tiles: a quarter turn reads the source down its columns, which a tile keeps in the cache.
-    constexpr int kTile = 32;
-    for (int tileY = 0; tileY < h; tileY += kTile) {
-        for (int tileX = 0; tileX < w; tileX += kTile) {
-            const int lastX = std::min(tileX + kTile, w);
-            for (int i = tileY; i < std::min(tileY + kTile, h); ++i) {
-                const double sRow = s * (i - cy), cRow = c * (i - cy);
-                Color32* row = &out[static_cast<std::size_t>(i) * w];
-                for (int j = tileX; j < lastX; ++j) {
-                    const auto sx = static_cast<long long>(cColumn[j] + sRow + cx);
-                    const auto sy = static_cast<long long>(cRow - sColumn[j] + cy);
-                    row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? source[sy * w + sx] : kEmpty;
-                }
-            }
+    for (int i = 0; i < h; ++i) {
+        const double sRow = s * (i - cy), cRow = c * (i - cy);
+        Color32* row = &out[static_cast<std::size_t>(i) * w];
+        for (int j = 0; j < w; ++j) {
+            const auto sx = static_cast<long long>(cColumn[j] + sRow + cx);
+            const auto sy = static_cast<long long>(cRow - sColumn[j] + cy);
+            row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? source[sy * w + sx] : kEmpty;
         }
     }
     return FromPixels(w, h, std::move(out));
@@ -134,9 +126,8 @@ Color ColorLerpUnclamped(Color color1, Color color2, float value) {
             color1.b + (color2.b - color1.b) * value, color1.a + (color2.a - color1.a) * value};
 }
 
-Texture2D& Resize(Texture2D& source, int width, int height) {
-    width = std::clamp(width, 1, Texture2D::kMaxSize);
-    height = std::clamp(height, 1, Texture2D::kMaxSize);
+namespace {
+std::vector<Color> Resampled(const Texture2D& source, int width, int height) {
     const int w = source.width(), h = source.height();
     const std::vector<Color32>& pixels = source.GetPixels32();
     // The float value of each 8-bit level, exactly as a colour conversion gives it.
@@ -175,10 +166,27 @@ Texture2D& Resize(Texture2D& source, int width, int height) {
             out[x] = ColorLerpUnclamped(bottom, top, yLerp);
         }
     }
+    return result;
+}
+}  // namespace
+
+Texture2D& Resize(Texture2D& source, int width, int height) {
+    width = std::clamp(width, 1, Texture2D::kMaxSize);
+    height = std::clamp(height, 1, Texture2D::kMaxSize);
+    const auto result = Resampled(source, width, height);
     source.Resize(width, height);
     source.SetPixels(result);
     source.Apply();
     return source;
+}
+
+std::shared_ptr<Texture2D> Resized(const Texture2D& source, int width, int height) {
+    width = std::clamp(width, 1, Texture2D::kMaxSize);
+    height = std::clamp(height, 1, Texture2D::kMaxSize);
+    auto out = Texture2D::Create(width, height);
+    out->SetPixels(Resampled(source, width, height));
+    out->Apply();
+    return out;
 }
 
 }  // namespace game::photo_pixels

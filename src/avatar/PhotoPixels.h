@@ -42,5 +42,7 @@ engine::Color ColorLerpUnclamped(engine::Color color1, engine::Color color2, flo
 /// column samples (w - 1) * (width - 1) / width of the source, short of its last column; a source one pixel
 /// wide or high repeats its edge.
 engine::Texture2D& Resize(engine::Texture2D& source, int width, int height);
+/// The same resampling into a new texture, `source` unchanged.
+std::shared_ptr<engine::Texture2D> Resized(const engine::Texture2D& source, int width, int height);
 
 }  // namespace game::photo_pixels

@@ -58,6 +58,19 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) {
     return std::make_shared<Texture2D>(width, height);
 }
 
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, std::vector<Color32>&& pixels) {
+    const bool fits = ValidSize(width, height) && pixels.size() == static_cast<std::size_t>(width) * height;
+    auto texture = Create(fits ? 1 : width, fits ? 1 : height);
+    if (!fits) {
+        Log::Error("Texture2D: {} pixels for a {}x{} texture", pixels.size(), width, height);
+        return texture;
+    }
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_ = std::move(pixels);
+    return texture;
+}
+
 std::size_t Texture2D::Index(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);

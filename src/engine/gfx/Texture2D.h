@@ -22,6 +22,8 @@ class Texture2D : public Texture {
     Texture2D(int width, int height);
     ~Texture2D() override;
     static std::shared_ptr<Texture2D> Create(int width, int height);
+    /// A texture of these pixels (taken over, not copied); transparent black when they do not fill the size.
+    static std::shared_ptr<Texture2D> Create(int width, int height, std::vector<Color32>&& pixels);
 
     /// The pixel at (x, y); coordinates outside are clamped to the edge.
     Color GetPixel(int x, int y) const;
