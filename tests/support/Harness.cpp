@@ -47,8 +47,8 @@ Harness::~Harness() {
     std::filesystem::remove_all(root_, ec);
 }
 
-void Harness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Runtime::Step();
+void Harness::Step(int frames, double frameSeconds) {
+    for (int i = 0; i < frames; ++i) engine::Runtime::Step(frameSeconds);
 }
 
 bool Harness::AdvanceGameSeconds(double seconds, int maxFrames) {

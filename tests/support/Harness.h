@@ -28,8 +28,8 @@ class Harness {
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    /// Runs `frames` frames of 1/60 s each.
-    void Step(int frames = 1);
+    /// Runs `frames` frames of `frameSeconds` each (1/60 s, as headless runs do, unless told otherwise).
+    void Step(int frames = 1, double frameSeconds = engine::Runtime::kHeadlessFrame);
     /// Runs frames until `seconds` of game time have passed; gives up after `maxFrames` (time scale 0).
     /// Returns false when it gave up.
     bool AdvanceGameSeconds(double seconds, int maxFrames = 100000);

@@ -194,7 +194,8 @@ bool InputSystem::ApplyPointer(const Event& e) {
             [[fallthrough]];  // a second down without a lift: the finger just moved
         case PointerAction::Move:
             if (!t) return true;  // nothing to move
-            if (lifted) return false;
+            // A move in the poll that saw the finger land would hide where it landed.
+            if (lifted || t->phase == TouchPhase::Began) return false;
             if (e.position != t->position) {
                 t->deltaPosition += e.position - t->position;
                 t->position = e.position;

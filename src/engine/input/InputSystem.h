@@ -30,9 +30,9 @@ class InputSystem final : public FrameSystem {
     /// Queues what an SDL event means for input (finger, mouse, key, focus loss); false for other events.
     bool HandleSdlEvent(const SDL_Event& event);
 
-    /// Applies the queued events: the frame's touches and keys. An event that would hide a phase (a finger
-    /// that lands and lifts between two polls) waits for the next poll, so every touch is seen beginning and
-    /// ending.
+    /// Applies the queued events: the frame's touches and keys. An event that would hide a phase or the
+    /// landing point (a finger that lands and moves or lifts between two polls) waits for the next poll, so
+    /// every touch is seen beginning where it landed, and ending.
     void PollInput() override;
     /// Forgets every touch, key and queued event; pointer events no longer wait for physics steps.
     void Reset();

@@ -9,6 +9,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Window.h"
 #include "engine/input/InputSystem.h"
+#include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "support/Harness.h"
 
@@ -91,6 +92,46 @@ TEST(Input, TouchesCanWaitForFramesThatTakeAPhysicsStep) {
     EXPECT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     Time::SetTimeScale(1);
+}
+
+// A quick flick: the finger lands and has moved before the next poll, then moves every frame and lifts.
+// Whether touches wait for physics steps and whether the landing frame takes one, the touch begins where
+// the finger landed and ends where it lifted.
+TEST(Input, AQuickTouchBeginsWhereItLandedHoweverFramesAndStepsFall) {
+    struct Case {
+        bool waitForSteps;
+        bool landingFrameSteps;
+        double frameSeconds;
+    } cases[] = {{false, true, 1 / 60.0},  {true, true, 1 / 60.0}, {true, false, 1 / 60.0},
+                 {true, false, 1 / 120.0}, {true, true, 1 / 30.0}, {false, false, 1 / 120.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "waiting " << c.waitForSteps << ", step in the landing frame "
+                                        << c.landingFrameSteps << ", frame " << c.frameSeconds << " s");
+        Harness h;
+        InputSystem::Get().SetPointersWaitForFixedStep(c.waitForSteps);
+        for (int i = 0; i < 10 && FrameLoop::FixedStepDue(c.frameSeconds) != c.landingFrameSteps; ++i)
+            h.Step(1, c.frameSeconds);
+        ASSERT_EQ(FrameLoop::FixedStepDue(c.frameSeconds), c.landingFrameSteps);
+        h.TouchDown({100, 100});
+        h.TouchMove({100, 160});
+        std::vector<TouchPhase> phases;
+        Vec2 began{-1.0f}, ended{-1.0f};
+        for (int frame = 0; frame < 12; ++frame) {
+            if (frame < 3) h.TouchMove({100, 220.0f + 60.0f * static_cast<float>(frame)});
+            if (frame == 3) h.TouchUp({100, 400});
+            h.Step(1, c.frameSeconds);
+            if (Input::touchCount() == 0) continue;
+            const Touch t = Input::GetTouch(0);
+            if (phases.empty() || phases.back() != t.phase) phases.push_back(t.phase);
+            if (t.phase == TouchPhase::Began) began = t.position;
+            if (t.phase == TouchPhase::Ended) ended = t.position;
+        }
+        EXPECT_EQ(began, Vec2(100, 100));
+        EXPECT_EQ(ended, Vec2(100, 400));
+        ASSERT_GE(phases.size(), 2u);
+        EXPECT_EQ(phases.front(), TouchPhase::Began);
+        EXPECT_EQ(phases.back(), TouchPhase::Ended);
+    }
 }
 
 TEST(Input, FingersKeepLowFreeIdsInLandingOrder) {
