@@ -22,11 +22,11 @@ FOODS = [
 
 # key, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
 LEVELS = [
-    (1, "3,4,5", 3.5, 400, 0.8, 6, 10, "Apple,Banana,Donut", "NA", "StreakMultiplier~3"),
-    (2, "2,3,4,5,6", 3.0, 650, 1.0, 7, 10, "Apple,Banana,Donut,Burger", "NA", "VaccumInhaler~2"),
+    (1, "3,4,7", 3.5, 400, 0.8, 6, 10, "Apple,Banana,Donut", "NA", "StreakMultiplier~3"),
+    (2, "2,3,4,6,7", 3.0, 650, 1.0, 7, 10, "Apple,Banana,Donut,Burger", "NA", "VaccumInhaler~2"),
     (3, "1,2,3,4,5,6,7", 2.8, 900, 1.1, 8, 10, "Apple,Donut,Burger,Pizza", "Dog", "FreezMove~2"),
     (4, "1,3,5,7", 2.5, 1200, 1.2, 8, 9, "Burger,Pizza,Banana,Cupcake", "Dog", "BarometerReduction~2"),
-    (5, "1,2,4,6,7", 2.2, 1500, 1.3, 9, 9, "Apple,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "BullsEye~2"),
+    (5, "1,2,4,5,6", 2.2, 1500, 1.3, 9, 9, "Apple,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "BullsEye~2"),
     (6, "1,2,3,4,5,6,7", 2.0, 1900, 1.5, 10, 9, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "NA"),
 ]
 
@@ -116,23 +116,28 @@ def player_data():
     return {"Version": 1, "Boosters": boosters, "PlayerLevels": levels}
 
 
-def transition_data():
-    # The play field's standing positions 1..7 stand in a row, one side step apart, with the outer two one
-    # step further back (see src/content/PlayField.h). Position k + 1 is one step to the character's LEFT
-    # of k (the character faces the player, so that is to the right on screen).
-    # Each walk goes spot by spot; a step that changes depth turns diagonal, and longer walks swing back
-    # and forth for a livelier gait.
-    depth = {1: 1, 7: 1}  # back steps behind the row
+# The column of the play field's row that each standing position 1..7 stands in, counted from the left as the
+# player sees it: the left side from the outside in (1, 2, 3), the middle (4), then the right side, again
+# from the outside in (5, 6, 7), so that a throw's index means the same spot on both sides (see
+# src/content/PlayField.h). The outer columns stand one step further back.
+COLUMNS = {1: 1, 2: 2, 3: 3, 4: 4, 5: 7, 6: 6, 7: 5}
+BACK_COLUMNS = {1: 1, 7: 1}
 
+
+def transition_data():
+    # A step to the character's LEFT moves one column to the right on screen (it faces the player).
+    # Each walk goes column by column; a step that changes depth turns diagonal, and longer walks swing back
+    # and forth for a livelier gait.
     def path(i, j):
-        if i == j:
+        a, b = COLUMNS[i], COLUMNS[j]
+        if a == b:
             return ["NA"]
-        side = "LEFT" if j > i else "RIGHT"
-        n = abs(j - i)
+        side = "LEFT" if b > a else "RIGHT"
+        n = abs(b - a)
         dz = [0] * n
         if n >= 3:
             dz[0], dz[-1] = 1, -1
-        need = depth.get(j, 0) - depth.get(i, 0) - sum(dz)
+        need = BACK_COLUMNS.get(b, 0) - BACK_COLUMNS.get(a, 0) - sum(dz)
         if need > 0:
             dz[-1] += 1
         elif need < 0:

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/PlayField.h"
 #include "core/GameManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/UiBatch.h"
@@ -27,8 +28,7 @@ using game::GameState;
 namespace {
 // A pointer source of its own, apart from the mouse and real fingers.
 constexpr std::int64_t kAutoFinger = -2000;
-// Where the autoplayer's thumb lands: the middle of the launch zone.
-constexpr Vec2 kLaunchPoint{0.5f, 0.08f};
+using content::playfield::kLaunchPoint;
 
 void Queue(engine::InputSystem::PointerAction action, Vec2 viewport) {
     const engine::Camera* camera = engine::Camera::main();
@@ -62,11 +62,7 @@ AutoPlayer::~AutoPlayer() {
 }
 
 Vec2 AutoPlayer::SwipeFor(int targetIndex) {
-    // Side throws: a flat swipe reaches the outer spot, a steep one the spot next to the middle.
-    constexpr float kRise[3] = {0.17f, 0.45f, 0.75f};
-    if (targetIndex < 3) return {-0.32f, kRise[std::clamp(targetIndex, 0, 2)]};
-    if (targetIndex > 3) return {0.32f, kRise[std::clamp(targetIndex - 4, 0, 2)]};
-    return {0.0f, 0.45f};
+    return content::playfield::kAimSwipes[static_cast<std::size_t>(std::clamp(targetIndex, 0, 6))];
 }
 
 bool AutoPlayer::BeforeFrame() {
@@ -190,7 +186,7 @@ void AutoPlayer::Swipe() {
             if (manager.gameState != GameState::STATE_GAMEPLAY || !thrower || thrower->DelayThrow ||
                 !thrower->CurrentFoodItem)
                 return;
-            std::normal_distribution<float> spread(0.0f, 0.07f);
+            std::normal_distribution<float> spread(0.0f, 0.02f);
             Vec2 swipe = SwipeFor(AimedIndex()) + Vec2(spread(random_), spread(random_));
             swipe.y = std::max(swipe.y, 0.05f);
             from_ = kLaunchPoint;

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/DestroyGameObject.h"
+#include "gameplay/FlightView.h"
 #include "gameplay/ThrowableItem.h"
 
 namespace content {
@@ -30,6 +31,7 @@ void BuildFood(const std::string& key, GameObject& root) {
     ball.SetRadius(playfield::kFoodRadius);
     ball.SetBounciness(0.1f);
     BuildFoodModel(key, root.transform());
+    engine::Transform& model = *root.transform().Find("Model");
 
     auto& label = GameObject::Create("Label", &root.transform());
     label.transform().SetLocalPosition({0, 0.26f, 0});
@@ -37,7 +39,7 @@ void BuildFood(const std::string& key, GameObject& root) {
     text.SetLineHeight(0.07f);
     text.SetColor({0.3f, 0.12f, 0.4f, 1});  // reads on the light lawn
 
-    auto& fire = GameObject::Create("FireEffect", &root.transform());
+    auto& fire = GameObject::Create("FireEffect", &model);  // burns where the food is drawn
     BuildFireEffect(fire.transform());
     fire.SetActive(false);
 
@@ -47,6 +49,9 @@ void BuildFood(const std::string& key, GameObject& root) {
     item.itemText = &text;
     item.FireEffect = &fire;
     root.AddComponent<game::DestroyGameObject>();
+    auto& view = root.AddComponent<game::FlightView>();
+    view.model = &model;
+    view.flatten = playfield::kDrawnArcFlatten;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "content/GardenScenery.h"
 #include "content/GrumpelCharacter.h"
 #include "content/PlayField.h"
+#include "content/ThrowGuides.h"
 #include "core/Global.h"
 #include "engine/gfx/Camera.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -114,7 +115,7 @@ std::vector<engine::Ref<engine::Transform>> BuildHeadPositions(engine::Transform
     for (std::size_t i = 0; i < playfield::kStandingPositions.size(); ++i) {
         auto& head = GameObject::Create("HeadPosition" + std::to_string(i + 1), &targets.transform());
         const engine::Vec2 spot = playfield::kStandingPositions[i];
-        head.transform().SetPosition({spot.x, playfield::kAimHeight, spot.y});
+        head.transform().SetPosition({spot.x, playfield::kMouthHeight, spot.y});
         positions.emplace_back(&head.transform());
     }
     return positions;
@@ -132,6 +133,11 @@ void BuildThrowMechanism(engine::Transform& parent) {
     mechanism.CurrentFoodItemTransform = &current.transform();
     mechanism.NextFoodItemTransform = &next.transform();
     mechanism.flightTimes.assign(playfield::kFlightTimes.begin(), playfield::kFlightTimes.end());
+    mechanism.minX = -playfield::kSideSwipe;
+    mechanism.maxX = playfield::kSideSwipe;
+    mechanism.magnitudeMargin = playfield::kRiseStep;
+    mechanism.reduce = playfield::kThrustReduce;
+    BuildThrowGuides(thrower.transform(), mechanism);
     mechanism.ThrowablePrefabs = FoodPrefabs();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "gameplay/CharacterMovement.h"
 #include "gameplay/DestroyGameObject.h"
+#include "gameplay/FlightView.h"
 #include "gameplay/ThrowableItem.h"
 
 namespace game {
@@ -90,11 +91,7 @@ Vec3 ThrowMechanism::GetInput() {
     if (engine::Input::touchCount() == 0 || !camera) return Vec3(0.0f);
     const engine::Touch touch = engine::Input::GetTouch(0);
     const Vec3 viewport = camera->ScreenToViewportPoint(Vec3(touch.position, 0.0f));
-    if (touch.phase == engine::TouchPhase::Began) {
-        startPoint = viewport;
-        // The launch zone: the bottom fifth of the view, between 40 % and 60 % of its width.
-        if (startPoint.x > 0.6f || startPoint.x < 0.4f || startPoint.y > 0.2f) startPoint = Vec3(0.0f);
-    }
+    if (touch.phase == engine::TouchPhase::Began) startPoint = InLaunchZone(viewport) ? viewport : Vec3(0.0f);
     if (touch.phase == engine::TouchPhase::Ended && startPoint.x != 0.0f) {
         endPoint = viewport;
         return endPoint - startPoint;
@@ -102,16 +99,22 @@ Vec3 ThrowMechanism::GetInput() {
     return Vec3(0.0f);
 }
 
-void ThrowMechanism::SetDirection(Vec3 swipe) {
+bool ThrowMechanism::InLaunchZone(Vec3 viewport) {
+    return viewport.x >= 0.4f && viewport.x <= 0.6f && viewport.y <= 0.2f;
+}
+
+int ThrowMechanism::TargetIndexFor(Vec3 swipe) const {
     const float dx = swipe.x, dy = swipe.y;
+    // On either side the outer spot comes first, so a longer swipe reaches the spot nearer the middle.
     const int band = dy < magnitudeMargin ? 0 : dy <= 2 * magnitudeMargin ? 1 : 2;
-    if (dx < minX)
-        targetIndex = band;
-    else if (dx > maxX)
-        targetIndex = 4 + band;
-    else
-        targetIndex = 3;
-    if (dy >= 0.02f) isSwipeDetected = true;
+    if (dx < minX) return band;
+    if (dx > maxX) return 4 + band;
+    return 3;
+}
+
+void ThrowMechanism::SetDirection(Vec3 swipe) {
+    targetIndex = TargetIndexFor(swipe);
+    if (swipe.y >= kMinRise) isSwipeDetected = true;
 }
 
 void ThrowMechanism::ResetTouch() {
@@ -207,6 +210,8 @@ engine::Routine ThrowMechanism::ApplyThrust(engine::Ref<engine::Rigidbody> _rigi
     _rigidBody->AddForce({d.x / t - v.x, 0, 0}, ForceMode::VelocityChange);
     _rigidBody->AddForce({0, (d.y + t * t * g * 0.5f) / t - v.y * reduce, 0}, ForceMode::VelocityChange);
     _rigidBody->AddForce({0, 0, d.z / t - v.z}, ForceMode::VelocityChange);
+    if (auto* view = _rigidBody->GetComponent<FlightView>())
+        view->Fly(_rigidBody->transform().position(), _target->position());
 
     auto* item = _rigidBody->GetComponent<ThrowableItem>();
     const GameData::FoodItem* record = item ? item->foodItem() : nullptr;

@@ -54,8 +54,15 @@ class ThrowMechanism : public engine::Component {
     void ApplyStartVelocity(engine::Rigidbody& _rigidBody);
     /// The swipe that ended in this poll (end minus start, viewport units), or zero.
     engine::Vec3 GetInput();
-    /// Classifies a swipe into `targetIndex`; a swipe that rises at least 0.02 becomes a throw.
+    /// Classifies a swipe into `targetIndex`; a swipe that rises at least kMinRise becomes a throw.
     void SetDirection(engine::Vec3 swipe);
+    /// The head position a swipe (end minus start, viewport units) aims at, 0 to 6; changes nothing.
+    int TargetIndexFor(engine::Vec3 swipe) const;
+    /// Whether a touch that begins at this viewport point can throw: the bottom fifth of the view, between
+    /// 40 % and 60 % of its width.
+    static bool InLaunchZone(engine::Vec3 viewport);
+    /// The least rise (viewport units) of a swipe that throws.
+    static constexpr float kMinRise = 0.02f;
     void ResetTouch();
     /// Destroys every item this component made (also run by the game manager when a level is lost).
     void CleanUp();

@@ -62,20 +62,21 @@ TEST_F(CharacterMovement, ALevelOfOnePositionStaysThere) {
 
 TEST_F(CharacterMovement, EveryStepIsWarnedForAndEndsExactlyOnItsSpot) {
     Play(1);
-    SetMovements("6");  // two side steps from 4
+    SetMovements("6");  // two side steps from 4, by 7
     // Long enough between steps for each to end before the next warning.
     const float t = character().InterTransitionTime = 1.5f;
     auto& animator = *character().animator;
     auto* sign = character().gameObject().transform().Find("MoveAlert");
     ASSERT_TRUE(sign);
     double alertAt[2] = {};
+    const int spots[3] = {4, 7, 6};
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(testing::Message() << "step " << step + 1);
         ASSERT_TRUE(harness.StepUntil([&] { return animator.GetBool("MoveAlert"); }, 1200));
         alertAt[step] = engine::Time::time();
         harness.Step();
         EXPECT_TRUE(sign->gameObject().activeSelf());
-        EXPECT_EQ(StandingPosition(), 4 + step) << "no move while warning";
+        EXPECT_EQ(StandingPosition(), spots[step]) << "no move while warning";
         ASSERT_TRUE(harness.StepUntil([&] { return !animator.GetBool("MoveAlert"); }, 600));
         EXPECT_NEAR(engine::Time::time() - alertAt[step], 0.67, 1.5 / 60);
         harness.Step();
@@ -83,7 +84,7 @@ TEST_F(CharacterMovement, EveryStepIsWarnedForAndEndsExactlyOnItsSpot) {
         harness.AdvanceGameSeconds(0.5);
         EXPECT_EQ(StandingPosition(), 0) << "on its way";
         harness.AdvanceGameSeconds(0.52);
-        EXPECT_EQ(StandingPosition(), 5 + step);
+        EXPECT_EQ(StandingPosition(), spots[step + 1]);
         EXPECT_FALSE(animator.applyRootMotion);
     }
     EXPECT_NEAR(alertAt[1] - alertAt[0], t + 0.67, 2.5 / 60);
@@ -91,7 +92,7 @@ TEST_F(CharacterMovement, EveryStepIsWarnedForAndEndsExactlyOnItsSpot) {
 
 TEST_F(CharacterMovement, FreezeHoldsTheStepWhoseAlertWasShowing) {
     Play(1);
-    SetMovements("5");
+    SetMovements("7");  // one side step from 4
     character().InterTransitionTime = 0.5f;
     auto& animator = *character().animator;
     ASSERT_TRUE(harness.StepUntil([&] { return animator.GetBool("MoveAlert"); }, 600));
@@ -101,7 +102,7 @@ TEST_F(CharacterMovement, FreezeHoldsTheStepWhoseAlertWasShowing) {
     EXPECT_EQ(StandingPosition(), 4) << "frozen";
     harness.AdvanceGameSeconds(6);  // the freeze lasts 10 s
     EXPECT_FALSE(manager().activeAbility);
-    ASSERT_TRUE(harness.StepUntil([&] { return StandingPosition() == 5; }, 600));
+    ASSERT_TRUE(harness.StepUntil([&] { return StandingPosition() == 7; }, 600));
 }
 
 TEST_F(CharacterMovement, BullsEyeMovesItUnderEachThrowAndBackAfterwards) {

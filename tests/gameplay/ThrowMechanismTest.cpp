@@ -17,27 +17,30 @@ class ThrowMechanism : public PlayFixture {};
 
 TEST_F(ThrowMechanism, ClassifiesSwipesIntoTheSevenTargetsWithTheBoundariesInTheMiddleBands) {
     Play(1);
+    // The play field's thresholds, mirrored: sideways beyond `side` picks a side, `m` cuts its rises.
+    const float side = thrower().maxX, m = thrower().magnitudeMargin;
+    ASSERT_EQ(thrower().minX, -side);
     struct Case {
         float dx, dy;
         int index;
         bool throws;
     } cases[] = {
-        {-0.5f, 0.1f, 0, true},
-        {-0.5f, 0.3f, 1, true},
-        {-0.5f, 0.6f, 1, true},
-        {-0.5f, 0.61f, 2, true},
-        {-0.2f, 0.1f, 3, true},
-        {0.2f, 0.9f, 3, true},
+        {-2 * side, 0.5f * m, 0, true},
+        {-2 * side, m, 1, true},
+        {-2 * side, 2 * m, 1, true},
+        {-2 * side, 2 * m + 0.01f, 2, true},
+        {-side, 0.5f * m, 3, true},
+        {side, 5 * m, 3, true},
         {0.0f, 0.02f, 3, true},
-        {0.21f, 0.29f, 4, true},
-        {0.5f, 0.3f, 5, true},
-        {0.5f, 0.6f, 5, true},
-        {0.5f, 0.7f, 6, true},
+        {side + 0.01f, m - 0.01f, 4, true},
+        {2 * side, m, 5, true},
+        {2 * side, 2 * m, 5, true},
+        {2 * side, 2 * m + 0.01f, 6, true},
         // Too little rise, sideways or downward: the target changes but nothing is thrown.
-        {-0.5f, 0.019f, 0, false},
-        {0.5f, 0.0f, 4, false},
+        {-2 * side, 0.019f, 0, false},
+        {2 * side, 0.0f, 4, false},
         {0.0f, -0.4f, 3, false},
-        {-0.4f, -0.1f, 0, false},
+        {-2 * side, -0.1f, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);

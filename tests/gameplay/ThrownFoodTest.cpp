@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/gfx/Material.h"
+#include "gameplay/CharacterHeadBounce.h"
 #include "support/PlayFixture.h"
 
 namespace {
@@ -123,15 +124,113 @@ TEST_F(ThrownFood, TheMagnetDrawsWideThrowsIntoTheMouth) {
     EXPECT_EQ(tally().eaten, 4);
 }
 
-TEST_F(ThrownFood, AHeadHitBouncesAndTheNextContactDecides) {
+// With the bounce the head knocks the food back toward the player and up; without it the food only glances
+// off. Either way the bounce settles nothing: the next contact does.
+TEST_F(ThrownFood, AHeadHitKnocksTheFoodBackAndUpAndTheNextContactDecides) {
     Play(1);
+    SetMovements("4");
     // Aim at the crown: the target a hand above the mouth.
     auto& head = *character().PossibleHeadPositions[3];
     head.SetPosition(head.position() + Vec3(0, 0.45f, 0.3f));
-    ThrowAt(3);
-    ASSERT_TRUE(Settle());
+    auto* bounce = character().gameObject().transform().Find("HeadCrown")->gameObject().GetComponent<game::characterHeadBounce>();
+    float backSpeed[2] = {}, rise[2] = {};
+    for (const bool bouncing : {true, false}) {
+        SCOPED_TRACE(bouncing ? "with the bounce" : "without it");
+        bounce->SetEnabled(bouncing);
+        const int outcomes = tally().eaten + tally().missed;
+        ThrowAt(3);
+        engine::Ref<engine::GameObject> item = thrower().FoodItemsList.back();
+        auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
+        ASSERT_TRUE(harness.StepUntil([&] { return body.velocity().z > 1.0f; }, 10));
+        ASSERT_TRUE(harness.StepUntil([&] { return !item || body.velocity().z < 0.0f; }, 120)) << "hit the head";
+        ASSERT_TRUE(item);
+        // The bounce is a force: it acts over the physics step after the contact.
+        const float hitHeight = item->transform().position().y;
+        float top = hitHeight;
+        for (int frame = 0; frame < 30 && item; ++frame, harness.Step()) {
+            top = std::max(top, item->transform().position().y);
+            backSpeed[bouncing] = std::max(backSpeed[bouncing], -body.velocity().z);
+        }
+        rise[bouncing] = top - hitHeight;
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(tally().eaten + tally().missed, outcomes + 1) << "the bounce alone settles nothing";
+    }
     EXPECT_TRUE(harness.Logged("OnCollisionEnter... head "));
-    EXPECT_EQ(tally().eaten + tally().missed, 1) << "the bounce alone settles nothing";
+    // Forward times 50 and up times 200, once, for one physics step of a body of 1 kg.
+    EXPECT_NEAR(backSpeed[1] - backSpeed[0], 1.0f, 0.2f);
+    EXPECT_GT(rise[1], 0.6f);
+    EXPECT_LT(rise[0], 0.1f);
+}
+
+// Each index's flight reaches its head position at its own flight time, whatever spot it is.
+TEST_F(ThrownFood, EachThrowReachesItsHeadPositionAtItsFlightTime) {
+    Play(1);
+    SetMovements("4");
+    character().transform().SetPosition({30, 0, 30});  // out of the way: nothing stops the food
+    manager().currentLevelInfo.GMDeductionPerThrow = 0;  // seven misses in a row end no level
+    const float flightTimes[7] = {1.1f, 0.95f, 0.92f, 0.9f, 1.1f, 0.95f, 0.92f};
+    for (int index = 0; index < 7; ++index) {
+        SCOPED_TRACE(testing::Message() << "target " << index);
+        ThrowAt(index);
+        engine::Ref<engine::GameObject> item = thrower().FoodItemsList.back();
+        auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
+        // The thrust sends it toward the target: its flight starts at the physics clock of that moment.
+        ASSERT_TRUE(harness.StepUntil([&] { return body.velocity().z > 1.0f; }, 10));
+        const double start = engine::Time::fixedTime();
+        const double t = flightTimes[index];
+        double before = 0;
+        Vec3 was = body.transform().position();
+        for (int frame = 0; frame < 200 && engine::Time::fixedTime() - start < t; ++frame) {
+            before = engine::Time::fixedTime() - start;
+            was = body.transform().position();
+            harness.Step();
+        }
+        const double after = engine::Time::fixedTime() - start;
+        const Vec3 at = glm::mix(was, body.transform().position(), static_cast<float>((t - before) / (after - before)));
+        const Vec3 target = character().PossibleHeadPositions[index]->position();
+        EXPECT_LT(glm::length(at - target), 0.1f) << "at " << at.x << ", " << at.y << ", " << at.z;
+    }
+}
+
+TEST_F(ThrownFood, ThrownFoodSpinsAsItsKindAllows) {
+    Play(6);  // the level with every food
+    struct Case {
+        const char* food;
+        Vec3 axis;
+    } cases[] = {{"Burger", {0, 1, 0}}, {"Cupcake", {0, 1, 0}}, {"Apple", {1, 1, 0}}, {"Donut", {1, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.food);
+        ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+        manager().currentLevelInfo.FoodItems = c.food;
+        thrower().gameObject().SetActive(false);  // a fresh pair, of that food only
+        thrower().gameObject().SetActive(true);
+        harness.Step();
+        ThrowAt(3);
+        auto& body = *thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>()->rigidbody;
+        ASSERT_TRUE(harness.StepUntil([&] { return glm::length(body.angularVelocity()) > 1.0f; }, 10));
+        EXPECT_GT(glm::dot(glm::normalize(body.angularVelocity()), glm::normalize(c.axis)), 0.999f);
+    }
+}
+
+// The second throw lands on the first, which lies where it fell: one miss each, nothing more.
+TEST_F(ThrownFood, FoodLandingOnLyingFoodIsOneMiss) {
+    Play(1);
+    SetMovements("4");
+    ThrowAt(6);  // the character stands at 4: this lands on the lawn
+    auto first = thrower().FoodItemsList.back();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(tally().missed, 1);
+    const Vec3 lying = first->transform().position();
+    ThrowAt(6);
+    auto second = thrower().FoodItemsList.back();
+    ASSERT_TRUE(harness.StepUntil([&] { return tally().missed == 2; }, 120));
+    EXPECT_GT(second->transform().position().y, lying.y + 0.1f) << "it came down on the first, not the lawn";
+    ASSERT_TRUE(Settle());
+    harness.Step(60);
+    EXPECT_EQ(tally().missed, 2);
+    EXPECT_EQ(tally().eaten, 0);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(second->GetComponent<game::ThrowableItem>()->hit);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/PlayField.h"
 #include "core/GameManager.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Camera.h"
@@ -80,14 +81,12 @@ class PlayFixture : public ::testing::Test {
         character().transform().SetPosition({head.x, 0, head.z});
     }
 
-    static constexpr engine::Vec2 kLaunch{0.5f, 0.08f};
-    // Swipes that aim at each index with room to spare from every boundary.
-    static constexpr engine::Vec2 kAim[7]{{-0.3f, 0.15f}, {-0.3f, 0.45f}, {-0.3f, 0.75f}, {0.0f, 0.45f},
-                                          {0.3f, 0.15f},  {0.3f, 0.45f},  {0.3f, 0.75f}};
+    static constexpr engine::Vec2 kLaunch = content::playfield::kLaunchPoint;
+    static constexpr auto kAim = content::playfield::kAimSwipes;
 
     Harness harness;
 
-  private:
+    /// The screen point (pixels) of a viewport point.
     static engine::Vec2 Screen(engine::Vec2 viewport) {
         return engine::Vec2(engine::Camera::main()->ViewportToScreenPoint(engine::Vec3(viewport, 0)));
     }

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/input/InputSystem.h"
+#include "engine/time/FrameLoop.h"
+#include "gameplay/ThrowGuide.h"
+#include "support/PlayFixture.h"
+
+// Where a flick goes, through the real input path: a finger that lands, moves frame by frame and lifts.
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using testing_support::PlayFixture;
+
+// How a finger and the frames meet: frame length, finger speed, whether the frame that sees the finger land
+// takes a physics step, and where it lands.
+struct Pace {
+    double frameSeconds;
+    float pixelsPerFrame;
+    bool landingFrameSteps;
+    Vec2 from;
+};
+const Pace kPaces[] = {
+    {1 / 60.0, 58, false, {0.5f, 0.17f}},  // quick, from high in the zone: it used to begin above it
+    {1 / 60.0, 25, true, {0.5f, 0.08f}},
+    {1 / 30.0, 120, true, {0.45f, 0.12f}},
+    {1 / 120.0, 30, false, {0.55f, 0.05f}},
+    {1 / 120.0, 12, true, {0.5f, 0.19f}},
+    {1 / 60.0, 5000, false, {0.5f, 0.1f}},  // lands and lifts before any frame sees it
+};
+
+class ThrowAim : public PlayFixture {
+  protected:
+    /// The finger lands at `pace.from`, and has already moved on by the time a frame sees it; it moves at the
+    /// pace's speed to `pace.from + delta` and lifts there. Returns after the frame that saw the lift.
+    void FingerFlick(Vec2 delta, const Pace& pace) {
+        ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+        for (int i = 0; i < 10 && engine::FrameLoop::FixedStepDue(pace.frameSeconds) != pace.landingFrameSteps; ++i)
+            harness.Step(1, pace.frameSeconds);
+        const Vec2 a = Screen(pace.from), b = Screen(pace.from + delta);
+        const int moves = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / pace.pixelsPerFrame)));
+        harness.TouchDown(a);
+        for (int k = 1; k <= moves; ++k) {
+            const Vec2 at = a + (b - a) * (static_cast<float>(k) / static_cast<float>(moves));
+            if (k < moves)
+                harness.TouchMove(at);
+            else
+                harness.TouchUp(at);
+            harness.Step(1, pace.frameSeconds);
+        }
+        for (int i = 0; i < 10 && (engine::InputSystem::Get().hasQueuedEvents() || engine::Input::touchCount() > 0); ++i)
+            harness.Step(1, pace.frameSeconds);
+    }
+
+    /// The largest turn (degrees) of the waiting food over the coming frames; it must be back at rest after.
+    float WiggleOverComingFrames() {
+        engine::Ref<engine::GameObject> item = thrower().CurrentFoodItem;
+        float most = 0;
+        for (int frame = 0; frame < 40 && item; ++frame) {
+            most = std::max(most, glm::degrees(glm::angle(item->transform().rotation())));
+            harness.Step();
+        }
+        EXPECT_TRUE(item);
+        if (item) EXPECT_NEAR(glm::angle(item->transform().rotation()), 0.0f, 1e-4f) << "back at rest";
+        return most;
+    }
+
+    const Pace& NextPace() { return kPaces[paceIndex_++ % std::size(kPaces)]; }
+
+  private:
+    std::size_t paceIndex_ = 0;
+};
+
+// The mapping of the README: on each side a short flick reaches the outer spot, a middle one the middle spot,
+// a long one the spot next to the middle; the right side mirrors the left.
+TEST_F(ThrowAim, EachSideAndLengthLandsOnItsSpotAndItsMirrorImageOnTheMirroredSpot) {
+    Play(1);
+    SetMovements("4");  // it stays wherever it is put
+    const auto& heads = character().PossibleHeadPositions;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(heads[i]->position().x, heads[i + 1]->position().x) << "the left side counts from the outside in";
+    struct Case {
+        float dx, dy;
+        int leftSpot, rightSpot;
+    } cases[] = {
+        {-0.2f, 0.04f, 1, 5},  {-0.4f, 0.1f, 1, 5},  {-0.25f, 0.15f, 2, 6},
+        {-0.4f, 0.23f, 2, 6}, {-0.2f, 0.3f, 3, 7}, {-0.35f, 0.5f, 3, 7},
+    };
+    int throws = 0;
+    for (const Case& c : cases) {
+        for (const bool mirrored : {false, true}) {
+            const int spot = mirrored ? c.rightSpot : c.leftSpot;
+            const Pace& pace = NextPace();
+            SCOPED_TRACE(testing::Message() << "flick (" << (mirrored ? -c.dx : c.dx) << ", " << c.dy << ") from ("
+                                            << pace.from.x << ", " << pace.from.y << ") at " << pace.pixelsPerFrame
+                                            << " px per frame of " << pace.frameSeconds << " s, to spot " << spot);
+            StandAt(spot);
+            const int eaten = tally().eaten;
+            FingerFlick({mirrored ? -c.dx : c.dx, c.dy}, pace);
+            ASSERT_EQ(tally().throws, ++throws) << "the flick was dropped";
+            EXPECT_EQ(game::ThrowMechanism::targetIndex, spot - 1);
+            ASSERT_TRUE(Settle());
+            EXPECT_EQ(tally().eaten, eaten + 1) << "missed the character at its spot";
+        }
+        // The mirrored spot is the mirror image of the spot.
+        const Vec3 left = heads[c.leftSpot - 1]->position(), right = heads[c.rightSpot - 1]->position();
+        EXPECT_FLOAT_EQ(left.x, -right.x);
+        EXPECT_FLOAT_EQ(left.z, right.z);
+        EXPECT_LT(left.x, 0.0f) << "seen from the player, spots 1 to 3 stand on the left";
+    }
+    EXPECT_EQ(tally().missed, 0);
+}
+
+TEST_F(ThrowAim, FlicksAimedAtTheCharacterGoToTheMiddle) {
+    Play(1);
+    SetMovements("4");
+    const Vec3 head = engine::Camera::main()->WorldToViewportPoint(character().PossibleHeadPositions[3]->position());
+    // Part of the way or all the way to the face, a little off to either side.
+    struct Case {
+        float share, slop;
+    } cases[] = {{0.35f, 0.0f}, {0.6f, -0.06f}, {1.0f, 0.06f}, {0.8f, 0.0f}, {0.5f, 0.04f}, {1.0f, -0.04f}};
+    for (const Case& c : cases) {
+        const Pace& pace = NextPace();
+        const Vec2 toFace = (Vec2(head) - pace.from) * c.share + Vec2(c.slop, 0);
+        SCOPED_TRACE(testing::Message() << "flick (" << toFace.x << ", " << toFace.y << ")");
+        const int eaten = tally().eaten;
+        FingerFlick(toFace, pace);
+        EXPECT_EQ(game::ThrowMechanism::targetIndex, 3);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(tally().eaten, eaten + 1);
+    }
+    EXPECT_EQ(tally().throws, static_cast<int>(std::size(cases)));
+}
+
+// A swipe that misses the food, or one that barely moves, throws nothing; the food wiggles instead of
+// nothing happening at all. A swipe high up the screen is no attempt at a throw and moves nothing.
+TEST_F(ThrowAim, SwipesFromOutsideTheZoneOrTooShortThrowNothingAndTheFoodWiggles) {
+    Play(1);
+    harness.Step(5);
+    struct Case {
+        Vec2 from, delta;
+        bool wiggles;
+    } cases[] = {
+        {{0.61f, 0.1f}, {-0.1f, 0.4f}, true}, {{0.39f, 0.1f}, {0.0f, 0.3f}, true},
+        {{0.5f, 0.21f}, {0.0f, 0.3f}, true},  {{0.3f, 0.35f}, {0.2f, 0.3f}, true},
+        {{0.5f, 0.1f}, {0.05f, 0.01f}, true}, {{0.5f, 0.1f}, {0.0f, -0.05f}, true},
+        {{0.5f, 0.7f}, {0.0f, 0.2f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from (" << c.from.x << ", " << c.from.y << ") by (" << c.delta.x << ", "
+                                        << c.delta.y << ")");
+        Pace pace = NextPace();
+        pace.from = c.from;
+        FingerFlick(c.delta, pace);
+        const float wiggle = WiggleOverComingFrames();
+        if (c.wiggles)
+            EXPECT_GT(wiggle, 5.0f);
+        else
+            EXPECT_LT(wiggle, 1e-3f);
+    }
+    EXPECT_EQ(tally().throws, 0);
+    EXPECT_FALSE(thrower().DelayThrow);
+}
+
+TEST_F(ThrowAim, WhileTheFingerIsDownTheMarkerShowsWhereALiftWouldThrow) {
+    Play(1);
+    harness.Step(5);
+    auto* guides = thrower().gameObject().transform().Find("ThrowGuides");
+    ASSERT_TRUE(guides);
+    auto& guide = *guides->gameObject().GetComponent<game::ThrowGuide>();
+    engine::GameObject& marker = *guide.aimMarker;
+    const auto& heads = character().PossibleHeadPositions;
+    auto markedSpot = [&]() -> int {
+        if (!marker.activeInHierarchy()) return 0;
+        for (int i = 0; i < 7; ++i) {
+            const Vec3 foot = heads[i]->position() * Vec3(1, 0, 1) + guide.markerOffset;
+            if (glm::length(marker.transform().position() - foot) < 1e-4f) return i + 1;
+        }
+        return -1;
+    };
+
+    game::ThrowMechanism::targetIndex = 3;
+    harness.TouchDown(Screen(kLaunch));
+    harness.Step();
+    EXPECT_EQ(markedSpot(), 0) << "no rise yet, no throw yet";
+    // A drag that wanders over several spots before it lifts.
+    const struct {
+        Vec2 at;
+        int spot;
+    } path[] = {{{0.0f, 0.05f}, 4}, {{-0.3f, 0.05f}, 1}, {{-0.3f, 0.2f}, 2},
+                {{-0.3f, 0.4f}, 3}, {{0.3f, 0.4f}, 7},   {{0.3f, 0.1f}, 5}};
+    for (const auto& step : path) {
+        harness.TouchMove(Screen(kLaunch + step.at));
+        do harness.Step();  // a frame without a physics step holds touches back
+        while (engine::InputSystem::Get().hasQueuedEvents());
+        EXPECT_EQ(markedSpot(), step.spot) << "at (" << step.at.x << ", " << step.at.y << ")";
+    }
+    EXPECT_EQ(game::ThrowMechanism::targetIndex, 3) << "the marker changes nothing";
+    EXPECT_EQ(tally().throws, 0);
+    harness.TouchUp(Screen(kLaunch + path[5].at));
+    harness.Step(2);
+    EXPECT_EQ(tally().throws, 1);
+    EXPECT_EQ(game::ThrowMechanism::targetIndex, 4) << "thrown where the marker was";
+    EXPECT_EQ(markedSpot(), 0);
+
+    // A finger that landed outside the zone marks nothing.
+    ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+    harness.TouchDown(Screen({0.7f, 0.1f}));
+    harness.Step();
+    harness.TouchMove(Screen({0.7f, 0.4f}));
+    harness.Step();
+    EXPECT_EQ(markedSpot(), 0);
+    harness.TouchUp(Screen({0.7f, 0.4f}));
+    harness.Step(2);
+}
+
+TEST_F(ThrowAim, TheHintArrowShowsUntilTheFirstThrowSinceStartUp) {
+    Play(1);
+    auto* arrow = thrower().gameObject().transform().Find("ThrowGuides/HintArrow");
+    ASSERT_TRUE(arrow);
+    harness.Step(30);
+    EXPECT_TRUE(arrow->gameObject().activeInHierarchy());
+    ThrowAt(3);
+    harness.Step();
+    EXPECT_FALSE(arrow->gameObject().activeInHierarchy());
+    manager().Restart();  // a new round of the level is no new start of the game
+    harness.Step(30);
+    EXPECT_FALSE(arrow->gameObject().activeInHierarchy());
+    EXPECT_TRUE(game::ThrowGuide::playerHasThrown());
+}
+
+}  // namespace
