@@ -26,10 +26,12 @@ GameObject& BuildAimMarker(engine::Transform& parent) {
     auto& marker = GameObject::Create("AimMarker", &parent);
     const auto faint = Paint(Hex(0xFFFFFF, 0.55f), "Unlit/Transparent");
     AddPart(marker.transform(), "Ring",
-            SharedMesh("Guide/AimRing", [] { return MeshBuilder().AddTorus(0.62f, 0.045f, 48, 8).Build("AimRing"); }),
+            SharedMesh("Guide/AimRing",
+                       [] { return MeshBuilder().AddTorus(0.62f, 0.045f, 48, 8).Build("AimRing"); }),
             faint, {}, {}, {1, 0.15f, 1});
     AddPart(marker.transform(), "Fill",
-            SharedMesh("Guide/AimFill", [] { return MeshBuilder().AddCylinder(0.58f, 0.005f, 40).Build("AimFill"); }),
+            SharedMesh("Guide/AimFill",
+                       [] { return MeshBuilder().AddCylinder(0.58f, 0.005f, 40).Build("AimFill"); }),
             Paint(Hex(0xFFFFFF, 0.18f), "Unlit/Transparent"));
     auto& pulse = marker.AddComponent<Pulse>();
     pulse.amount = 0.05f;

@@ -32,8 +32,9 @@ void FlightView::LateUpdate() {
         const Vec2 run(to_.x - from_.x, to_.z - from_.z);
         const float length2 = glm::dot(run, run);
         const float along =
-            length2 > 0 ? std::clamp(glm::dot(Vec2(body.x - from_.x, body.z - from_.z), run) / length2, 0.0f, 1.0f)
-                        : 1.0f;
+            length2 > 0
+                ? std::clamp(glm::dot(Vec2(body.x - from_.x, body.z - from_.z), run) / length2, 0.0f, 1.0f)
+                : 1.0f;
         const float line = from_.y + along * (to_.y - from_.y);
         lowering_ = flatten * std::max(0.0f, body.y - line);
         if (along >= 1.0f) flying_ = false;

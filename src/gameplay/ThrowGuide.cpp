@@ -44,8 +44,8 @@ void ThrowGuide::OnDisable() {
 
 void ThrowGuide::Update() {
     const ThrowMechanism* thrower = mechanism.Get();
-    const bool playing = thrower && GameManager::instance &&
-                         GameManager::instance->gameState == GameState::STATE_GAMEPLAY;
+    const bool playing =
+        thrower && GameManager::instance && GameManager::instance->gameState == GameState::STATE_GAMEPLAY;
     if (thrower && !thrower->FoodItemsList.empty()) playerHasThrown_ = true;
     if (hintArrow) hintArrow->SetActive(playing && !playerHasThrown_);
 
@@ -95,13 +95,13 @@ engine::Routine ThrowGuide::Wiggle(engine::Ref<engine::Transform> item) {
             co_return;
         }
         const float fade = 1.0f - t / kWiggleSeconds;
-        const float degrees = kWiggleDegrees * fade * std::sin(2 * std::numbers::pi_v<float> * t / kWigglePeriod);
+        const float degrees =
+            kWiggleDegrees * fade * std::sin(2 * std::numbers::pi_v<float> * t / kWigglePeriod);
         item->SetLocalRotation(rest * glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)));
         co_await engine::NextFrame{};
     }
     if (item) item->SetLocalRotation(rest);
     wiggling_ = false;
 }
-
 
 }  // namespace game

@@ -24,10 +24,8 @@ struct Pace {
 };
 const Pace kPaces[] = {
     {1 / 60.0, 58, false, {0.5f, 0.17f}},  // quick, from high in the zone: it used to begin above it
-    {1 / 60.0, 25, true, {0.5f, 0.08f}},
-    {1 / 30.0, 120, true, {0.45f, 0.12f}},
-    {1 / 120.0, 30, false, {0.55f, 0.05f}},
-    {1 / 120.0, 12, true, {0.5f, 0.19f}},
+    {1 / 60.0, 25, true, {0.5f, 0.08f}},    {1 / 30.0, 120, true, {0.45f, 0.12f}},
+    {1 / 120.0, 30, false, {0.55f, 0.05f}}, {1 / 120.0, 12, true, {0.5f, 0.19f}},
     {1 / 60.0, 5000, false, {0.5f, 0.1f}},  // lands and lifts before any frame sees it
 };
 
@@ -37,7 +35,8 @@ class ThrowAim : public PlayFixture {
     /// pace's speed to `pace.from + delta` and lifts there. Returns after the frame that saw the lift.
     void FingerFlick(Vec2 delta, const Pace& pace) {
         ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
-        for (int i = 0; i < 10 && engine::FrameLoop::FixedStepDue(pace.frameSeconds) != pace.landingFrameSteps; ++i)
+        for (int i = 0;
+             i < 10 && engine::FrameLoop::FixedStepDue(pace.frameSeconds) != pace.landingFrameSteps; ++i)
             harness.Step(1, pace.frameSeconds);
         const Vec2 a = Screen(pace.from), b = Screen(pace.from + delta);
         const int moves = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / pace.pixelsPerFrame)));
@@ -50,7 +49,8 @@ class ThrowAim : public PlayFixture {
                 harness.TouchUp(at);
             harness.Step(1, pace.frameSeconds);
         }
-        for (int i = 0; i < 10 && (engine::InputSystem::Get().hasQueuedEvents() || engine::Input::touchCount() > 0); ++i)
+        for (int i = 0;
+             i < 10 && (engine::InputSystem::Get().hasQueuedEvents() || engine::Input::touchCount() > 0); ++i)
             harness.Step(1, pace.frameSeconds);
     }
 
@@ -63,7 +63,9 @@ class ThrowAim : public PlayFixture {
             harness.Step();
         }
         EXPECT_TRUE(item);
-        if (item) EXPECT_NEAR(glm::angle(item->transform().rotation()), 0.0f, 1e-4f) << "back at rest";
+        if (item) {
+            EXPECT_NEAR(glm::angle(item->transform().rotation()), 0.0f, 1e-4f) << "back at rest";
+        }
         return most;
     }
 
@@ -80,12 +82,13 @@ TEST_F(ThrowAim, EachSideAndLengthLandsOnItsSpotAndItsMirrorImageOnTheMirroredSp
     SetMovements("4");  // it stays wherever it is put
     const auto& heads = character().PossibleHeadPositions;
     for (int i = 0; i < 3; ++i)
-        EXPECT_LT(heads[i]->position().x, heads[i + 1]->position().x) << "the left side counts from the outside in";
+        EXPECT_LT(heads[i]->position().x, heads[i + 1]->position().x)
+            << "the left side counts from the outside in";
     struct Case {
         float dx, dy;
         int leftSpot, rightSpot;
     } cases[] = {
-        {-0.2f, 0.04f, 1, 5},  {-0.4f, 0.1f, 1, 5},  {-0.25f, 0.15f, 2, 6},
+        {-0.2f, 0.04f, 1, 5}, {-0.4f, 0.1f, 1, 5}, {-0.25f, 0.15f, 2, 6},
         {-0.4f, 0.23f, 2, 6}, {-0.2f, 0.3f, 3, 7}, {-0.35f, 0.5f, 3, 7},
     };
     int throws = 0;
@@ -93,9 +96,10 @@ TEST_F(ThrowAim, EachSideAndLengthLandsOnItsSpotAndItsMirrorImageOnTheMirroredSp
         for (const bool mirrored : {false, true}) {
             const int spot = mirrored ? c.rightSpot : c.leftSpot;
             const Pace& pace = NextPace();
-            SCOPED_TRACE(testing::Message() << "flick (" << (mirrored ? -c.dx : c.dx) << ", " << c.dy << ") from ("
-                                            << pace.from.x << ", " << pace.from.y << ") at " << pace.pixelsPerFrame
-                                            << " px per frame of " << pace.frameSeconds << " s, to spot " << spot);
+            SCOPED_TRACE(testing::Message()
+                         << "flick (" << (mirrored ? -c.dx : c.dx) << ", " << c.dy << ") from ("
+                         << pace.from.x << ", " << pace.from.y << ") at " << pace.pixelsPerFrame
+                         << " px per frame of " << pace.frameSeconds << " s, to spot " << spot);
             StandAt(spot);
             const int eaten = tally().eaten;
             FingerFlick({mirrored ? -c.dx : c.dx, c.dy}, pace);
@@ -116,7 +120,8 @@ TEST_F(ThrowAim, EachSideAndLengthLandsOnItsSpotAndItsMirrorImageOnTheMirroredSp
 TEST_F(ThrowAim, FlicksAimedAtTheCharacterGoToTheMiddle) {
     Play(1);
     SetMovements("4");
-    const Vec3 head = engine::Camera::main()->WorldToViewportPoint(character().PossibleHeadPositions[3]->position());
+    const Vec3 head =
+        engine::Camera::main()->WorldToViewportPoint(character().PossibleHeadPositions[3]->position());
     // Part of the way or all the way to the face, a little off to either side.
     struct Case {
         float share, slop;
@@ -149,8 +154,8 @@ TEST_F(ThrowAim, SwipesFromOutsideTheZoneOrTooShortThrowNothingAndTheFoodWiggles
         {{0.5f, 0.7f}, {0.0f, 0.2f}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from (" << c.from.x << ", " << c.from.y << ") by (" << c.delta.x << ", "
-                                        << c.delta.y << ")");
+        SCOPED_TRACE(testing::Message() << "from (" << c.from.x << ", " << c.from.y << ") by (" << c.delta.x
+                                        << ", " << c.delta.y << ")");
         Pace pace = NextPace();
         pace.from = c.from;
         FingerFlick(c.delta, pace);

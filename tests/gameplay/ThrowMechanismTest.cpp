@@ -3,8 +3,8 @@
 #include <set>
 
 #include "audio/SoundManager.h"
-#include "support/PlayFixture.h"
 #include "engine/time/FrameLoop.h"
+#include "support/PlayFixture.h"
 #include "ui/GamePlayUIPanel.h"
 
 namespace {

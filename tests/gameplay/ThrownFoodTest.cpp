@@ -3,10 +3,12 @@
 #include "audio/SoundManager.h"
 #include "engine/gfx/Material.h"
 #include "gameplay/CharacterHeadBounce.h"
+#include "gameplay/FlightView.h"
 #include "support/PlayFixture.h"
 
 namespace {
 
+using engine::Vec2;
 using engine::Vec3;
 using testing_support::PlayFixture;
 
@@ -132,7 +134,12 @@ TEST_F(ThrownFood, AHeadHitKnocksTheFoodBackAndUpAndTheNextContactDecides) {
     // Aim at the crown: the target a hand above the mouth.
     auto& head = *character().PossibleHeadPositions[3];
     head.SetPosition(head.position() + Vec3(0, 0.45f, 0.3f));
-    auto* bounce = character().gameObject().transform().Find("HeadCrown")->gameObject().GetComponent<game::characterHeadBounce>();
+    auto* bounce = character()
+                       .gameObject()
+                       .transform()
+                       .Find("HeadCrown")
+                       ->gameObject()
+                       .GetComponent<game::characterHeadBounce>();
     float backSpeed[2] = {}, rise[2] = {};
     for (const bool bouncing : {true, false}) {
         SCOPED_TRACE(bouncing ? "with the bounce" : "without it");
@@ -142,7 +149,8 @@ TEST_F(ThrownFood, AHeadHitKnocksTheFoodBackAndUpAndTheNextContactDecides) {
         engine::Ref<engine::GameObject> item = thrower().FoodItemsList.back();
         auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
         ASSERT_TRUE(harness.StepUntil([&] { return body.velocity().z > 1.0f; }, 10));
-        ASSERT_TRUE(harness.StepUntil([&] { return !item || body.velocity().z < 0.0f; }, 120)) << "hit the head";
+        ASSERT_TRUE(harness.StepUntil([&] { return !item || body.velocity().z < 0.0f; }, 120))
+            << "hit the head";
         ASSERT_TRUE(item);
         // The bounce is a force: it acts over the physics step after the contact.
         const float hitHeight = item->transform().position().y;
@@ -162,11 +170,51 @@ TEST_F(ThrownFood, AHeadHitKnocksTheFoodBackAndUpAndTheNextContactDecides) {
     EXPECT_LT(rise[0], 0.1f);
 }
 
+// Seen from the player's camera, the drawn food rises into the face from below: while it is still close to
+// the camera, and big, it never covers the middle of the face, and it is seen to go into the mouth.
+TEST_F(ThrownFood, TheDrawnFlightLeavesTheFaceInSightUntilTheFoodArrives) {
+    Play(1);
+    SetMovements("4");
+    const engine::Camera& camera = *engine::Camera::main();
+    const float pixelsPerUnit =
+        0.5f * static_cast<float>(camera.pixelHeight()) / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (int index : {3, 2, 6}) {
+        SCOPED_TRACE(testing::Message() << "target " << index);
+        StandAt(index + 1);
+        harness.Step();
+        const Vec3 faceAt = character().Face->transform().position();
+        const Vec3 face = camera.WorldToScreenPoint(faceAt);
+        const float faceRadius = 0.4f * pixelsPerUnit / face.z;
+        const int eaten = tally().eaten;
+        ThrowAt(index);
+        engine::Ref<engine::GameObject> item = thrower().FoodItemsList.back();
+        auto* view = item->GetComponent<game::FlightView>();
+        float lowest = 0;
+        Vec3 drawn{0.0f}, body{0.0f};
+        for (int frame = 0; frame < 120 && item; ++frame, harness.Step()) {
+            drawn = view->model->position();
+            body = item->transform().position();
+            lowest = std::max(lowest, view->lowering());
+            const Vec3 food = camera.WorldToScreenPoint(drawn);
+            if (food.z > 0.5f * face.z) continue;  // far enough from the camera to look small
+            const float foodRadius = 0.16f * pixelsPerUnit / food.z;
+            EXPECT_GT(glm::length(Vec2(food) - Vec2(face)), foodRadius + 0.5f * faceRadius)
+                << "covers the face " << frame << " frames after the throw";
+        }
+        EXPECT_EQ(tally().eaten, eaten + 1);
+        EXPECT_GT(lowest, 0.3f) << "drawn below its body on the way";
+        const Vec3 mouth = character().PossibleHeadPositions[index]->position();
+        // Its body meets the front of the mouth from above; the food is seen going into the mouth.
+        EXPECT_GT(body.y, mouth.y + 0.15f);
+        EXPECT_NEAR(drawn.y, mouth.y, 0.1f) << "vanishes at the mouth";
+    }
+}
+
 // Each index's flight reaches its head position at its own flight time, whatever spot it is.
 TEST_F(ThrownFood, EachThrowReachesItsHeadPositionAtItsFlightTime) {
     Play(1);
     SetMovements("4");
-    character().transform().SetPosition({30, 0, 30});  // out of the way: nothing stops the food
+    character().transform().SetPosition({30, 0, 30});    // out of the way: nothing stops the food
     manager().currentLevelInfo.GMDeductionPerThrow = 0;  // seven misses in a row end no level
     const float flightTimes[7] = {1.1f, 0.95f, 0.92f, 0.9f, 1.1f, 0.95f, 0.92f};
     for (int index = 0; index < 7; ++index) {
@@ -186,7 +234,8 @@ TEST_F(ThrownFood, EachThrowReachesItsHeadPositionAtItsFlightTime) {
             harness.Step();
         }
         const double after = engine::Time::fixedTime() - start;
-        const Vec3 at = glm::mix(was, body.transform().position(), static_cast<float>((t - before) / (after - before)));
+        const Vec3 at =
+            glm::mix(was, body.transform().position(), static_cast<float>((t - before) / (after - before)));
         const Vec3 target = character().PossibleHeadPositions[index]->position();
         EXPECT_LT(glm::length(at - target), 0.1f) << "at " << at.x << ", " << at.y << ", " << at.z;
     }
