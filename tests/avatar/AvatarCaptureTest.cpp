@@ -96,14 +96,20 @@ class AvatarCapture : public ::testing::Test {
         return harness->StepUntil([&] { return Pressable(button); }, frames);
     }
 
+    // Boots to the main menu; `avatarSelected` 0 plays a first visit.
+    bool BootToMenu(int avatarSelected) {
+        engine::PlayerPrefs::SetInt("AvatarSelected", avatarSelected);
+        harness->LoadScene(content::kStartupScene);
+        if (!harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200))
+            return false;
+        harness->Step();
+        return true;
+    }
+
     // Boots to the main menu and opens the capture screen with its Play (first visit) or Photo button, up to
     // the moment the camera picture has faded in.
     void OpenCaptureScreen(int avatarSelected = 0) {
-        engine::PlayerPrefs::SetInt("AvatarSelected", avatarSelected);
-        harness->LoadScene(content::kStartupScene);
-        ASSERT_TRUE(
-            harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
-        harness->Step();
+        ASSERT_TRUE(BootToMenu(avatarSelected));
         ASSERT_TRUE(harness->PressButton(avatarSelected ? "Avatar" : "Play"));
         ASSERT_TRUE(harness->StepUntil([&] { return screen() != nullptr; }, 60));
         EXPECT_EQ(manager().gameState, GameState::CAPTURE);
@@ -179,10 +185,7 @@ TEST_F(AvatarCapture, AFirstVisitTakesThreeFacesThatTheCharacterWears) {
     harness.reset();
     harness.emplace();
     for (const auto& [stem, bytes] : kept) ASSERT_TRUE(engine::WriteFileAtomic(Face(stem.c_str()), bytes));
-    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
-    harness->LoadScene(content::kStartupScene);
-    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
-    harness->Step();
+    ASSERT_TRUE(BootToMenu(1));
     ASSERT_TRUE(harness->PressButton("Play"));
     harness->Step();
     wearsTheFiles();
@@ -292,10 +295,7 @@ TEST_F(AvatarCapture, TheBackCamerasFaceComesOutUprightAtEveryVideoRotation) {
 // units a pixel.
 TEST_F(AvatarCapture, TheCameraPictureIsLaidOutAndTheSwapButtonAlternates) {
     Cameras({kPhoto, kPhoto}, 90);
-    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
-    harness->LoadScene(content::kStartupScene);
-    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
-    harness->Step();
+    ASSERT_TRUE(BootToMenu(1));
     ASSERT_TRUE(harness->PressButton("Avatar"));
     ASSERT_TRUE(harness->StepUntil([&] { return screen() != nullptr; }, 60));
     harness->Step();
@@ -349,10 +349,7 @@ TEST_F(AvatarCapture, WithoutCameraPermissionTheScreenFinishesAtOnce) {
     };
     platform::Permissions::Use(std::make_shared<RefusedLater>());
     Cameras({kPhoto});
-    engine::PlayerPrefs::SetInt("AvatarSelected", 0);
-    harness->LoadScene(content::kStartupScene);
-    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
-    harness->Step();
+    ASSERT_TRUE(BootToMenu(0));
     ASSERT_TRUE(harness->PressButton("Play"));
     ASSERT_TRUE(harness->StepUntil([&] { return manager().gameState == GameState::LEVEL_SELECTION; }, 60));
     platform::Permissions::Use(nullptr);
@@ -364,10 +361,7 @@ TEST_F(AvatarCapture, WithoutCameraPermissionTheScreenFinishesAtOnce) {
 
 // A double tap on the first Play opens one screen; Escape on it is its Back and chooses no face.
 TEST_F(AvatarCapture, ADoubleTapOpensOneScreenAndEscapeLeavesIt) {
-    engine::PlayerPrefs::SetInt("AvatarSelected", 0);
-    harness->LoadScene(content::kStartupScene);
-    ASSERT_TRUE(harness->StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200));
-    harness->Step();
+    ASSERT_TRUE(BootToMenu(0));
     ASSERT_TRUE(harness->PressButton("Play"));
     harness->Step();
     ASSERT_TRUE(harness->PressButton("Play"));  // the menu is still up while the capture starts
