@@ -154,10 +154,11 @@ void BuildLevelComplete(GameObject& root) {
                ui_colors::kInk, engine::TextAnchor::MiddleLeft);
     CountedBy(*panel.coinsAchieved, 0.6f);
     panel.BestScore = &BestRow(card, 760);
-    auto& badge = ShadowLabel("NewBest", card, {{1, 1}, {-24, -505}, {280, 90}, {1, 1}}, "New best!", 50,
+    // Beside the best score it names, clear of the counting points above.
+    auto& badge = ShadowLabel("NewBest", card, {{1, 1}, {-22, -768}, {240, 80}, {1, 1}}, "New best!", 44,
                               ui_colors::kScoreGold);
     badge.SetRaycastTarget(false);
-    badge.transform().SetLocalEulerAngles({0, 0, 12});
+    badge.transform().SetLocalEulerAngles({0, 0, 8});
     badge.gameObject().SetActive(false);
     panel.NewBestBadge = &badge.gameObject();
     CandyButton("Next", card, Under(900, {620, 170}), "Next", "Green", "Next",
