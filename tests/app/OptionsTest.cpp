@@ -13,7 +13,7 @@ app::ParsedCommandLine Parse(std::vector<const char*> args) {
 
 TEST(Options, ReadsEveryOption) {
     auto p = Parse({"--headless", "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--config-dir", "/tmp/s",
-                    "--frames", "10", "--seed", "7", "--log-level", "ERROR", "--no-ads"});
+                    "--frames", "10", "--seed", "7", "--log-level", "ERROR", "--no-ads", "--gles"});
     ASSERT_FALSE(p.exitCode) << p.message;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.dataDir, "/tmp/d");
@@ -23,6 +23,19 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(p.options.frames, 10);
     EXPECT_EQ(p.options.seed, 7u);
     EXPECT_EQ(p.options.logLevel, engine::LogLevel::Error);
+    EXPECT_TRUE(p.options.gles);
+    EXPECT_FALSE(Parse({}).options.gles);
+}
+
+// The manual page is made from these two answers.
+TEST(Options, HelpAndVersionAnswerWithCode0) {
+    for (const char* flag : {"--help", "--version"}) {
+        auto p = Parse({flag});
+        ASSERT_TRUE(p.exitCode) << flag;
+        EXPECT_EQ(*p.exitCode, 0) << flag;
+        EXPECT_EQ(p.message.rfind(flag == std::string("--help") ? "Grumpel Mate" : "grumpel ", 0), 0u)
+            << p.message;
+    }
 }
 
 TEST(Options, BadInputGivesOneLineAndCode2) {
