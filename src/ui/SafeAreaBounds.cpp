@@ -62,29 +62,36 @@ void SafeAreaBounds::FollowScreen() {
     ApplySafeArea(area);
 }
 
-float SafeAreaBounds::PixelsPerUnit() const {
-    // The outermost canvas sets the scale; one inside it draws as a plain element.
+const engine::Canvas* SafeAreaBounds::RootCanvas() const {
+    // The outermost canvas lays out the screen; one inside it draws as a plain element.
     const engine::Canvas* canvas = nullptr;
     for (const engine::Transform* t = &transform(); t; t = t->parent())
         if (auto* found = t->gameObject().GetComponent<engine::Canvas>()) canvas = found;
-    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    return scale > 0 ? scale : 1.0f;
+    return canvas;
 }
 
 void SafeAreaBounds::ApplySafeArea(engine::Rect area) {
     if (!rectTrans) return;
     const Vec2 screen = ScreenSize();
-    rectTrans->SetAnchorMin({area.x / screen.x, area.y / screen.y});
-    rectTrans->SetAnchorMax({area.xMax() / screen.x, area.yMax() / screen.y});
-    // Each bar covers the strip on its side of the area, from the rect's edge outwards.
-    const float unit = PixelsPerUnit();
+    // In a window wider than the layout the canvas covers a centred stage of it (the whole screen otherwise);
+    // the rect's anchors are fractions of that stage, and the free part is the area's share of it.
+    const engine::Canvas* canvas = RootCanvas();
+    const engine::Rect stage = canvas ? canvas->stage() : engine::Rect{0, 0, screen.x, screen.y};
+    const engine::Rect free = engine::IntersectRects(area, stage);
+    rectTrans->SetAnchorMin({(free.x - stage.x) / stage.width, (free.y - stage.y) / stage.height});
+    rectTrans->SetAnchorMax({(free.xMax() - stage.x) / stage.width, (free.yMax() - stage.y) / stage.height});
+    // Each bar covers the strip on its side of the area, from the rect's edge outwards and across the whole
+    // screen (wider than the rect beside a stage or a cut corner).
+    const float unit = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    const float shift = (screen.x * 0.5f - (free.x + free.width * 0.5f)) / unit;
     auto size = [&](const engine::Ref<engine::RectTransform>& bar, float strip) {
         if (!bar) return;
-        bar->SetSizeDelta(Vec2{area.width, strip} / unit);
+        bar->SetSizeDelta(Vec2{screen.x, strip} / unit);
+        bar->SetAnchoredPosition({shift, 0});
         bar->gameObject().SetActive(strip > 0);
     };
-    size(rectTransTop, screen.y - area.yMax());
-    size(rectTransBottom, area.y);
+    size(rectTransTop, stage.yMax() - free.yMax());
+    size(rectTransBottom, free.y - stage.y);
     lastSafeArea = area;
     appliedScreen_ = screen;
     SafeAreaApplied = true;

@@ -4,6 +4,10 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 
+namespace engine {
+class Canvas;
+}
+
 namespace game {
 
 /// Fits a full-screen UI rect, such as a panel's root, to the part of the screen free of notches and rounded
@@ -22,8 +26,9 @@ class SafeAreaBounds : public engine::Component {
     /// bounds record it, and kept current when it changes.
     static inline engine::Rect safeArea{};
 
-    /// Anchors the rect to `area` (screen pixels) and sizes each bar to the strip it covers, in canvas
-    /// units; a bar over an empty strip stays hidden.
+    /// Anchors the rect to `area` (screen pixels; the part of it on the canvas's stage) and sizes each bar to
+    /// the strip it covers, the screen's width and the inset's height, in canvas units; a bar over an empty
+    /// strip stays hidden.
     void ApplySafeArea(engine::Rect area);
 
   protected:
@@ -36,8 +41,8 @@ class SafeAreaBounds : public engine::Component {
 
   private:
     engine::Ref<engine::RectTransform> MakeBar(const char* name, engine::Vec2 anchor, engine::Vec2 pivot);
-    /// Screen pixels per unit of the canvas the rect is drawn on.
-    float PixelsPerUnit() const;
+    /// The canvas that lays out the rect's screen, or null.
+    const engine::Canvas* RootCanvas() const;
     void FollowScreen();
 
     engine::Vec2 appliedScreen_{0, 0};  // the screen size the last area was applied for

@@ -18,6 +18,7 @@ using game::SafeAreaBounds;
 
 struct BarsCase {
     const char* label;
+    Vec2 screen;
     Rect area;
     Vec2 anchorMin, anchorMax;
     std::optional<Rect> top, bottom;  // screen rectangles of the shown bars; none: hidden
@@ -25,20 +26,38 @@ struct BarsCase {
 void PrintTo(const BarsCase& c, std::ostream* os) {
     *os << c.label;
 }
+constexpr Vec2 kPhone{1080, 2340};
 const BarsCase kPhones[] = {
     {"notch at the top, home bar below",
+     kPhone,
      {0, 102, 1080, 2106},
      {0, 0.0436f},
      {1, 0.9436f},
      Rect{0, 2208, 1080, 132},
      Rect{0, 0, 1080, 102}},
-    {"whole screen", {0, 0, 1080, 2340}, {0, 0}, {1, 1}, std::nullopt, std::nullopt},
+    {"whole screen", kPhone, {0, 0, 1080, 2340}, {0, 0}, {1, 1}, std::nullopt, std::nullopt},
     {"notch at the top only",
+     kPhone,
      {0, 0, 1080, 2250},
      {0, 0},
      {1, 0.9615f},
      Rect{0, 2250, 1080, 90},
      std::nullopt},
+    {"a corner cut on the left too",
+     kPhone,
+     {40, 102, 1040, 2106},
+     {0.0370f, 0.0436f},
+     {1, 0.9436f},
+     Rect{0, 2208, 1080, 132},
+     Rect{0, 0, 1080, 102}},
+    // The layout keeps its portrait stage in the middle of a wide screen; the strips run across the screen.
+    {"wide screen",
+     {1600, 960},
+     {0, 44, 1600, 872},
+     {0, 0.0458f},
+     {1, 0.9542f},
+     Rect{0, 916, 1600, 44},
+     Rect{0, 0, 1600, 44}},
 };
 
 class SafeArea : public testing_support::PlayFixture {
@@ -72,7 +91,8 @@ class SafeArea : public testing_support::PlayFixture {
         EXPECT_NEAR(bounds.rectTrans->anchorMin().y, c.anchorMin.y, 1e-4f);
         EXPECT_NEAR(bounds.rectTrans->anchorMax().x, c.anchorMax.x, 1e-4f);
         EXPECT_NEAR(bounds.rectTrans->anchorMax().y, c.anchorMax.y, 1e-4f);
-        ExpectRect(bounds.rectTrans->ScreenRect(), c.area, "the panel");
+        const Rect stage = bounds.gameObject().GetComponentInParent<engine::Canvas>()->stage();
+        ExpectRect(bounds.rectTrans->ScreenRect(), engine::IntersectRects(c.area, stage), "the panel");
         const float unit = bounds.gameObject().GetComponentInParent<engine::Canvas>()->scaleFactor();
         auto bar = [&](const engine::Ref<engine::RectTransform>& rect, const std::optional<Rect>& want,
                        const char* what) {
@@ -91,7 +111,7 @@ class SafeAreaOnPhones : public SafeArea, public ::testing::WithParamInterface<B
 
 TEST_P(SafeAreaOnPhones, TheMenuFitsTheAreaAndBarsCoverTheStripsOutsideIt) {
     const BarsCase& c = GetParam();
-    Screen::SetSize(1080, 2340);
+    Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
     Screen::SetSafeArea(c.area);
     Boot();
     SafeAreaBounds& bounds = menuBounds();
@@ -120,6 +140,7 @@ TEST_F(SafeArea, AChangedAreaOrScreenSizeIsAppliedAgain) {
     Screen::SetSize(1080, 2400);
     harness.Step();
     ExpectFitted(menuBounds(), {"taller",
+                                {1080, 2400},
                                 {0, 102, 1080, 2166},
                                 {0, 0.0425f},
                                 {1, 0.945f},
