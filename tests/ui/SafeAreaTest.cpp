@@ -58,6 +58,13 @@ const BarsCase kPhones[] = {
      {1, 0.9542f},
      Rect{0, 916, 1600, 44},
      Rect{0, 0, 1600, 44}},
+    {"phone on its side, notch at the left",
+     {2340, 1080},
+     {132, 0, 2106, 1080},
+     {0, 0},
+     {1, 1},
+     std::nullopt,
+     std::nullopt},
 };
 
 class SafeArea : public testing_support::PlayFixture {
