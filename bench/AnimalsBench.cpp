@@ -1,6 +1,7 @@
-// Cost of the animals in a level frame: the same endless level, with food landing on the lawn every half
-// second, played once without animals and once with four of them walking to the food and eating it. The
-// second prints its ratio to the first ("x_without").
+// Cost of the animals in a level frame: the same endless level with four missed items lying on the lawn,
+// played once without animals and once with four of them walking to the food and eating it (every eaten item
+// is replaced at once, so both frames hold the same food). The second prints its ratio to the first
+// ("x_without").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "engine/time/Time.h"
 #include "gameplay/AnimalMovement.h"
 #include "gameplay/AnimalsManager.h"
-#include "gameplay/DestroyGameObject.h"
 #include "gameplay/ThrowableItem.h"
 #include "ui/UIManager.h"
 
@@ -61,7 +61,7 @@ void StartLevel(const std::string& obstacles) {
     }
 }
 
-// A missed item lying on the lawn, offered to the animals; it goes 8 seconds later as thrown food does.
+// A missed item lying on the lawn, offered to the animals.
 void DropFood(int n) {
     static const char* const kinds[] = {"Food/Apple", "Food/Burger", "Food/Donut", "Food/Pizza"};
     const float x = -2.4f + 0.8f * static_cast<float>(n % 7),
@@ -71,7 +71,6 @@ void DropFood(int n) {
     auto* item = food->GetComponent<game::ThrowableItem>();
     item->hit = true;  // already counted as missed: landing again counts nothing
     item->Destroying = true;
-    food->GetComponent<game::DestroyGameObject>()->DestroyFoodItem();
     AnimalsManager::instance->AddFood(item);
 }
 
@@ -81,13 +80,9 @@ void BM_LevelFrame(benchmark::State& state) {
     StartLevel(animals ? "Dog,Cat,Goose,Dog" : "NA");
     const int takenBefore = GameManager::instance->throwTally.taken;
     int dropped = 0;
-    double nextDrop = engine::Time::time();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (engine::Time::time() >= nextDrop) {
-            DropFood(dropped++);
-            nextDrop += 0.5;
-        }
+        while (AnimalsManager::instance->AvialableFoodItems.size() < 4) DropFood(dropped++);
         Runtime::Step(Runtime::kHeadlessFrame);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
