@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace game::photo_pixels {
@@ -59,9 +60,11 @@ std::shared_ptr<Texture2D> Mirror(const Texture2D& frame, bool mirror) {
     const int w = frame.width(), h = frame.height();
     if (!mirror) return FromPixels(w, h, std::vector<Color32>(frame.GetPixels32()));
     const auto& in = frame.GetPixels32();
-    std::vector<Color32> out(in.size());
+    std::vector<Color32> out;
+    out.reserve(in.size());
     for (std::size_t row = 0; row < in.size(); row += w)
-        std::reverse_copy(in.begin() + row, in.begin() + row + w, out.begin() + row);
+        out.insert(out.end(), std::make_reverse_iterator(in.begin() + row + w),
+                   std::make_reverse_iterator(in.begin() + row));
     return FromPixels(w, h, std::move(out));
 }
 
