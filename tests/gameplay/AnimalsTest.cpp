@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/random/Random.h"
 #include "gameplay/AnimalMovement.h"
 #include "gameplay/AnimalsManager.h"
+#include "gameplay/BirdSound.h"
 #include "support/PlayFixture.h"
 
 namespace {
@@ -173,6 +175,11 @@ TEST_F(Animals, AFreeAnimalEatsAMissedItemASecondAfterReachingIt) {
     auto food = Miss();
     ASSERT_TRUE(food);
     EXPECT_EQ(targetOf(dog), &food->transform()) << "sent as the food comes to rest";
+    const int calls = dog.animalsound->PlayCount("Dog");
+    // On its way it strides: forward headway reads as "moving" (and turns as "turning", within -1..1).
+    ASSERT_TRUE(harness.StepUntil([&] { return dog.anim->IsInState("Walk"); }, 120));
+    EXPECT_GT(dog.anim->GetFloat("moving"), 0.2f);
+    EXPECT_LE(std::abs(dog.anim->GetFloat("turning")), 1.0f);
     ASSERT_TRUE(harness.StepUntil([&] { return At(dog, &food->transform()); }, 600));
     const double reached = engine::Time::time();
     EXPECT_LT(glm::distance(dog.transform().position(), food->transform().position()),
@@ -181,6 +188,7 @@ TEST_F(Animals, AFreeAnimalEatsAMissedItemASecondAfterReachingIt) {
     ASSERT_TRUE(harness.StepUntil([&] { return !food; }, 120));
     EXPECT_NEAR(engine::Time::time() - reached, 1.0, 2.5 / 60);
     EXPECT_EQ(tally().taken, taken + 1);
+    EXPECT_EQ(dog.animalsound->PlayCount("Dog"), calls + 1) << "it calls as it starts to eat";
     EXPECT_TRUE(animals().AvialableFoodItems.empty());
     // It turns back to the player for a second, then it is free again.
     ASSERT_TRUE(harness.StepUntil([&] { return !busy(dog); }, 120));
@@ -300,6 +308,24 @@ TEST_F(Animals, AThrowReleasesTheJumpOnlyIfTheTurnEndsWithinASecondOfIt) {
             EXPECT_TRUE(harness.StepUntil([&] { return dog.anim->IsInState("Jump"); }, 10));
         }
     }
+}
+
+TEST_F(Animals, WithSoundEffectsOffNoAnimalOrBirdCalls) {
+    PlayWith("Dog,Bird");
+    game::SoundManager::SetSoundSetting(1);
+    AnimalMovement& dog = animal(0);
+    ParkAll();  // its arrival call would come here
+    auto food = Miss();
+    ASSERT_TRUE(harness.StepUntil([&] { return !food; }, 600)) << "eaten, silently";
+    engine::GameObject& bird = *engine::GameObject::Find("Bird");
+    ASSERT_TRUE(bird.GetComponent<game::birdSound>());
+    ASSERT_NE(
+        engine::Instantiate(engine::Template::Find("Food/Apple"),
+                            bird.transform().position() + Vec3(0.15f, 0.8f, 0), engine::Quat{1, 0, 0, 0}),
+        nullptr);
+    harness.AdvanceGameSeconds(1.0);
+    EXPECT_EQ(dog.animalsound->history().size(), 0u);
+    EXPECT_EQ(bird.GetComponent<engine::AudioSource>()->history().size(), 0u);
 }
 
 TEST_F(Animals, ABirdSettlesTakesNoFoodAndCallsOnlyInGameplay) {
