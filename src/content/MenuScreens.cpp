@@ -8,6 +8,7 @@
 #include "engine/gui/LayoutGroup.h"
 #include "engine/gui/RectMask2D.h"
 #include "engine/gui/ScrollRect.h"
+#include "services/BannerManager.h"
 #include "ui/LevelRow.h"
 #include "ui/LevelSelectionUIPanel.h"
 #include "ui/LevelUIItem.h"
@@ -70,6 +71,8 @@ void BuildMainMenu(GameObject& root) {
                 Call(menu, &game::MainMenuUIPanel::OnSettings));
     CandyButton("Avatar", screen, {{0.5f, 0.12f}, {240, 0}, small}, "Photo", "Plum", "Camera",
                 Call(menu, &game::MainMenuUIPanel::OnAvtarCapture));
+    RewardedVideoButton(screen, {{0.5f, 0}, {0, 22}, {520, 120}, {0.5f, 0}});
+    root.AddComponent<game::BannerManager>().showBanner = false;
 }
 
 // A scrolling column under `view` (which it masks); returns the column, laid out from its top.

@@ -1,10 +1,15 @@
-// The screens of the desktop's own services, in the game's look: the leaderboard's board.
+// The screens of the desktop's own services, in the game's look: the leaderboard's board and the house ads
+// that stand in for interstitials and rewarded videos.
+#include <fmt/format.h>
+
 #include <string>
 
 #include "content/Content.h"
 #include "content/UiKit.h"
 #include "engine/gui/Canvas.h"
+#include "platform/DesktopAdvertising.h"
 #include "platform/DesktopLeaderboard.h"
+#include "platform/HouseAdCard.h"
 #include "platform/LeaderboardScreen.h"
 
 namespace content {
@@ -73,10 +78,73 @@ void BuildLeaderboard(GameObject& root) {
                                                {{1, 1}, {-60, -100.0f - i * 58.0f}, {400, 56}, {1, 1}}, "",
                                                38, ui_colors::kInk, engine::TextAnchor::MiddleRight));
 }
+// The game's own ads: what the next levels hold, an ability, the photo booth. One shows per card, in turn.
+struct HouseAd {
+    const char* name;
+    const char* title;
+    const char* picture;
+    const char* text;
+};
+constexpr HouseAd kHouseAds[] = {
+    {"Levels", "More Levels!", "Sprites/Menu/MascotHappy",
+     "Fresh food and trickier moves wait further on. Can you keep the Grumpel Mate happy all the way?"},
+    {"Freeze", "Freeze!", "Sprites/Abilities/FreezMove",
+     "Stop the Grumpel Mate in its tracks and feed it without a miss. Unlock it by playing on."},
+    {"Booth", "Photo Booth", "Sprites/Menu/IconCamera",
+     "Put a friend's face on the Grumpel Mate and watch it pull faces at every throw!"},
+};
+
+platform::HouseAdCard& AdCard(GameObject& root, float top) {
+    root.AddComponent<engine::Canvas>().SetSortingOrder(kServiceLayer + 1);
+    Backdrop(root);
+    auto& card = root.AddComponent<platform::HouseAdCard>();
+    auto& screen = root.transform();
+    auto& tag = Label("AdTag", screen, {{0, 1}, {40, -40}, {160, 80}, {0, 1}}, "Ad", 48, ui_colors::kCream);
+    tag.SetOutline(ui_colors::kInk, 3);
+    for (const HouseAd& ad : kHouseAds) {
+        auto& face = Element(ad.name, screen, {});
+        Fill(face);
+        auto& body = SlicedPicture("Card", face.transform(), {{0.5f, 1}, {0, -top}, {940, 1300}, {0.5f, 1}},
+                                   "Sprites/Menu/Card", {96, 96, 96, 96});
+        if (!body.sprite()) body.SetColor(ui_colors::kCream);
+        auto& ribbon =
+            Picture("Ribbon", body.transform(), {{0.5f, 1}, {0, 40}, {760, 190}}, "Sprites/Menu/Ribbon");
+        ribbon.SetRaycastTarget(false);
+        ShadowLabel("Title", ribbon.transform(), {{0.5f, 0.5f}, {0, 14}, {600, 120}}, ad.title, 80);
+        Picture("Picture", body.transform(), {{0.5f, 1}, {0, -190}, {560, 560}, {0.5f, 1}}, ad.picture)
+            .SetRaycastTarget(false);
+        Paragraph("Text", body.transform(), {{0.5f, 1}, {0, -800}, {800, 420}, {0.5f, 1}}, ad.text, 58);
+        face.SetActive(false);
+        card.faces.emplace_back(&face);
+    }
+    auto self = engine::Ref<platform::HouseAdCard>(&card);
+    auto& close = PictureButton("CloseAd", screen, {{1, 1}, {-30, -30}, {150, 150}, {1, 1}},
+                                "Sprites/Menu/Close", [self] {
+                                    if (self) self->Close();
+                                });
+    card.closeButton = &close.gameObject();
+    return card;
+}
+
+void BuildInterstitial(GameObject& root) {
+    AdCard(root, 260).closeDelay = 3;
+}
+
+void BuildRewardedVideo(GameObject& root) {
+    auto& card = AdCard(root, 200);
+    card.videoLength = 5;
+    auto& screen = root.transform();
+    card.countdown =
+        &ShadowLabel("Countdown", screen, {{0.5f, 0}, {0, 250}, {900, 150}}, "", 110, ui_colors::kScoreGold);
+    ShadowLabel("RewardNote", screen, {{0.5f, 0}, {0, 120}, {1000, 90}},
+                fmt::format("+{} coins when you close", platform::DesktopAdvertising::kReward), 58);
+}
 }  // namespace
 
 void RegisterServiceScreens() {
     RegisterUiTemplate(platform::DesktopLeaderboard::kScreenTemplate, BuildLeaderboard);
+    RegisterUiTemplate(platform::DesktopAdvertising::kInterstitialTemplate, BuildInterstitial);
+    RegisterUiTemplate(platform::DesktopAdvertising::kRewardedTemplate, BuildRewardedVideo);
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "engine/sound/AudioClip.h"
 #include "engine/sound/AudioSource.h"
 #include "gameplay/MagnetViewCamera.h"
+#include "services/AdsManager.h"
 #include "services/LeaderboardManager.h"
 #include "ui/UIManager.h"
 
@@ -104,6 +105,7 @@ void BuildStartupScene() {
     gameManager.GamePlayObjectPrefab = &managers;
     managers.AddComponent<game::LevelManager>();
     managers.AddComponent<game::LeaderboardManager>();
+    GameObject::Create("AdsManager").AddComponent<game::AdsManager>();
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "content/UiKit.h"
 
 #include "engine/gfx/Sprite.h"
+#include "services/RewardedVideo.h"
 
 namespace content {
 
@@ -123,6 +124,14 @@ void Beside(engine::GameObject& root, const char* name, Paint paint) {
     }
 }
 }  // namespace
+
+void RewardedVideoButton(engine::Transform& parent, const Place& place) {
+    auto& holder = Element("RewardedVideo", parent, place);
+    auto& video = holder.AddComponent<game::RewardedVideo>();
+    auto& button = CandyButton("Reward", holder.transform(), {{0.5f, 0.5f}, {0, 0}, place.size}, "+200 coins",
+                               "Orange", "Play", Call(video, &game::RewardedVideo::onRewardedVideoBtn));
+    video.button = &button.gameObject();
+}
 
 void Backdrop(engine::GameObject& root) {
     Fill(root);

@@ -85,6 +85,10 @@ std::function<void()> Call(C& component, void (C::*operation)()) {
     };
 }
 
+/// The button that starts a rewarded video ("+200 coins"): a holder with the video's handler and the button
+/// under it, shown only while a video is available.
+void RewardedVideoButton(engine::Transform& parent, const Place& place);
+
 /// The menus' sky and lawn over the whole of `root`.
 void Backdrop(engine::GameObject& root);
 

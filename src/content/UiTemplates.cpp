@@ -168,6 +168,7 @@ void BuildLevelComplete(GameObject& root) {
                 Call(panel, &game::LevelCompleteUIPanel::OnRestart));
     CandyButton("Home", card, Under(1110, half, 200), "Home", "Blue", "Home",
                 Call(panel, &game::LevelCompleteUIPanel::OnHome));
+    RewardedVideoButton(root.transform(), {{0.5f, 0}, {0, 70}, {560, 150}, {0.5f, 0}});
     // Last, so the paper falls over the card.
     auto& shower = Element("Confetti", root.transform(), {});
     Fill(shower);

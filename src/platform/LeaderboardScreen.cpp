@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "engine/input/Input.h"
+#include "platform/ScreenKeys.h"
 
 namespace platform {
 
@@ -20,6 +20,9 @@ std::string Day(std::int64_t seconds) {
 
 void LeaderboardScreen::Awake() {
     instance = this;
+    ScreenKeys::Take(*this, [self = engine::Ref<LeaderboardScreen>(this)] {
+        if (self) self->Close();
+    });
 }
 
 void LeaderboardScreen::OnDestroy() {
@@ -66,10 +69,6 @@ void LeaderboardScreen::Show(const BoardView& view) {
 
 void LeaderboardScreen::Close() {
     Destroy(&gameObject());
-}
-
-void LeaderboardScreen::LateUpdate() {
-    if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) Close();
 }
 
 }  // namespace platform

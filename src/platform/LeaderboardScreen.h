@@ -44,7 +44,6 @@ class LeaderboardScreen : public engine::Component {
 
   protected:
     void Awake() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 };
 

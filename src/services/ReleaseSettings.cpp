@@ -80,7 +80,10 @@ ReleaseSettings ReleaseSettings::Load() {
 
 std::string ReleaseSettings::Masked(std::string_view key) {
     if (key.size() <= 4) return std::string(key.size(), '*');
-    return std::string(key.substr(0, 2)) + std::string(key.size() - 2, '*');
+    std::string masked(key.size(), '*');
+    masked[0] = key[0];
+    masked[1] = key[1];
+    return masked;
 }
 
 }  // namespace game

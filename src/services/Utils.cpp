@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/log/Log.h"
+#include "services/AdsManager.h"
 
 namespace game {
 
@@ -16,8 +17,10 @@ void Utils::showInterstitial() {
     gamePlayCount += 1;
     if (gamePlayCount < 3) return;
     engine::Log::Info("show interstitial...");
+    // Counted again from here whether or not an ad was ready: the next try is three level ends away.
     gamePlayCount = 0;
-    // No advertising service is linked in yet, so no interstitial is ever ready.
+    auto& sdk = AdsManager::Sdk();
+    if (sdk.IsInterstitialReady()) sdk.ShowInterstitial();
 }
 
 }  // namespace game

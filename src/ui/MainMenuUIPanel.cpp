@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "services/AdsManager.h"
 #include "services/LeaderboardManager.h"
 #include "ui/UIManager.h"
 
@@ -49,10 +50,12 @@ void MainMenuUIPanel::OnShopButton() {
     ClickSound();
     UIManager::instance->DestroyAll();
     UIManager::instance->InstantiateUI(UIManager::instance->ShopUIPrefab);
+    AdsManager::Sdk().HideBanner();
 }
 
 void MainMenuUIPanel::OnAvtarCapture() {
     GameManager::instance->OnAvatarCapture();
+    AdsManager::Sdk().HideBanner();
 }
 
 void MainMenuUIPanel::OnTutorialButtonClicked() {
@@ -66,6 +69,9 @@ void MainMenuUIPanel::LateUpdate() {
         if (UnsavedWarning->activeSelf() != unsaved) UnsavedWarning->SetActive(unsaved);
     }
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) ClickSound();
+    // Coins also arrive while the menu is up (a rewarded video closed over it).
+    const std::string coins = std::to_string(Global::GetPlayerBooster(Global::Coins));
+    if (coinText && coinText->text() != coins) coinText->SetText(coins);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/Global.h"
@@ -57,6 +58,7 @@ struct AnswerCase {
     const char* name;
     RecordingLeaderboard::Answers answers;
     const char* line;  // the line the report's answer writes; none without an answer
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeaderboardAnswers : public Leaderboard, public ::testing::WithParamInterface<AnswerCase> {};

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "content/Content.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "platform/AdvertisingService.h"
 
 namespace testing_support {
 
@@ -33,6 +36,8 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.logLevel = engine::LogLevel::Info;
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
     engine::Log::StartCapture();
+    // House ads would cover the screen at every third level end of any test; tests of ads ask for them.
+    platform::AdvertisingService::Use(std::make_shared<platform::NoAdvertising>());
     // A scene with one empty root object, for tests of the runtime that need no game content.
     engine::SceneManager::RegisterScene(kEngineTestScene,
                                         [] { engine::GameObject::Create(kEngineTestScene); });

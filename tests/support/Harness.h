@@ -14,7 +14,8 @@ namespace testing_support {
 inline constexpr const char* kEngineTestScene = "EngineTest";
 
 /// Boots the runtime headless in a fresh temporary data folder, and tears it all down again.
-/// One at a time per process; every test that touches the runtime makes one.
+/// One at a time per process; every test that touches the runtime makes one. No ads are ever ready unless
+/// a test puts an advertising service in (`platform::AdvertisingService::Use`) before the game starts.
 class Harness {
   public:
     struct Setup {

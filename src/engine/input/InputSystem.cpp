@@ -156,8 +156,8 @@ void InputSystem::PollInput() {
     scrollQueued_ = Vec2{0.0f};
 
     // A touch that began or ended in a frame without a physics step would go unseen by FixedUpdate.
-    const bool holdPointers =
-        pointersWaitForFixedStep_ && Time::timeScale() > 0 && !FrameLoop::frameTakesFixedStep();
+    const bool holdPointers = pointersWaitForFixedStep_ && Time::timeScale() > 0 && !Time::held() &&
+                              !FrameLoop::frameTakesFixedStep();
     std::vector<Event> events;
     events.swap(queue_);
     std::vector<std::int64_t> waiting;  // sources whose events wait, kept in order

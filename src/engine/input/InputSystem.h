@@ -44,6 +44,9 @@ class InputSystem final : public FrameSystem {
     /// Events queued and not applied yet (held back by a frame without a physics step, for instance).
     bool hasQueuedEvents() const { return !queue_.empty(); }
     const std::vector<Touch>& touches() const { return touches_; }
+    /// The key's press and release this frame are used up: later readers this frame see neither (a screen
+    /// over the game that handles the back key itself).
+    void TakeKey(KeyCode key) { keyUp_[Index(key)] = keyDown_[Index(key)] = false; }
     bool KeyUp(KeyCode key) const { return keyUp_[Index(key)]; }
     bool KeyDown(KeyCode key) const { return keyDown_[Index(key)]; }
     bool KeyHeld(KeyCode key) const { return keyHeld_[Index(key)]; }

@@ -18,6 +18,7 @@ void FrameLoop::RemoveSystem(FrameSystem* system) {
 
 namespace {
 double ScaledDelta(double unscaledSeconds) {
+    if (Time::held()) return 0.0;
     return std::min(unscaledSeconds, static_cast<double>(Time::kMaxDelta)) * Time::timeScale();
 }
 }  // namespace
@@ -72,6 +73,7 @@ void FrameLoop::ResetClock() {
     Time::time_ = Time::fixedTime_ = Time::realtime_ = 0.0;
     Time::frameCount_ = 0;
     Time::inFixedStep_ = false;
+    Time::held_ = false;
     accumulator_ = 0.0;
 }
 

@@ -18,6 +18,10 @@ class Time {
     static float timeScale() { return timeScale_; }
     /// Negative scales are taken as 0.
     static void SetTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
+    /// Stops game time whatever the scale, which stays as the game set it: the app is covered by a screen
+    /// that is not the game's (an ad), as a phone stops an app it has sent to the background.
+    static void SetHeld(bool held) { held_ = held; }
+    static bool held() { return held_; }
     /// Game seconds since start.
     static double time() { return time_; }
     /// Game time of the physics steps run so far.
@@ -38,6 +42,7 @@ class Time {
     static inline double realtime_ = 0.0;
     static inline std::uint64_t frameCount_ = 0;
     static inline bool inFixedStep_ = false;
+    static inline bool held_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,11 @@
+#include "services/BannerManager.h"
+
+#include "engine/log/Log.h"
+
+namespace game {
+
+void BannerManager::OnEnable() {
+    engine::Log::Info("{}", showBanner ? "disply banner..." : "hide banner...");
+}
+
+}  // namespace game
