@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    game::ReleaseSettings::noAdsFromCommandLine = o.noAds;
+    // A house ad holds the game until someone closes it: nobody can in a headless run or an autoplay.
+    game::ReleaseSettings::noAdsFromCommandLine = o.noAds || o.headless || o.autoplay;
     // Pictures given on the command line stand in for cameras; a window looks for the machine's own. A
     // headless run has no devices.
     if (!o.cameraImages.empty())

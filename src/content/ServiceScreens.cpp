@@ -95,7 +95,9 @@ constexpr HouseAd kHouseAds[] = {
 };
 
 platform::HouseAdCard& AdCard(GameObject& root, float top) {
-    root.AddComponent<engine::Canvas>().SetSortingOrder(kServiceLayer + 1);
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetSortingOrder(kServiceLayer + 1);
+    canvas.SetKeepReferenceAspect(true);  // the portrait stage of every screen
     Backdrop(root);
     auto& card = root.AddComponent<platform::HouseAdCard>();
     auto& screen = root.transform();

@@ -81,8 +81,8 @@ TEST_P(LeaderboardAnswers, OnlyTheLogHearsTheAnswerAndTheGameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     , LeaderboardAnswers,
     ::testing::Values(AnswerCase{"Stored", RecordingLeaderboard::Answers::Stored, "Submitted Score"},
-                      AnswerCase{"Failed", RecordingLeaderboard::Answers::Failed, "Submit Score Failed"},
-                      AnswerCase{"Never", RecordingLeaderboard::Answers::Never, nullptr}),
+                      AnswerCase{"Refused", RecordingLeaderboard::Answers::Failed, "Submit Score Failed"},
+                      AnswerCase{"Silent", RecordingLeaderboard::Answers::Never, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Leaderboard, TheDesktopBoardStoresTheWinAndShowsItAmongTheOthers) {
