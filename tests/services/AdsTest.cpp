@@ -191,8 +191,15 @@ TEST_F(Ads, AHouseVideoClosedAtOncePaysTwoHundredCoinsOnceAndTheCoinsAreSaved) {
     std::ifstream in(Global::PlayerDataFilePath());
     const std::string file((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(file.find("\"Coins\":" + std::to_string(before + 400)), std::string::npos) << file;
-    Global::Unload();  // as a fresh start of the game reads it
-    EXPECT_EQ(coins(), before + 400);
+    // The game starts again on the same data folder: the menu shows the coins.
+    engine::RuntimeOptions again;
+    again.dataDir = harness.dataDir();
+    again.cacheDir = harness.cacheDir();
+    again.configDir = harness.configDir();
+    ASSERT_TRUE(engine::Runtime::Init(again));
+    content::RegisterContent();
+    BootToMainMenu();
+    EXPECT_EQ(game::MainMenuUIPanel::instance->coinText->text(), std::to_string(before + 400));
 }
 
 TEST_F(Ads, AHouseInterstitialHoldsTheGameUntilItsCloseButtonComesAfterThreeSeconds) {
