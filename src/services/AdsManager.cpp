@@ -45,7 +45,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnEnable() {
-    if (Instance.Get() != this || handlersAdded_) return;
+    // Switched off, nothing would ever raise them.
+    if (Instance.Get() != this || handlersAdded_ || adsOff_) return;
     handlersAdded_ = true;
     platform::AdEvents& on = Sdk().events();
     // The service keeps its handlers; they do nothing once this manager is gone.
