@@ -238,7 +238,9 @@ TEST_F(Scoring, EachMomentOfALevelSoundsItsCueOnItsSource) {
         }
         EXPECT_EQ(sounds.FoodSource->history().back().action, engine::AudioSource::Action::Stop);
         EXPECT_EQ(sounds.SpecialAbiltiesSource->history().back().action, engine::AudioSource::Action::Stop);
-        if (won) EXPECT_EQ(sounds.GameOver->playedClips(), std::vector<std::string>{"LevelComplete"});
+        if (won) {
+            EXPECT_EQ(sounds.GameOver->playedClips(), std::vector<std::string>{"LevelComplete"});
+        }
     }
 }
 
