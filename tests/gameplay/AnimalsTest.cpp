@@ -231,7 +231,9 @@ TEST_F(Animals, WithNoFreeAnimalAMissLiesUntilItsDestructionEightSecondsAfterThe
         ASSERT_TRUE(harness.StepUntil([&] { return engine::Time::time() - thrownAt > 7.9; }, 1000));
         EXPECT_TRUE(food);
         EXPECT_EQ(targetOf(animal(0)), front()) << "still waiting for a throw to jump at";
-        if (animals().AvailableAnimals.size() > 1) EXPECT_EQ(targetOf(animal(1)), nullptr);
+        if (animals().AvailableAnimals.size() > 1) {
+            EXPECT_EQ(targetOf(animal(1)), nullptr);
+        }
         ASSERT_TRUE(harness.StepUntil([&] { return !food; }, 30));
         EXPECT_NEAR(engine::Time::time() - thrownAt, 8.0, 1.5 / 60);
         EXPECT_TRUE(animals().AvialableFoodItems.empty());
