@@ -1,4 +1,6 @@
 #pragma once
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@ class AutoCapture {
     /// `gender` is "male" or "female". A step that cannot be taken within `stepSeconds` of game time fails.
     explicit AutoCapture(std::string gender, double stepSeconds = 30.0);
 
+    /// Frames the faces from a gallery pick instead of the camera: presses the gallery button, then drags
+    /// the picture by `drag` screen pixels and makes `zoomSteps` pinch steps (negative: pinching in).
+    void UseGallery(engine::Vec2 drag, int zoomSteps);
+
     /// Queues the touches of the coming frame. False once done or failed.
     bool BeforeFrame();
     /// Set once it has failed: what went wrong, in one line.
@@ -23,7 +29,7 @@ class AutoCapture {
     const std::vector<std::string>& files() const { return files_; }
 
   private:
-    enum class Step { Menu, Gender, Capture, Next, Skip, Leave, Done };
+    enum class Step { Menu, Gender, Gallery, Framed, Gesture, Capture, Next, Skip, Leave, Done };
     /// Taps the button `name` when it can be pressed now; false (nothing queued) otherwise.
     bool Press(const char* name);
     void Fail(std::string why);
@@ -34,7 +40,13 @@ class AutoCapture {
     Step step_ = Step::Menu;
     int taken_ = 0;
     double stepStart_ = 0;
-    std::optional<engine::Vec2> lift_;  // a finger is down and lifts here in the next frame
+    void PlanGestures(engine::Vec2 centre);
+
+    bool gallery_ = false;
+    engine::Vec2 drag_{0.0f};
+    int zoomSteps_ = 0;
+    std::deque<std::function<void()>> gestures_;  // one a frame: the drag and the pinch
+    std::optional<engine::Vec2> lift_;            // a finger is down and lifts here in the next frame
     std::optional<std::string> failure_;
     std::vector<std::string> files_;
 };

@@ -66,6 +66,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "Take the three face pictures through the capture screen, print their files and exit");
     auto* gender = cli.add_option("--gender", o.gender, "The mask --autocapture picks: male or female")
                        ->check(CLI::IsMember({"male", "female"}));
+    cli.add_option("--gallery-image", o.galleryImage,
+                   "The picture the gallery picker answers with; --autocapture frames its faces from it");
+    std::string drag;
+    auto* dragOption =
+        cli.add_option("--drag", drag, "How far --autocapture drags the gallery picture, in screen pixels")
+            ->type_name("DX,DY");
+    auto* zoom = cli.add_option("--zoom-steps", o.zoomSteps,
+                                "Pinch steps --autocapture makes on the gallery picture (negative: pinch in)")
+                     ->check(CLI::Range(-100, 100));
     cli.set_version_flag("--version", std::string("grumpel ") + GRUMPEL_VERSION,
                          "Print the version and exit");
 
@@ -111,6 +120,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (o.autocapture && (o.autoplay || o.startLevel))
             throw CLI::ValidationError("--autocapture", "takes faces; it does not play levels");
         for (auto& image : cameraImages) o.cameraImages.emplace_back(image);
+        if ((dragOption->count() || zoom->count()) && (!o.autocapture || o.galleryImage.empty()))
+            throw CLI::ValidationError(dragOption->count() ? "--drag" : "--zoom-steps",
+                                       "only means something with --autocapture and --gallery-image");
+        if (!drag.empty()) {
+            auto offset = ParseDrag(drag);
+            if (!offset) throw CLI::ValidationError("--drag", "'" + drag + "' is not DX,DY in screen pixels");
+            o.drag = *offset;
+        }
         if (!screenshot.empty() && o.headless)
             throw CLI::ValidationError("--screenshot", "a headless run draws no frames; drop --headless");
         if (!screenshot.empty() && !o.frames && !o.seconds)
@@ -164,6 +181,24 @@ std::optional<engine::Rect> ParseSafeArea(std::string_view text) {
     }
     if (at != end || v[2] <= 0 || v[3] <= 0) return std::nullopt;
     return engine::Rect{v[0], v[1], v[2], v[3]};
+}
+
+std::optional<engine::Vec2> ParseDrag(std::string_view text) {
+    int v[2] = {};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0) {
+            if (at == end || *at != ',') return std::nullopt;
+            ++at;
+        }
+        if (at != end && *at == '+') ++at;
+        auto [next, error] = std::from_chars(at, end, v[i]);
+        if (error != std::errc{} || v[i] < -10000 || v[i] > 10000) return std::nullopt;
+        at = next;
+    }
+    if (at != end) return std::nullopt;
+    return engine::Vec2{static_cast<float>(v[0]), static_cast<float>(v[1])};
 }
 
 engine::Rect SafeAreaFor(const Options& options, int width, int height) {

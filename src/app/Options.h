@@ -9,6 +9,7 @@
 
 #include "engine/gfx/Color.h"
 #include "engine/log/Log.h"
+#include "engine/object/Math.h"
 
 namespace app {
 
@@ -35,7 +36,10 @@ struct Options {
     int cameraRotation = 0;                           // --camera-rotation, reported by the virtual cameras
     bool autocapture = false;                         // --autocapture: take the three faces and exit
     std::string gender = "male";                      // --gender, for --autocapture
-    bool gles = false;                                // --gles: OpenGL ES 3.0 instead of desktop GL, as on phones
+    std::string galleryImage;                         // --gallery-image: what the gallery picker answers
+    engine::Vec2 drag{0.0f};                          // --drag DX,DY: screen pixels, for --autocapture
+    int zoomSteps = 0;                                // --zoom-steps N: pinch steps (negative: in)
+    bool gles = false;  // --gles: OpenGL ES 3.0 instead of desktop GL, as on phones
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).
@@ -53,6 +57,8 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 /// "0,44,540,1082" as the rectangle at (0, 44) of 540 x 1082; nullopt unless four numbers, none negative,
 /// the size above zero.
 std::optional<engine::Rect> ParseSafeArea(std::string_view text);
+/// "-120,40" as (-120, 40); nullopt unless two whole numbers of at most 10000 either way.
+std::optional<engine::Vec2> ParseDrag(std::string_view text);
 /// The safe area of the options for a screen of `width` x `height` pixels: the strips it leaves at each edge
 /// of the window keep their pixels.
 engine::Rect SafeAreaFor(const Options& options, int width, int height);

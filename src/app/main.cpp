@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "platform/CameraDevices.h"
+#include "platform/GalleryPicker.h"
 #include "services/ReleaseSettings.h"
 
 namespace {
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
     else if (!o.headless)
         platform::CameraService::Use(std::make_shared<platform::V4l2Cameras>());
 
+    // A picture given on the command line is what the gallery picker answers with.
+    if (!o.galleryImage.empty())
+        platform::GalleryPicker::Use(
+            std::make_shared<platform::ScriptedGallery>(std::vector<std::string>(64, o.galleryImage)));
     content::RegisterContent();
     if (!engine::SceneManager::LoadScene(content::kStartupScene)) {
         engine::Runtime::Shutdown();
@@ -129,7 +134,10 @@ int main(int argc, char** argv) {
         };
     }
     std::optional<app::AutoCapture> autocapture;
-    if (o.autocapture) autocapture.emplace(o.gender);
+    if (o.autocapture) {
+        autocapture.emplace(o.gender);
+        if (!o.galleryImage.empty()) autocapture->UseGallery(o.drag, o.zoomSteps);
+    }
     // A screenshot of an autoplay is taken at its frame even after the last level: the result card stays up
     // (and moves) until then.
     const bool holdForScreenshot = !o.screenshot.empty() && limit.has_value();

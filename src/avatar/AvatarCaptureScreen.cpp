@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <span>
 
+#include <SDL2/SDL_events.h>
+
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/gfx/Window.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
+#include "platform/GalleryPicker.h"
 #include "platform/Permissions.h"
 #include "ui/UIManager.h"
 
@@ -115,6 +119,13 @@ void AvatarCaptureScreen::Start() {
     // Sharing the new face arrives with the screenshot stage; until then the panel offers only to go on.
     if (btnSaveToGalery) btnSaveToGalery->gameObject().SetActive(false);
     Bind(BtnBack, call(&AvatarCaptureScreen::OnBackPressed));
+    Bind(BtnGallery, [self] {
+        if (self) self->PickImage(1024);
+    });
+    // A picture file dropped onto the window is framed as a gallery pick would be.
+    dropListener_ = engine::Window::AddEventListener([self](const SDL_Event& event) {
+        if (event.type == SDL_DROPFILE && event.drop.file && self) self->OpenPicture(event.drop.file);
+    });
     Bind(btnSkipSaveToGalery, call(&AvatarCaptureScreen::SkipGallery));
 }
 
@@ -123,6 +134,39 @@ void AvatarCaptureScreen::Update() {
     if (ScreenShotUIPanel && ScreenShotUIPanel->activeInHierarchy()) return SkipGallery();
     if (loader && loader->activeInHierarchy()) return;  // a capture is being saved
     OnBackPressed();
+}
+
+void AvatarCaptureScreen::OnDestroy() {
+    if (dropListener_ >= 0) engine::Window::RemoveEventListener(dropListener_);
+    dropListener_ = -1;
+}
+
+void AvatarCaptureScreen::PickImage(int) {
+    const engine::Ref<AvatarCaptureScreen> self(this);
+    StartCoroutine([](engine::Ref<AvatarCaptureScreen> screen) -> engine::Routine {
+        co_await engine::WaitForEndOfFrame{};
+        if (!screen) co_return;
+        platform::GalleryPicker::Current().PickImage(
+            "Select a PNG image", "image/*", [screen](std::string path) {
+                if (screen && !path.empty()) screen->OpenPicture(path);  // no path: the player cancelled
+            });
+    }(self));
+}
+
+void AvatarCaptureScreen::OpenPicture(const std::string& path) {
+    // While a face is being cut, checked or shown on the last panel, the framing stays as it is.
+    if ((loader && loader->activeInHierarchy()) || (PreviewOverlay && PreviewOverlay->activeInHierarchy()) ||
+        (ScreenShotUIPanel && ScreenShotUIPanel->activeInHierarchy()) || !photoCapture)
+        return;
+    std::string problem;
+    auto picture = platform::GalleryPicker::Current().LoadImageAtPath(path, 1024, problem);
+    if (!picture) {
+        Log::Error("Couldn't load texture from {}: {}", path, problem);
+        Say(problem);
+        return;
+    }
+    Say({});
+    photoCapture->GetPhoto(std::move(picture));
 }
 
 void AvatarCaptureScreen::OnGenderChange(Gender targetGender) {
@@ -168,8 +212,10 @@ engine::Routine AvatarCaptureScreen::TakePhotoC() {
     Log::Info("TakePhotoC");
     co_await engine::WaitForSeconds{0.2f};
     if (!photoCapture) co_return;
-    // The gallery source's capture joins here once a picture can be picked.
-    co_await photoCapture->TakePhoto();
+    if (photoCapture->GalleryPhoto)
+        co_await photoCapture->TakePhotoByImage();
+    else
+        co_await photoCapture->TakePhoto();
     if (!photoCapture->captureProblem.empty()) {
         // Nothing was written: the player stays on this reaction and can try again.
         Say(photoCapture->captureProblem);

@@ -16,7 +16,8 @@
 namespace game {
 
 /// The capture screen: the player picks a gender mask and captures a neutral, an open-mouth and an angry
-/// face in turn, each checked in a preview that can be retaken; then a last panel hands back to the game.
+/// face in turn, each checked in a preview that can be retaken; then a last panel hands back to the game. The
+/// face comes from the camera, or from a picture picked from the gallery or dropped onto the window.
 class AvatarCaptureScreen : public engine::Component {
   public:
     enum class Gender { MALE = 0, FEMALE = 1 };
@@ -37,6 +38,7 @@ class AvatarCaptureScreen : public engine::Component {
     engine::Ref<engine::Button> BtnSwapCamera;
     engine::Ref<engine::Button> BtnCapture;
     engine::Ref<engine::Button> BtnBack;
+    engine::Ref<engine::Button> BtnGallery;  // scene-set: bound to PickImage
     SelectionGraphics MaleUIGraphics, FemaleUIGraphics;
     engine::Ref<engine::GameObject> loader;
     engine::Ref<engine::GameObject> PreviewOverlay;
@@ -55,6 +57,11 @@ class AvatarCaptureScreen : public engine::Component {
     void OpenPrieviewOverlay();
     void ResetImage();
     void NextImage();
+    /// Lets the player pick a gallery picture to frame (always at most 1024 pixels a side).
+    void PickImage(int maxSize);
+    /// Frames the picture file at `path` (a pick, or a file dropped onto the window); a file that cannot be
+    /// used is named in a message and changes nothing.
+    void OpenPicture(const std::string& path);
     void SkipGallery();
     void OnBackPressed();
 
@@ -62,6 +69,7 @@ class AvatarCaptureScreen : public engine::Component {
     void Start() override;
     /// Escape is the screen's back button; on the last panel it finishes, as its skip button does.
     void Update() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine TakePhotoC();
@@ -70,6 +78,7 @@ class AvatarCaptureScreen : public engine::Component {
 
     Reactions CurrentReaction_ = Reactions::Neutral;
     bool capturing_ = false;
+    int dropListener_ = -1;
 };
 
 }  // namespace game

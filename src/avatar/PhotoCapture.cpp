@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "audio/SoundManager.h"
+#include "avatar/DragingImage.h"
 #include "avatar/PhotoPixels.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/RenderTexture.h"
@@ -121,8 +122,73 @@ void PhotoCapture::SwitchCameraButtonHandler() {
 }
 
 void PhotoCapture::TakePhotoBase() {
-    // The gallery source joins here with its own capture once a picture can be picked.
-    StartCoroutine(TakePhoto());
+    StartCoroutine(GalleryPhoto ? TakePhotoByImage() : TakePhoto());
+}
+
+void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1) {
+    if (!texture1 || !mRawImg2) return;
+    // A picture larger than the screen both ways would give a zoom of 0: no picture and a mask of no size.
+    ZoomLimit = ScaleFactorForImage =
+        static_cast<float>(std::max(1, engine::Screen::height() / texture1->height()));
+    ScaleFactorForImage =
+        std::max(ScaleFactorForImage, static_cast<float>(engine::Screen::width() / texture1->width()));
+    if (auto* galleryView = mRawImg2->transform().parent()) galleryView->gameObject().SetActive(true);
+    if (auto* rect = mRawImg2->rectTransform()) {
+        rect->SetSizeDelta(
+            {texture1->width() * ScaleFactorForImage, texture1->height() * ScaleFactorForImage});
+        rect->SetAnchoredPosition({0, 0});
+    }
+    mRawImg2->SetTexture(texture1);
+    ImageTexture = std::move(texture1);
+    if (dragingImage) {
+        dragingImage->LocalScaleVector = {1, 1, 1};
+        dragingImage->value = {0, 0};
+    }
+    Log::Error(" scalefactor  {} ZoomLimit {}", ScaleFactorForImage, ZoomLimit);
+    GalleryPhoto = true;
+}
+
+void PhotoCapture::UpdateImageZoomFector(engine::Vec2 scaleXY) {
+    ScaleFactorForImage = scaleXY.x * ZoomLimit;
+    if (!mRawImg2 || !ImageTexture) return;
+    if (auto* rect = mRawImg2->rectTransform())
+        rect->SetSizeDelta(
+            {scaleXY.x * ZoomLimit * ImageTexture->width(), scaleXY.y * ZoomLimit * ImageTexture->height()});
+}
+
+engine::Routine PhotoCapture::TakePhotoByImage() {
+    captureProblem.clear();
+    co_await engine::WaitForSeconds{1.5f};
+    if (!mRawImg2 || !mRawImg2->texture()) {
+        Refuse("There is no picture to take the face from.");
+        co_return;
+    }
+    auto picture = ReadBack(*mRawImg2->texture());
+    if (!picture) {
+        Refuse("The picture could not be read.");
+        co_return;
+    }
+    // The drag and the zoom of this moment: the mask's place on the picture, in picture pixels.
+    const engine::Vec2 offset = dragingImage ? dragingImage->value : engine::Vec2{0, 0};
+    const float f = 1 / ScaleFactorForImage;
+    if (CutTrimAndSave(*picture, ScaleFactorForImage, static_cast<int>(offset.x * f),
+                       static_cast<int>(offset.y * f)) &&
+        OnPhotoTaken)
+        OnPhotoTaken();
+}
+
+std::shared_ptr<engine::Texture2D> PhotoCapture::ReadBack(engine::Texture& shown) {
+    // Through a render target, as a device's camera or gallery texture can only be read.
+    const int w = shown.width(), h = shown.height();
+    auto target = engine::RenderTexture::Create(w, h, 32);
+    engine::Graphics::Blit(shown, *target);
+    const auto previous = engine::RenderTexture::active;
+    engine::RenderTexture::active = target;
+    auto photo = engine::Texture2D::Create(w, h);
+    const bool read = photo->ReadPixels({0, 0, w, h}, 0, 0);
+    engine::RenderTexture::active = previous;
+    photo->Apply();
+    return read ? photo : nullptr;
 }
 
 engine::Routine PhotoCapture::TakePhoto() {
@@ -134,19 +200,9 @@ engine::Routine PhotoCapture::TakePhoto() {
         co_return;
     }
 
-    // Read the frame back through a render target, as a device's camera texture can only be.
-    auto& shown = *mRawImg->texture();
-    const int w = shown.width(), h = shown.height();
-    auto target = engine::RenderTexture::Create(w, h, 32);
-    engine::Graphics::Blit(shown, *target);
-    const auto previous = engine::RenderTexture::active;
-    engine::RenderTexture::active = target;
-    auto photo = engine::Texture2D::Create(w, h);
-    const bool read = photo->ReadPixels({0, 0, w, h}, 0, 0);
-    engine::RenderTexture::active = previous;
-    photo->Apply();
+    auto photo = ReadBack(*mRawImg->texture());
     Log::Info("TakePhoto Apply");
-    if (!read) {
+    if (!photo) {
         Refuse("The camera picture could not be read.");
         co_return;
     }

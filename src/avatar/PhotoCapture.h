@@ -16,15 +16,20 @@
 
 namespace game {
 
+class DragingImage;
+
 /// The camera view of the capture screen: the live picture laid out full-screen behind the face mask, and the
 /// capture that turns the current frame upright, mirrors it where needed, cuts the mask out of its middle,
-/// trims it and saves it as the face picture `currentPhotoName` + ".png" in the persistent data path.
+/// trims it and saves it as the face picture `currentPhotoName` + ".png" in the persistent data path. A
+/// picture from the gallery is shown instead while `GalleryPhoto` is set, framed by the player's drag and
+/// zoom, and cut where it lies under the mask.
 class PhotoCapture : public engine::Component {
   public:
     static inline engine::Ref<PhotoCapture> instance;
 
     engine::Ref<engine::RawImage> mRawImg;   // scene-set: the live picture
     engine::Ref<engine::RawImage> mRawImg2;  // scene-set: the gallery picture; its parent is the gallery view
+    engine::Ref<DragingImage> dragingImage;  // scene-set: the framing on the gallery picture
     bool GalleryPhoto = false;
     float ZoomLimit = 1;
     std::shared_ptr<platform::WebCamTexture> webCamTexture;
@@ -46,6 +51,13 @@ class PhotoCapture : public engine::Component {
     void SwitchCameraButtonHandler();
     /// The camera capture; the caller runs it to its end.
     engine::Routine TakePhoto();
+    /// Shows a picked picture in the gallery view at zoom 1 and no offset, and switches to the gallery
+    /// source.
+    void GetPhoto(std::shared_ptr<engine::Texture2D> texture1);
+    /// Rescales the gallery picture to `scaleXY` times its base zoom.
+    void UpdateImageZoomFector(engine::Vec2 scaleXY);
+    /// The gallery capture: the part of the picture under the mask, as framed when it runs.
+    engine::Routine TakePhotoByImage();
     /// Runs the capture of the source in use.
     void TakePhotoBase();
 
@@ -67,6 +79,8 @@ class PhotoCapture : public engine::Component {
     engine::Routine Resizecomponents(float delay);
     /// Whether the open camera is the first front-facing one of the list.
     bool FrontCameraOpen() const;
+    /// A copy of `shown` read back through a render target; null when it cannot be read.
+    static std::shared_ptr<engine::Texture2D> ReadBack(engine::Texture& shown);
     /// Cuts the mask, scaled down by `scale`, out of the middle of `frame` less (shiftX, shiftY) pixels,
     /// trims it and saves it as the current face picture. The gallery capture shares it.
     bool CutTrimAndSave(const engine::Texture2D& frame, float scale, int shiftX = 0, int shiftY = 0);

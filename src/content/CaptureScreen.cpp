@@ -3,6 +3,7 @@
 #include <string>
 
 #include "avatar/AvatarCaptureScreen.h"
+#include "avatar/DragingImage.h"
 #include "avatar/PhotoCapture.h"
 #include "content/Content.h"
 #include "content/UiKit.h"
@@ -55,6 +56,9 @@ game::PhotoCapture& CameraView(GameObject& root, game::AvatarCaptureScreen& scre
     auto& galleryPicture =
         Element("GalleryPicture", galleryView.transform(), {{0.5f, 0.5f}, {0, 0}, {1080, 1080}});
     capture.mRawImg2 = &galleryPicture.AddComponent<engine::RawImage>();
+    auto& framing = galleryPicture.AddComponent<game::DragingImage>();  // the picture takes the drags
+    framing.photoCapture = &capture;
+    capture.dragingImage = &framing;
     galleryView.SetActive(false);
 
     // Only the mask's alpha matters, to the cut; players see the guide.
@@ -112,10 +116,8 @@ void Controls(GameObject& root, game::AvatarCaptureScreen& screen, game::PhotoCa
         &PictureButton("Capture", c, {{0.5f, 0}, {0, 60}, {240, 240}, {0.5f, 0}}, "Sprites/Capture/Shutter");
     screen.BtnSwapCamera = &PictureButton("SwapCamera", c, {{0.5f, 0}, {320, 100}, {160, 160}, {0.5f, 0}},
                                           "Sprites/Capture/Swap");
-    // The gallery picker shows this button once pictures can be picked.
-    auto& gallery = PictureButton("Gallery", c, {{0.5f, 0}, {-320, 100}, {160, 160}, {0.5f, 0}},
-                                  "Sprites/Capture/Gallery");
-    gallery.gameObject().SetActive(false);
+    screen.BtnGallery = &PictureButton("Gallery", c, {{0.5f, 0}, {-320, 100}, {160, 160}, {0.5f, 0}},
+                                       "Sprites/Capture/Gallery");
     capture.uiButtons = {screen.BtnCapture, screen.BtnSwapCamera};
 }
 

@@ -37,3 +37,25 @@ endif()
 if(EXISTS ${WORK}/none/Neutral.png)
   message(FATAL_ERROR "a failed autocapture wrote a face")
 endif()
+
+# From a gallery picture, dragged and pinched: the same three faces; a file that is no picture exits non-zero
+# with the message the capture screen shows, and writes nothing.
+execute_process(COMMAND ${GRUMPEL} --headless --gallery-image ${PHOTO} --autocapture --drag 30,-20 --zoom-steps -3
+                        --data-dir ${WORK}/gallery --log-level off
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(expected "${WORK}/gallery/Neutral.png\n${WORK}/gallery/Open_Mouth.png\n${WORK}/gallery/Angry.png\n")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+  message(FATAL_ERROR "from the gallery: exit code ${rc}, printed:\n${out}\nsaid: ${err}")
+endif()
+file(WRITE ${WORK}/notes.png "not a picture")
+execute_process(COMMAND ${GRUMPEL} --headless --gallery-image ${WORK}/notes.png --autocapture
+                        --data-dir ${WORK}/bad --log-level off
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(STRIP "${err}" err)
+if(rc EQUAL 0 OR out OR NOT err STREQUAL
+   "grumpel: autocapture: the gallery picture cannot be used: The file \"notes.png\" is not a picture; pick a PNG, JPEG or WebP file.")
+  message(FATAL_ERROR "a bad gallery picture: exit code ${rc}, printed '${out}', said '${err}'")
+endif()
+if(EXISTS ${WORK}/bad/Neutral.png)
+  message(FATAL_ERROR "a bad gallery picture wrote a face")
+endif()

@@ -39,36 +39,41 @@ TEST(Options, HelpAndVersionAnswerWithCode0) {
 }
 
 TEST(Options, BadInputGivesOneLineAndCode2) {
-    for (auto args :
-         std::vector<std::vector<const char*>>{{"--nope"},
-                                               {"--frames", "0"},
-                                               {"--seconds", "x"},
-                                               {"--log-level", "chatty"},
-                                               {"--seed"},
-                                               {"--window", "540"},
-                                               {"--window", "0x960"},
-                                               {"--window", "540x960x2"},
-                                               {"--window", "99999x10"},
-                                               {"--screenshot", "a.png"},  // which frame? no limit given
-                                               {"--headless", "--screenshot", "a.png", "--frames", "2"},
-                                               {"--levels", "1-2"},  // without --autoplay
-                                               {"--autoplay", "--levels", "0-2"},
-                                               {"--autoplay", "--levels", "3-2"},
-                                               {"--autoplay", "--levels", "1-"},
-                                               {"--autoplay", "--levels", "a"},
-                                               {"--level", "0"},
-                                               {"--autoplay", "--level", "2"},
-                                               {"--camera-image", "/no/such/picture.jpg"},
-                                               {"--camera-rotation", "90"},  // without a virtual camera
-                                               {"--camera-image", ".", "--camera-rotation", "45"},
-                                               {"--gender", "female"},  // without --autocapture
-                                               {"--autocapture", "--gender", "robot"},
-                                               {"--autocapture", "--autoplay"},
-                                               {"--safe-area", "0,44,540"},
-                                               {"--safe-area", "0,44,540,0"},
-                                               {"--safe-area", "-1,44,540,900"},
-                                               {"--safe-area", "0,44,540,1082"},  // taller than 540x960
-                                               {"--safe-area", "0;44;540;900"}}) {
+    for (auto args : std::vector<std::vector<const char*>>{
+             {"--nope"},
+             {"--frames", "0"},
+             {"--seconds", "x"},
+             {"--log-level", "chatty"},
+             {"--seed"},
+             {"--window", "540"},
+             {"--window", "0x960"},
+             {"--window", "540x960x2"},
+             {"--window", "99999x10"},
+             {"--screenshot", "a.png"},  // which frame? no limit given
+             {"--headless", "--screenshot", "a.png", "--frames", "2"},
+             {"--levels", "1-2"},  // without --autoplay
+             {"--autoplay", "--levels", "0-2"},
+             {"--autoplay", "--levels", "3-2"},
+             {"--autoplay", "--levels", "1-"},
+             {"--autoplay", "--levels", "a"},
+             {"--level", "0"},
+             {"--autoplay", "--level", "2"},
+             {"--camera-image", "/no/such/picture.jpg"},
+             {"--camera-rotation", "90"},  // without a virtual camera
+             {"--camera-image", ".", "--camera-rotation", "45"},
+             {"--gender", "female"},  // without --autocapture
+             {"--autocapture", "--gender", "robot"},
+             {"--autocapture", "--autoplay"},
+             {"--autocapture", "--drag", "10,5"},  // without a picture
+             {"--gallery-image", "a.png", "--zoom-steps", "2"},
+             {"--autocapture", "--gallery-image", "a.png", "--drag", "10"},
+             {"--autocapture", "--gallery-image", "a.png", "--drag", "1,x"},
+             {"--autocapture", "--gallery-image", "a.png", "--zoom-steps", "101"},
+             {"--safe-area", "0,44,540"},
+             {"--safe-area", "0,44,540,0"},
+             {"--safe-area", "-1,44,540,900"},
+             {"--safe-area", "0,44,540,1082"},  // taller than 540x960
+             {"--safe-area", "0;44;540;900"}}) {
         auto p = Parse(args);
         ASSERT_TRUE(p.exitCode) << args[0];
         EXPECT_EQ(*p.exitCode, 2) << args[0];
@@ -126,6 +131,11 @@ TEST(Options, VirtualCamerasAndAutocapture) {
     EXPECT_TRUE(p.options.autocapture);
     EXPECT_EQ(p.options.gender, "female");
     EXPECT_EQ(Parse({"--autocapture"}).options.gender, "male");
+    p = Parse({"--autocapture", "--gallery-image", "a.png", "--drag", "-120,+40", "--zoom-steps", "-3"});
+    ASSERT_FALSE(p.exitCode) << p.message;
+    EXPECT_EQ(p.options.galleryImage, "a.png");
+    EXPECT_EQ(p.options.drag, engine::Vec2(-120, 40));
+    EXPECT_EQ(p.options.zoomSteps, -3);
 }
 
 TEST(Options, HelpExitsZero) {

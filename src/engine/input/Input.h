@@ -20,7 +20,20 @@ struct Touch {
 };
 
 /// Keys the game listens to. Escape also stands for the phone's back key.
-enum class KeyCode { None, Escape, Return, Space, Backspace, LeftArrow, RightArrow, UpArrow, DownArrow, F11 };
+enum class KeyCode {
+    None,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Plus,
+    Minus,
+    F11
+};
 
 /// This frame's input, read by game code; updated once per frame before any physics step or update.
 class Input {

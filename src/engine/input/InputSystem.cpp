@@ -31,6 +31,13 @@ KeyCode FromSdlKey(SDL_Keycode key) {
             return KeyCode::UpArrow;
         case SDLK_DOWN:
             return KeyCode::DownArrow;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // + without shift on most layouts
+        case SDLK_KP_PLUS:
+            return KeyCode::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return KeyCode::Minus;
         case SDLK_F11:
             return KeyCode::F11;
         default:

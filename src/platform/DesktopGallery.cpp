@@ -1,0 +1,84 @@
+#include "platform/DesktopGallery.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/log/Log.h"
+#include "platform/ChildProcess.h"
+#include "platform/MainThread.h"
+
+namespace platform {
+
+namespace {
+std::string FirstLine(std::string text) {
+    if (auto end = text.find('\n'); end != std::string::npos) text.resize(end);
+    return text;
+}
+
+struct PendingPick {
+    std::mutex lock;
+    std::optional<std::string> path;
+};
+
+// Checks once a frame whether the dialog has answered, and hands the answer over on the main thread.
+void AwaitPick(std::shared_ptr<PendingPick> pending, GalleryPicker::Answer answer) {
+    MainThread::Post([pending = std::move(pending), answer = std::move(answer)]() mutable {
+        std::optional<std::string> path;
+        {
+            std::lock_guard guard(pending->lock);
+            path = pending->path;
+        }
+        if (path)
+            answer(*path);
+        else
+            AwaitPick(std::move(pending), std::move(answer));
+    });
+}
+}  // namespace
+
+std::string PicturesFolder() {
+    const auto asked = RunProcess({"xdg-user-dir", "PICTURES"});
+    std::string folder = asked.exitCode == 0 ? FirstLine(asked.output) : std::string();
+    if (folder.empty()) {
+        const char* home = std::getenv("HOME");
+        if (home && *home) folder = std::string(home) + "/Pictures";
+    }
+    return folder;
+}
+
+std::vector<std::string> DesktopGallery::DialogArguments(const std::string& program, const std::string& title,
+                                                         const std::string& folder) {
+    if (program == "kdialog")
+        return {"kdialog",           "--title",    title,
+                "--getopenfilename", folder + "/", "image/png image/jpeg image/webp"};
+    return {"zenity", "--file-selection", "--title=" + title, "--filename=" + folder + "/",
+            "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP"};
+}
+
+GalleryPicker::Permission DesktopGallery::PickImage(const std::string& title, const std::string&,
+                                                    Answer answer) {
+    auto pending = std::make_shared<PendingPick>();
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::optional<std::string> program;
+    for (const char* candidate : {"zenity", "kdialog"})
+        if (!program && FindProgram(candidate)) program = candidate;
+    if (!display || !program) {
+        engine::Log::Info("Gallery: {}; drop a picture onto the window instead",
+                          display ? "no file dialog (zenity or kdialog) is installed"
+                                  : "no display to show a file dialog on");
+        pending->path = std::string();
+    } else {
+        std::thread([pending, arguments = DialogArguments(*program, title, PicturesFolder())] {
+            const auto picked = RunProcess(arguments);
+            std::lock_guard guard(pending->lock);
+            pending->path = picked.exitCode == 0 ? FirstLine(picked.output) : std::string();
+        }).detach();
+    }
+    AwaitPick(std::move(pending), std::move(answer));
+    return Permission::Granted;
+}
+
+}  // namespace platform
