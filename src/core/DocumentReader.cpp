@@ -105,7 +105,11 @@ void DocumentReader::Read(const char* member, float& out) const {
     const nlohmann::json* value = Find(member);
     if (!value) return;
     if (!value->is_number()) Fail(member, "a number", *value);
-    out = value->get<float>();
+    // Beyond float's range a number would quietly become infinity.
+    const double number = value->get<double>();
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max()))
+        Fail(member, "a number within the range of float", *value);
+    out = static_cast<float>(number);
 }
 
 void DocumentReader::Read(const char* member, std::string& out) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "audio/SoundManager.h"
+#include "core/GameDataCheck.h"
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
 #include "engine/Runtime.h"
@@ -54,6 +55,7 @@ void GameManager::Awake() {
     AbilitySpecialEffects(false);
     if (!ReadDocument("Data/GameData", gameData) || !ReadDocument("Data/ShopData", shopData)) return;
     try {
+        CheckDesignData();
         UpdateData();
     } catch (const DocumentError& error) {
         Log::Error("Cannot start: {}", error.what());
@@ -110,6 +112,21 @@ void GameManager::TriggerEvent(const std::string& eventName) {
 }
 
 // --- levels ----------------------------------------------------------------------------------------------
+
+void GameManager::CheckDesignData() const {
+    const std::string movementsPath = "Data/TransitionData";
+    auto movementsText = Global::LoadAsset<engine::TextAsset>(movementsPath);
+    if (!movementsText) throw DocumentError(movementsPath, "missing from the game's assets");
+    const MovementTable movements = ParseMovementTable(movementsText.text, movementsPath);
+    KnownNames known;
+    known.scene = [](const std::string& name) { return engine::SceneManager::HasScene(name); };
+    known.obstacle = [](const std::string& name) {
+        return static_cast<bool>(engine::Resources::Load<engine::Template>("Animals/" + name));
+    };
+    known.movements = &movements;
+    CheckGameData(gameData, known, "Data/GameData");
+    CheckShopData(shopData, gameData, "Data/ShopData");
+}
 
 void GameManager::UpdateData() {
     GameData fresh;

@@ -132,6 +132,8 @@ class GameManager : public engine::Component {
     /// Reads a packed document; a missing or broken one stops start-up with one error line.
     template <class T>
     bool ReadDocument(const std::string& resourcePath, T& out);
+    /// The design documents' rules of meaning; DocumentError on the first one broken.
+    void CheckDesignData() const;
 };
 
 }  // namespace game

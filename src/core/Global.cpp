@@ -23,25 +23,6 @@ std::optional<PlayerAttribute> ParseOrNone(const std::string& text, const std::s
     }
 }
 
-// A progress file serves only when it has what the game needs: a list of levels, each with its number, and
-// the boosters, every member of the right type. Anything less counts as damaged.
-std::string ProblemOf(const std::string& text) {
-    try {
-        const nlohmann::json root = ParseJson(text, "progress");
-        if (!root.is_object()) return "the document must be one JSON object";
-        const auto levels = root.find("PlayerLevels");
-        if (levels == root.end() || !levels->is_array() || levels->empty()) return "it holds no levels";
-        for (const auto& level : *levels)
-            if (!level.is_object() || !level.contains("LevelID")) return "a level has no 'LevelID'";
-        const auto boosters = root.find("Boosters");
-        if (boosters == root.end() || !boosters->is_object()) return "it holds no boosters";
-        ParseDocument<PlayerAttribute>(text, "progress");
-        return {};
-    } catch (const DocumentError& error) {
-        return std::string(error.what()).substr(error.document().size() + 2);
-    }
-}
-
 bool Completed(const PlayerLevel& level) {
     return level.Scores > 0 || level.BestScore > 0 || level.Stars > 0;
 }
@@ -158,7 +139,7 @@ void Global::LoadPlayerAttributes() {
     if (playerAttributes) return;
     engine::Runtime::AddShutdownHook(&Global::OnShutdown);
     const std::string path = PlayerDataFilePath();
-    const engine::StoredDocument stored = engine::ReadWithBackup(path, ProblemOf);
+    const engine::StoredDocument stored = engine::ReadWithBackup(path, ProgressProblem);
 
     auto packedText = LoadAsset<engine::TextAsset>(PlayerDataResourcePath);
     std::optional<PlayerAttribute> packed;

@@ -37,6 +37,10 @@ struct PlayerAttribute {
 void ReadRecord(const DocumentReader& r, PlayerLevel& d);
 void ReadRecord(const DocumentReader& r, PlayerAttribute& d);
 
+/// Why a progress file's text cannot serve (not JSON, no levels, a level without its number, no boosters, a
+/// member of the wrong type), or empty when it can.
+std::string ProgressProblem(const std::string& text);
+
 /// The player data as one line of JSON, every member written.
 std::string ToJson(const PlayerAttribute& attribute);
 

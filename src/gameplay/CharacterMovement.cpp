@@ -3,9 +3,8 @@
 #include <cctype>
 #include <charconv>
 
-#include <nlohmann/json.hpp>
-
 #include "core/GameData.h"
+#include "core/GameDataCheck.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/gfx/Material.h"
@@ -107,10 +106,9 @@ void CharacterMovement::ReadTransitionData() {
         return;
     }
     try {
-        TransitionData = nlohmann::json::parse(text.text).get<TransitionTable>();
-    } catch (const nlohmann::json::exception& error) {
-        Log::Error("Data/TransitionData cannot be read ({}): the character stays where it stands",
-                   error.what());
+        TransitionData = ParseMovementTable(text.text, "Data/TransitionData");
+    } catch (const DocumentError& error) {
+        Log::Error("{}: the character stays where it stands", error.what());
         TransitionData.clear();
     }
 }
@@ -149,6 +147,12 @@ void CharacterMovement::ChooseTransition() {
     current = next;
     const std::vector<int> positions = ValidPositionsWRTLevel();
     if (positions.empty()) return;  // nowhere to go: the character keeps its place
+    // The table is square (checked as it is read), so a spot inside it has a row and a column.
+    if (current < 1 || current > static_cast<int>(TransitionData.size())) {
+        Log::Error("Data/TransitionData has no row for spot {}: the character stays where it stands",
+                   current);
+        return;
+    }
     // Draw until the position changes; a list that offers no other position is drawn from once.
     const bool canChange =
         std::any_of(positions.begin(), positions.end(), [this](int p) { return p != current; });

@@ -1,0 +1,249 @@
+#include "core/GameDataCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace game {
+
+namespace {
+
+// The steps the character's animations know; "NA" stands for staying put.
+constexpr std::string_view kStay = "NA";
+constexpr std::array<std::string_view, 9> kSteps{
+    "FRONT", "BACK", "LEFT", "RIGHT", "FRONT_LEFT", "FRONT_RIGHT", "BACK_LEFT", "BACK_RIGHT", kStay};
+
+class Rules {
+  public:
+    explicit Rules(const std::string& document) : document_(document) {}
+
+    // Throws naming the member and the rule it breaks.
+    void Require(bool holds, const std::string& member, const std::string& rule) const {
+        if (!holds) throw DocumentError(document_, fmt::format("member '{}' {}", member, rule));
+    }
+    void Positive(float value, const std::string& member) const {
+        Require(std::isfinite(value) && value > 0, member, "must be a finite number above 0");
+    }
+    void NotNegative(float value, const std::string& member) const {
+        Require(std::isfinite(value) && value >= 0, member, "must be a finite number, 0 or more");
+    }
+    template <class T, class Key>
+    void UniqueKeys(const std::vector<T>& list, const char* member, Key T::*key) const {
+        std::set<Key> seen;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            Require(seen.insert(list[i].*key).second, fmt::format("{}[{}].Key", member, i),
+                    "repeats the key of an earlier entry");
+    }
+    void NotEmpty(bool empty, const char* member) const {
+        Require(!empty, member, "must list at least one entry");
+    }
+
+  private:
+    const std::string& document_;
+};
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+    const std::string trimmed = Trimmed(text);
+    if (trimmed.empty()) return std::nullopt;
+    const char* begin = trimmed.data() + (trimmed.front() == '+' ? 1 : 0);
+    const char* end = trimmed.data() + trimmed.size();
+    int value = 0;
+    auto [ptr, error] = std::from_chars(begin, end, value);
+    if (error != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+bool NoObstacles(const std::string& obstacles) {
+    std::string upper = obstacles;
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    return obstacles.empty() || upper == "NA";
+}
+
+void CheckLevel(const Rules& rules, const GameData& data, const GameData::LevelInfo& level,
+                const std::string& at, const KnownNames& known) {
+    rules.Require(level.Key >= 1, at + ".Key", "must be a level number of 1 or more");
+    rules.Require(level.TargetScore > 0, at + ".TargetScore", "must be above 0");
+    rules.Positive(level.Time, at + ".Time");
+    rules.NotNegative(level.GMDeductionPerSecond, at + ".GMDeductionPerSecond");
+    rules.NotNegative(level.GMDeductionPerThrow, at + ".GMDeductionPerThrow");
+    rules.NotNegative(level.GMAdditionPerThrow, at + ".GMAdditionPerThrow");
+    rules.NotNegative(level.TransitionSpeed, at + ".TransitionSpeed");
+    rules.NotNegative(level.CharacterIdleTime, at + ".CharacterIdleTime");
+    rules.Require(!level.Scene.empty(), at + ".Scene", "must name the level's scene");
+    if (known.scene)
+        rules.Require(known.scene(level.Scene), at + ".Scene",
+                      fmt::format("names no scene: '{}'", level.Scene));
+    for (const std::string& food : SplitField(level.FoodItems))
+        rules.Require(data.FindFoodItem(food) != nullptr, at + ".FoodItems",
+                      fmt::format("names no food of 'FoodItems': '{}'", food));
+    if (!NoObstacles(level.Obstacles) && known.obstacle)
+        for (const std::string& animal : SplitField(level.Obstacles))
+            rules.Require(known.obstacle(animal), at + ".Obstacles",
+                          fmt::format("names no animal: '{}'", animal));
+    if (level.AbilityUnlocked != "NA") {
+        const auto tilde = level.AbilityUnlocked.find('~');
+        const bool shaped = tilde != std::string::npos;
+        rules.Require(shaped, at + ".AbilityUnlocked",
+                      "must be \"NA\" or an ability key and a count joined by '~'");
+        const std::string key = level.AbilityUnlocked.substr(0, tilde);
+        rules.Require(data.FindAbility(key) != nullptr, at + ".AbilityUnlocked",
+                      fmt::format("names no ability of 'Abilities': '{}'", key));
+        const auto count = WholeNumber(level.AbilityUnlocked.substr(tilde + 1));
+        rules.Require(count && *count > 0, at + ".AbilityUnlocked", "must grant a whole count above 0");
+    }
+    // The character starts at its start spot and walks between the spots of the level: the table must hold
+    // the steps of every walk it can take.
+    std::vector<int> spots{kStartSpot};
+    for (const auto& spot : MovementSpots(level.Movements)) {
+        rules.Require(spot.has_value(), at + ".Movements",
+                      fmt::format("must be standing spots joined by ',': '{}'", level.Movements));
+        rules.Require(*spot >= 1, at + ".Movements", fmt::format("names spot {}, spots count from 1", *spot));
+        spots.push_back(*spot);
+    }
+    if (!known.movements) return;
+    const MovementTable& table = *known.movements;
+    for (int from : spots)
+        for (int to : spots) {
+            if (from == to) continue;
+            const bool walk =
+                from <= static_cast<int>(table.size()) && to <= static_cast<int>(table.size()) &&
+                !table[from - 1][to - 1].empty() &&
+                std::ranges::find(table[from - 1][to - 1], kStay) == table[from - 1][to - 1].end();
+            rules.Require(
+                walk, at + ".Movements",
+                fmt::format("needs the steps from spot {} to spot {}, which Data/TransitionData lacks", from,
+                            to));
+        }
+}
+
+}  // namespace
+
+std::vector<std::optional<int>> MovementSpots(std::string_view movements) {
+    std::vector<std::optional<int>> spots;
+    if (Trimmed(movements).empty()) return spots;
+    for (const std::string& part : SplitField(movements)) spots.push_back(WholeNumber(part));
+    return spots;
+}
+
+void CheckGameData(const GameData& data, const KnownNames& known, const std::string& document) {
+    const Rules rules(document);
+    rules.NotEmpty(data.LevelInfos.empty(), "LevelInfos");
+    rules.UniqueKeys(data.LevelInfos, "LevelInfos", &GameData::LevelInfo::Key);
+    for (std::size_t i = 0; i < data.LevelInfos.size(); ++i)
+        CheckLevel(rules, data, data.LevelInfos[i], fmt::format("LevelInfos[{}]", i), known);
+
+    rules.UniqueKeys(data.Abilities, "Abilities", &GameData::Ability::Key);
+    for (std::size_t i = 0; i < data.Abilities.size(); ++i) {
+        rules.Require(!data.Abilities[i].Key.empty(), fmt::format("Abilities[{}].Key", i),
+                      "must not be empty");
+        rules.Require(data.Abilities[i].Duration >= 0, fmt::format("Abilities[{}].Duration", i),
+                      "must be 0 (no countdown) or more seconds");
+    }
+    rules.NotEmpty(data.FoodItems.empty(), "FoodItems");
+    rules.UniqueKeys(data.FoodItems, "FoodItems", &GameData::FoodItem::Key);
+    for (std::size_t i = 0; i < data.FoodItems.size(); ++i)
+        rules.Require(data.FoodItems[i].Points >= 0, fmt::format("FoodItems[{}].Points", i),
+                      "must be 0 or more");
+    for (std::size_t i = 0; i < data.Obstacles.size(); ++i)
+        rules.Require(std::isfinite(data.Obstacles[i].Accuracy), fmt::format("Obstacles[{}].Accuracy", i),
+                      "must be a finite number");
+
+    const auto& meter = data.GrumpelMeterCalculatorRules;
+    const auto red =
+        std::find_if(meter.begin(), meter.end(), [](const auto& zone) { return zone.Key == "Red"; });
+    rules.Require(red != meter.end(), "GrumpelMeterCalculatorRules", "must hold the zone \"Red\"");
+    for (std::size_t i = 0; i < meter.size(); ++i) {
+        rules.Require(std::isfinite(meter[i].From), fmt::format("GrumpelMeterCalculatorRules[{}].From", i),
+                      "must be a finite number");
+        rules.Require(std::isfinite(meter[i].To), fmt::format("GrumpelMeterCalculatorRules[{}].To", i),
+                      "must be a finite number");
+    }
+
+    // Bands are searched in order; in order and without gaps they give every percentage from 0 to 100 stars.
+    const auto& stars = data.NoOfStars;
+    rules.NotEmpty(stars.empty(), "NoOfStars");
+    rules.Require(stars.front().From <= 0, "NoOfStars[0].From",
+                  "must be 0, so that every percentage has a band");
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        const std::string at = fmt::format("NoOfStars[{}]", i);
+        rules.Require(stars[i].Key >= 0, at + ".Key", "must be 0 or more stars");
+        rules.Require(stars[i].From <= stars[i].To, at + ".To", "must not be below its 'From'");
+        if (i > 0)
+            rules.Require(stars[i].From > stars[i - 1].From && stars[i].From <= stars[i - 1].To + 1,
+                          at + ".From", "must follow the band before it without a gap, in rising order");
+    }
+    rules.Require(stars.back().To >= 100, fmt::format("NoOfStars[{}].To", stars.size() - 1),
+                  "must reach 100, so that every percentage has a band");
+
+    const auto& streak = data.streak;
+    rules.Require(streak.size() >= 3, "streak",
+                  "must list at least 3 steps (the streak ability jumps to the third)");
+    for (std::size_t i = 0; i < streak.size(); ++i) {
+        const std::string at = fmt::format("streak[{}]", i);
+        rules.Require(streak[i].Counter > 0, at + ".Counter", "must be above 0");
+        rules.Require(streak[i].Multiplier >= 1, at + ".Multiplier", "must be 1 or more");
+        if (i == 0) continue;
+        rules.Require(streak[i].Counter > streak[i - 1].Counter, at + ".Counter",
+                      "must be above the step before it");
+        rules.Require(streak[i].Multiplier >= streak[i - 1].Multiplier, at + ".Multiplier",
+                      "must not be below the step before it");
+    }
+}
+
+void CheckShopData(const ShopData& shop, const GameData& data, const std::string& document) {
+    const Rules rules(document);
+    rules.NotEmpty(shop.ShopItems.empty(), "ShopItems");
+    for (std::size_t i = 0; i < shop.ShopItems.size(); ++i) {
+        const StoreItem& item = shop.ShopItems[i];
+        const std::string at = fmt::format("ShopItems[{}]", i);
+        rules.NotNegative(item.Cost, at + ".Cost");
+        rules.Require(!item.Key.empty(), at + ".Key", "must name the item's tab");
+        rules.Require(item.Value >= 0, at + ".Value", "must be 0 or more");
+        if (item.Key == "Abilities")
+            rules.Require(data.FindAbility(item.SubKey) != nullptr, at + ".SubKey",
+                          fmt::format("names no ability of 'Abilities': '{}'", item.SubKey));
+    }
+}
+
+MovementTable ParseMovementTable(std::string_view text, const std::string& document) {
+    const nlohmann::json root = ParseJson(text, document);
+    const Rules rules(document);
+    rules.Require(root.is_array(), "(root)", "must be a list of rows, one per standing spot");
+    MovementTable table;
+    for (std::size_t from = 0; from < root.size(); ++from) {
+        const auto& row = root[from];
+        const std::string at = fmt::format("[{}]", from);
+        rules.Require(row.is_array() && row.size() == root.size(), at,
+                      fmt::format("must be a list of {} walks, one to each spot", root.size()));
+        auto& walks = table.emplace_back();
+        for (std::size_t to = 0; to < row.size(); ++to) {
+            const auto& steps = row[to];
+            const std::string walkAt = fmt::format("[{}][{}]", from, to);
+            rules.Require(steps.is_array(), walkAt, "must be a list of steps");
+            auto& walk = walks.emplace_back();
+            for (const auto& step : steps) {
+                const bool knownStep =
+                    step.is_string() && std::ranges::find(kSteps, step.get<std::string>()) != kSteps.end();
+                rules.Require(knownStep, walkAt, fmt::format("holds {}, which is no step", step.dump()));
+                walk.push_back(step.get<std::string>());
+            }
+        }
+    }
+    rules.Require(
+        static_cast<int>(table.size()) >= kStartSpot, "(root)",
+        fmt::format("must hold at least {} rows: the character starts at spot {}", kStartSpot, kStartSpot));
+    return table;
+}
+
+}  // namespace game
