@@ -7,6 +7,7 @@
 
 #include "content/PlayField.h"
 #include "core/GameManager.h"
+#include "core/Global.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/UiBatch.h"
 #include "engine/input/InputSystem.h"
@@ -45,6 +46,29 @@ bool StartLevelWhenMenuShows(int level) {
     return started = true;
 }
 
+std::string MissingLevelProblem(const char* option, int first, int last) {
+    const GameManager* manager = GameManager::instance.Get();
+    if (!manager) return {};
+    const auto& levels = manager->gameData.LevelInfos;
+    std::vector<int> keys;
+    for (const auto& level : levels) keys.push_back(level.Key);
+    std::ranges::sort(keys);
+    std::string known;
+    const bool run = !keys.empty() && keys.front() == 1 && keys.back() == static_cast<int>(keys.size());
+    if (run) {
+        known = fmt::format("levels 1 to {}", keys.size());
+    } else {
+        for (int key : keys) known += fmt::format("{}{}", known.empty() ? "levels " : ", ", key);
+    }
+    const std::string asked = first == last ? std::to_string(first) : fmt::format("{}-{}", first, last);
+    // The range is walked only as far as the keys go: a last level of INT_MAX is answered at once.
+    for (long long level = first; level <= last; ++level)
+        if (!manager->gameData.FindLevel(static_cast<int>(level)))
+            return fmt::format("{} {}: level {} is not part of this game (it has {})", option, asked, level,
+                               known);
+    return {};
+}
+
 std::string AutoPlayer::Result::Line() const {
     return fmt::format(
         "level={} result={} score={} stars={} throws={} eaten={} missed={} taken={} frames={} sim_s={:.2f} "
@@ -52,8 +76,13 @@ std::string AutoPlayer::Result::Line() const {
         level, result, score, stars, throws, eaten, missed, taken, frames, simSeconds, wallSeconds);
 }
 
-AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit)
-    : level_(firstLevel), lastLevel_(lastLevel), timeLimit_(levelTimeLimit), random_(seed) {
+AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit,
+                       bool unlockAll)
+    : level_(firstLevel),
+      lastLevel_(lastLevel),
+      timeLimit_(levelTimeLimit),
+      unlockAll_(unlockAll),
+      random_(seed) {
     engine::UiBatch::Get().SetGatherWhenHeadless(false);
 }
 
@@ -72,14 +101,16 @@ bool AutoPlayer::BeforeFrame() {
             return true;
         case Phase::Starting:
             StartLevel();
-            return true;
+            return phase_ != Phase::Done;
         case Phase::Playing:
             Report();
             if (LevelEnded()) {
-                if (++level_ > lastLevel_) {
+                // Compared before the step, so that a last level of INT_MAX cannot wrap round.
+                if (level_ >= lastLevel_) {
                     phase_ = Phase::Done;
                     return false;
                 }
+                ++level_;
                 phase_ = Phase::Starting;
                 return true;
             }
@@ -106,8 +137,26 @@ void AutoPlayer::Report() {
     seen_ = now;
 }
 
+bool AutoPlayer::MayPlay() {
+    game::PlayerLevel* stored = game::Global::GetPlayerLevel(level_);
+    if (stored && stored->Unlocked) return true;
+    if (stored && unlockAll_) {
+        stored->Unlocked = true;
+        game::Global::SetPlayerLevel(*stored, false);  // saved, as an unlock by play would be
+        return true;
+    }
+    refusal_ = stored
+                   ? fmt::format("level {} is locked in this progress; --unlock-all plays it anyway", level_)
+                   : fmt::format("level {} has no record in this progress", level_);
+    return false;
+}
+
 void AutoPlayer::StartLevel() {
     if (!GameManager::instance || !game::UIManager::instance) return;
+    if (!MayPlay()) {
+        phase_ = Phase::Done;
+        return;
+    }
     engine::Time::SetTimeScale(1);  // a result screen stops game time
     finger_ = Finger::Up;
     startFrame_ = engine::Time::frameCount();

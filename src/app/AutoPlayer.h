@@ -14,6 +14,9 @@ namespace app {
 /// Starts `level` once the main menu shows, as its level button will; true from then on.
 bool StartLevelWhenMenuShows(int level);
 
+/// Why levels `first` to `last` of `option` cannot be played (one is not in the design data), or empty.
+std::string MissingLevelProblem(const char* option, int first, int last);
+
 /// Plays levels as a steady player would: after the main menu shows, it starts each level of a range in
 /// turn and swipes from the launch zone at the character's present standing position, with a small seeded
 /// spread so that some throws miss. Drive it by calling BeforeFrame before every frame.
@@ -32,7 +35,10 @@ class AutoPlayer {
 
     /// A level that has not ended after `levelTimeLimit` game seconds stops as "timeout". Headless, nobody
     /// sees the UI while it plays, so its quads are not gathered.
-    AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit = 60.0);
+    /// A level that the progress still locks is refused (the autoplay stops there, see refusal()) unless
+    /// `unlockAll`, which unlocks it first, as the player's progress would.
+    AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit = 60.0,
+               bool unlockAll = false);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -42,6 +48,8 @@ class AutoPlayer {
     /// Called as each level ends.
     std::function<void(const Result&)> onLevelDone;
     const std::vector<Result>& results() const { return results_; }
+    /// Why the autoplay stopped before its last level ("level 3 is locked ..."), or empty.
+    const std::string& refusal() const { return refusal_; }
 
     /// The swipe (viewport units) that a player makes to aim at head position `targetIndex`.
     static engine::Vec2 SwipeFor(int targetIndex);
@@ -50,6 +58,7 @@ class AutoPlayer {
     enum class Phase { WaitForMenu, Starting, Playing, Done };
     enum class Finger { Up, Down, Lifted };
     void StartLevel();
+    bool MayPlay();
     bool LevelEnded();
     void Swipe();
     int AimedIndex() const;
@@ -58,6 +67,8 @@ class AutoPlayer {
 
     int level_, lastLevel_;
     double timeLimit_;
+    bool unlockAll_;
+    std::string refusal_;
     std::mt19937_64 random_;
     Phase phase_ = Phase::WaitForMenu;
     Finger finger_ = Finger::Up;

@@ -1,19 +1,36 @@
 #include "app/Options.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "engine/scene/Resources.h"
 
 namespace app {
+
+namespace {
+// Digits only: no sign where none is allowed, nothing after the number.
+template <class Int>
+bool ParseWhole(std::string_view text, Int& out) {
+    const char* end = text.data() + text.size();
+    auto [after, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc{} && after == end;
+}
+}  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     Options& o = result.options;
     std::string logLevel = "info";
     std::string dataDir, cacheDir, configDir, assetsDir, window, screenshot, levels, safeArea;
+    std::string frames, seconds, seed;
 
     CLI::App cli{"Grumpel Mate: swipe up to feed the grumpel.", "grumpel"};
     cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
@@ -27,9 +44,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    std::string("Folder of packed assets (default: ") +
                        engine::Resources::kAssetsFromExecutable + " from the program's folder)")
         ->type_name("DIR");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random generator, for runs that replay exactly");
+    cli.add_option("--frames", frames, "Stop after N frames (1 to " + std::to_string(kMaxFrames) + ")")
+        ->type_name("N");
+    cli.add_option("--seconds", seconds,
+                   "Stop after S simulated seconds (above 0, up to " + std::to_string(static_cast<long long>(kMaxSeconds)) + ")")
+        ->type_name("S");
+    cli.add_option("--seed", seed, "Seed of the random generator, for runs that replay exactly (0 to 2^64-1)")
+        ->type_name("N");
     cli.add_option("--log-level", logLevel, "One of debug, info, error, off")->default_str("info");
     cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT")
         ->type_name("WxH")
@@ -51,6 +72,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--levels", levels, "Levels to autoplay, A-B or one number")
         ->type_name("A-B")
         ->default_str("1-1");
+    cli.add_flag("--unlock-all", o.unlockAll, "Let --autoplay play levels that the progress still locks");
     cli.add_flag("--no-ads", o.noAds, "Turn the advertising service off: no ad is ever ready");
 
     std::vector<std::string> cameraImages;
@@ -80,6 +102,34 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     try {
         cli.parse(argc, argv);
+        // An empty value is a slip (an unset variable in a script), never a choice: "" as a folder would be
+        // the current one, or the player's own.
+        for (const CLI::Option* option : cli.get_options())
+            for (const std::string& value : option->results())
+                if (value.empty()) throw CLI::ValidationError(option->get_name(), "the value is empty");
+        if (!frames.empty()) {
+            std::int64_t n = 0;
+            if (!ParseWhole(frames, n) || n < 1 || n > kMaxFrames)
+                throw CLI::ValidationError("--frames", "'" + frames +
+                                                           "' is not a whole number of frames from 1 to " +
+                                                           std::to_string(kMaxFrames));
+            o.frames = n;
+        }
+        if (!seconds.empty()) {
+            o.seconds = ParseSeconds(seconds);
+            if (!o.seconds)
+                throw CLI::ValidationError("--seconds", "'" + seconds +
+                                                            "' is not a number of seconds above 0, up to " +
+                                                            std::to_string(static_cast<long long>(kMaxSeconds)));
+        }
+        if (!seed.empty()) {
+            std::uint64_t n = 0;
+            if (!ParseWhole(seed, n))
+                throw CLI::ValidationError("--seed",
+                                           "'" + seed + "' is not a whole number from 0 to " +
+                                               std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            o.seed = n;
+        }
         auto level = engine::Log::ParseLevel(logLevel);
         if (!level)
             throw CLI::ValidationError("--log-level",
@@ -111,6 +161,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                            "'" + levels + "' is not A-B with 1 <= A <= B, or one level");
             o.levels = *range;
         }
+        if (o.unlockAll && !o.autoplay)
+            throw CLI::ValidationError("--unlock-all", "only means something with --autoplay");
         if (o.startLevel && o.autoplay)
             throw CLI::ValidationError("--level", "autoplay chooses its levels with --levels");
         if (rotation->count() && cameraImages.empty())
@@ -130,6 +182,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         if (!screenshot.empty() && o.headless)
             throw CLI::ValidationError("--screenshot", "a headless run draws no frames; drop --headless");
+        if (!screenshot.empty() && !IsPngName(screenshot))
+            throw CLI::ValidationError(
+                "--screenshot", "'" + screenshot + "': screenshots are written as PNG; name the file .png");
         if (!screenshot.empty() && !o.frames && !o.seconds)
             throw CLI::ValidationError("--screenshot",
                                        "needs --frames or --seconds to know which frame is the last");
@@ -154,6 +209,36 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     o.assetsDir = assetsDir;
     o.screenshot = screenshot;
     return result;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [after, error] = std::from_chars(text.data(), end, value);
+    // "nan" and "inf" read as numbers; neither is a length of time.
+    if (error != std::errc{} || after != end || !(value > 0) || !(value <= kMaxSeconds)) return std::nullopt;
+    return value;
+}
+
+bool IsPngName(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
+std::string WritableFolderProblem(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!std::filesystem::is_directory(dir, ec)) return "it is not a folder";
+    // Only a real write says whether a write will work (read-only mounts, full disks, access rules).
+    std::string probe = (dir / ".grumpel-write-test-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
@@ -228,8 +313,9 @@ std::optional<std::pair<int, int>> ParseLevelRange(std::string_view text) {
 std::optional<std::int64_t> FrameLimit(const Options& options, double frameSeconds) {
     std::optional<std::int64_t> limit = options.frames;
     if (options.seconds) {
-        // A hair under the exact count, so 2 s at 1/60 s is 120 frames, not 121.
-        auto bySeconds = static_cast<std::int64_t>(std::ceil(*options.seconds / frameSeconds - 1e-6));
+        // A hair under the exact count, so 2 s at 1/60 s is 120 frames, not 121; any time at all is a frame.
+        auto bySeconds = std::max<std::int64_t>(
+            1, static_cast<std::int64_t>(std::ceil(*options.seconds / frameSeconds - 1e-6)));
         limit = limit ? std::min(*limit, bySeconds) : bySeconds;
     }
     return limit;

@@ -13,6 +13,10 @@
 
 namespace app {
 
+/// The longest run a command line may ask for: a week of game time.
+inline constexpr double kMaxSeconds = 7 * 24 * 3600;
+inline constexpr std::int64_t kMaxFrames = 7 * 24 * 3600 * 60;
+
 /// The command line of the game.
 struct Options {
     bool headless = false;
@@ -30,6 +34,7 @@ struct Options {
     bool autoplay = false;
     std::pair<int, int> levels{1, 1};      // --levels A-B, first and last level to autoplay
     std::optional<int> startLevel;         // --level N: straight into level N, for play-testing
+    bool unlockAll = false;                // --unlock-all: the autoplay plays locked levels too
     bool noAds = false;                    // --no-ads: the advertising service stays off
     std::optional<engine::Rect> safeArea;  // --safe-area X,Y,W,H: a phone's notch-free part of the window
     std::vector<std::filesystem::path> cameraImages;  // --camera-image, each a virtual camera
@@ -65,6 +70,13 @@ engine::Rect SafeAreaFor(const Options& options, int width, int height);
 
 /// "3" as (3, 3), "1-6" as (1, 6); nullopt unless 1 <= A <= B.
 std::optional<std::pair<int, int>> ParseLevelRange(std::string_view text);
+/// "12.5" as 12.5; nullopt unless a finite number above 0 and at most kMaxSeconds.
+std::optional<double> ParseSeconds(std::string_view text);
+/// True when the file name ends in ".png", in any case: the only kind the screenshot writer makes.
+bool IsPngName(const std::filesystem::path& file);
+/// Why no file can be written in `dir` (made when missing), or empty when one can.
+std::string WritableFolderProblem(const std::filesystem::path& dir);
+
 /// Frames a run makes before it stops; nullopt to run until interrupted.
 std::optional<std::int64_t> FrameLimit(const Options& options, double frameSeconds);
 

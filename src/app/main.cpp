@@ -53,6 +53,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grumpel: %s (see --assets)\n", error.c_str());
         return 1;
     }
+    // A folder that cannot take the player's data is a bad option, found before anything runs or is lost.
+    for (const auto& [option, dir] :
+         {std::pair{"--data-dir", o.dataDir}, std::pair{"--cache-dir", o.cacheDir}}) {
+        if (dir.empty()) continue;
+        if (const std::string problem = app::WritableFolderProblem(dir); !problem.empty()) {
+            std::fprintf(stderr, "grumpel: %s '%s': cannot write there: %s\n", option, dir.c_str(),
+                         problem.c_str());
+            return 2;
+        }
+    }
     // An autoplay replays exactly: the game's draws and the swipes' spread share one default seed.
     if (o.autoplay && !o.seed) o.seed = 1;
     // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
@@ -122,12 +132,25 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Levels asked for by number must be levels of this game; the design data is known once the scene runs.
+    std::string levelProblem;
+    if (!engine::Runtime::quitRequested()) {
+        if (o.autoplay) levelProblem = app::MissingLevelProblem("--levels", o.levels.first, o.levels.second);
+        if (o.startLevel) levelProblem = app::MissingLevelProblem("--level", *o.startLevel, *o.startLevel);
+    }
+    if (const std::string& problem = levelProblem; !problem.empty()) {
+        std::fprintf(stderr, "grumpel: %s\n", problem.c_str());
+        engine::Runtime::Shutdown();
+        engine::Window::Close();
+        return 2;
+    }
+
     const double frame = engine::Runtime::kHeadlessFrame;
     const auto limit = app::FrameLimit(o, frame);
     std::string screenshotProblem;  // why no screenshot was written
     std::optional<app::AutoPlayer> autoplayer;
     if (o.autoplay) {
-        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed);
+        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, 60.0, o.unlockAll);
         autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
             std::printf("%s\n", r.Line().c_str());
             std::fflush(stdout);
@@ -204,6 +227,10 @@ int main(int argc, char** argv) {
         } else {
             for (const auto& file : autocapture->files()) std::printf("%s\n", file.c_str());
         }
+    }
+    if (autoplayer && !autoplayer->refusal().empty()) {
+        std::fprintf(stderr, "grumpel: autoplay: %s\n", autoplayer->refusal().c_str());
+        if (exitCode == 0) exitCode = 1;
     }
     engine::Runtime::Shutdown();
     engine::Window::Close();

@@ -164,6 +164,9 @@ nlohmann::json ParseJson(std::string_view text, const std::string& document) {
             }
         }
         throw DocumentError(document, fmt::format("not valid JSON at line {}, column {}", line, column));
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double (1e400) is refused by the parser without a place.
+        throw DocumentError(document, fmt::format("not readable JSON: {}", error.what()));
     }
 }
 

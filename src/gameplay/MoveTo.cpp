@@ -32,7 +32,8 @@ engine::Routine MoveTo::TurnAndJump() {
     anim->SetBool("move", false);
     JumpAnimal();
     co_await engine::WaitForSeconds{1.0f};
-    StartCoroutine(Relocate());
+    // The sequence repeats itself; another one on each arrival would pile up without end.
+    if (!relocation_) relocation_ = StartCoroutine(Relocate());
 }
 
 engine::Routine MoveTo::Relocate() {

@@ -36,6 +36,7 @@ class MoveTo : public engine::Component {
   private:
     engine::Routine TurnAndJump();
     engine::Routine Relocate();
+    engine::Coroutine relocation_;  // the one relocation sequence, once it has started
 };
 
 }  // namespace game

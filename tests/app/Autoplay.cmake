@@ -49,8 +49,9 @@ if(NOT data MATCHES "\"Coins\":(${number})" OR CMAKE_MATCH_1 LESS 200)
   message(FATAL_ERROR "no coins were earned:\n${data}")
 endif()
 
-# Levels with animals play on, and the line counts the food that the animals took.
-execute_process(COMMAND ${GRUMPEL} --headless --autoplay --levels 3-6 --log-level error --data-dir ${WORK}/animals
+# Levels with animals play on (unlocked for the run), and the line counts the food that the animals took.
+execute_process(COMMAND ${GRUMPEL} --headless --autoplay --levels 3-6 --unlock-all --log-level error
+                        --data-dir ${WORK}/animals
                 RESULT_VARIABLE rc OUTPUT_VARIABLE animals)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "autoplay of the levels with animals failed (${rc}):\n${animals}")

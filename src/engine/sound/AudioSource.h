@@ -44,7 +44,10 @@ class AudioSource : public Component {
     /// True from Play until the clip ends (never for a looping clip), Stop or Pause.
     bool isPlaying() const;
 
+    /// What the source did lately, oldest first: the last kHistoryLimit actions, so that a long session does
+    /// not keep every sound it ever made.
     const std::vector<Record>& history() const { return history_; }
+    static constexpr std::size_t kHistoryLimit = 256;
     /// Names of the clips played, oldest first.
     std::vector<std::string> playedClips() const;
     /// How often the clip of this name was played.
