@@ -46,10 +46,8 @@ bool StartLevelWhenMenuShows(int level) {
     return started = true;
 }
 
-std::string MissingLevelProblem(const char* option, int first, int last) {
-    const GameManager* manager = GameManager::instance.Get();
-    if (!manager) return {};
-    const auto& levels = manager->gameData.LevelInfos;
+std::string MissingLevelProblem(const game::GameData& design, const char* option, int first, int last) {
+    const auto& levels = design.LevelInfos;
     std::vector<int> keys;
     for (const auto& level : levels) keys.push_back(level.Key);
     std::ranges::sort(keys);
@@ -63,7 +61,7 @@ std::string MissingLevelProblem(const char* option, int first, int last) {
     const std::string asked = first == last ? std::to_string(first) : fmt::format("{}-{}", first, last);
     // The range is walked only as far as the keys go: a last level of INT_MAX is answered at once.
     for (long long level = first; level <= last; ++level)
-        if (!manager->gameData.FindLevel(static_cast<int>(level)))
+        if (!design.FindLevel(static_cast<int>(level)))
             return fmt::format("{} {}: level {} is not part of this game (it has {})", option, asked, level,
                                known);
     return {};

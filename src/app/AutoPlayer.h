@@ -15,7 +15,7 @@ namespace app {
 bool StartLevelWhenMenuShows(int level);
 
 /// Why levels `first` to `last` of `option` cannot be played (one is not in the design data), or empty.
-std::string MissingLevelProblem(const char* option, int first, int last);
+std::string MissingLevelProblem(const game::GameData& design, const char* option, int first, int last);
 
 /// Plays levels as a steady player would: after the main menu shows, it starts each level of a range in
 /// turn and swipes from the launch zone at the character's present standing position, with a small seeded

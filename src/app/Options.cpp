@@ -47,7 +47,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--frames", frames, "Stop after N frames (1 to " + std::to_string(kMaxFrames) + ")")
         ->type_name("N");
     cli.add_option("--seconds", seconds,
-                   "Stop after S simulated seconds (above 0, up to " + std::to_string(static_cast<long long>(kMaxSeconds)) + ")")
+                   "Stop after S simulated seconds (above 0, up to " +
+                       std::to_string(static_cast<long long>(kMaxSeconds)) + ")")
         ->type_name("S");
     cli.add_option("--seed", seed, "Seed of the random generator, for runs that replay exactly (0 to 2^64-1)")
         ->type_name("N");
@@ -118,9 +119,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (!seconds.empty()) {
             o.seconds = ParseSeconds(seconds);
             if (!o.seconds)
-                throw CLI::ValidationError("--seconds", "'" + seconds +
-                                                            "' is not a number of seconds above 0, up to " +
-                                                            std::to_string(static_cast<long long>(kMaxSeconds)));
+                throw CLI::ValidationError("--seconds",
+                                           "'" + seconds + "' is not a number of seconds above 0, up to " +
+                                               std::to_string(static_cast<long long>(kMaxSeconds)));
         }
         if (!seed.empty()) {
             std::uint64_t n = 0;
@@ -171,7 +172,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             throw CLI::ValidationError("--gender", "only means something with --autocapture");
         if (o.autocapture && (o.autoplay || o.startLevel))
             throw CLI::ValidationError("--autocapture", "takes faces; it does not play levels");
-        for (auto& image : cameraImages) o.cameraImages.emplace_back(image);
+        for (auto& image : cameraImages) {
+            // A FIFO or a device would hang the camera or feed it without end.
+            std::error_code ec;
+            const auto status = std::filesystem::status(image, ec);
+            if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))
+                throw CLI::ValidationError("--camera-image",
+                                           "'" + image + "' is neither a picture file nor a folder of them");
+            o.cameraImages.emplace_back(image);
+        }
         if ((dragOption->count() || zoom->count()) && (!o.autocapture || o.galleryImage.empty()))
             throw CLI::ValidationError(dragOption->count() ? "--drag" : "--zoom-steps",
                                        "only means something with --autocapture and --gallery-image");

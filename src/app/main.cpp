@@ -12,6 +12,7 @@
 #include "app/Icon.h"
 #include "app/Options.h"
 #include "content/Content.h"
+#include "core/GameData.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"
@@ -60,6 +61,24 @@ int main(int argc, char** argv) {
         if (const std::string problem = app::WritableFolderProblem(dir); !problem.empty()) {
             std::fprintf(stderr, "grumpel: %s '%s': cannot write there: %s\n", option, dir.c_str(),
                          problem.c_str());
+            return 2;
+        }
+    }
+    // Levels asked for by number must be levels of this game. A design document that cannot be read is
+    // left to start-up, which says what is wrong with it.
+    if (o.autoplay || o.startLevel) {
+        std::string problem;
+        try {
+            if (auto text = engine::Resources::LoadText("Data/GameData")) {
+                const auto design = game::ParseDocument<game::GameData>(text->text, "Data/GameData");
+                problem = o.autoplay
+                              ? app::MissingLevelProblem(design, "--levels", o.levels.first, o.levels.second)
+                              : app::MissingLevelProblem(design, "--level", *o.startLevel, *o.startLevel);
+            }
+        } catch (const game::DocumentError&) {
+        }
+        if (!problem.empty()) {
+            std::fprintf(stderr, "grumpel: %s\n", problem.c_str());
             return 2;
         }
     }
@@ -130,19 +149,6 @@ int main(int argc, char** argv) {
         engine::Runtime::Shutdown();
         engine::Window::Close();
         return 1;
-    }
-
-    // Levels asked for by number must be levels of this game; the design data is known once the scene runs.
-    std::string levelProblem;
-    if (!engine::Runtime::quitRequested()) {
-        if (o.autoplay) levelProblem = app::MissingLevelProblem("--levels", o.levels.first, o.levels.second);
-        if (o.startLevel) levelProblem = app::MissingLevelProblem("--level", *o.startLevel, *o.startLevel);
-    }
-    if (const std::string& problem = levelProblem; !problem.empty()) {
-        std::fprintf(stderr, "grumpel: %s\n", problem.c_str());
-        engine::Runtime::Shutdown();
-        engine::Window::Close();
-        return 2;
     }
 
     const double frame = engine::Runtime::kHeadlessFrame;

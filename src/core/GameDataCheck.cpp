@@ -138,11 +138,7 @@ std::vector<std::optional<int>> MovementSpots(std::string_view movements) {
 
 void CheckGameData(const GameData& data, const KnownNames& known, const std::string& document) {
     const Rules rules(document);
-    rules.NotEmpty(data.LevelInfos.empty(), "LevelInfos");
-    rules.UniqueKeys(data.LevelInfos, "LevelInfos", &GameData::LevelInfo::Key);
-    for (std::size_t i = 0; i < data.LevelInfos.size(); ++i)
-        CheckLevel(rules, data, data.LevelInfos[i], fmt::format("LevelInfos[{}]", i), known);
-
+    // The lists that levels name come first, so that a fault is named where it is, not where it is used.
     rules.UniqueKeys(data.Abilities, "Abilities", &GameData::Ability::Key);
     for (std::size_t i = 0; i < data.Abilities.size(); ++i) {
         rules.Require(!data.Abilities[i].Key.empty(), fmt::format("Abilities[{}].Key", i),
@@ -199,6 +195,11 @@ void CheckGameData(const GameData& data, const KnownNames& known, const std::str
         rules.Require(streak[i].Multiplier >= streak[i - 1].Multiplier, at + ".Multiplier",
                       "must not be below the step before it");
     }
+
+    rules.NotEmpty(data.LevelInfos.empty(), "LevelInfos");
+    rules.UniqueKeys(data.LevelInfos, "LevelInfos", &GameData::LevelInfo::Key);
+    for (std::size_t i = 0; i < data.LevelInfos.size(); ++i)
+        CheckLevel(rules, data, data.LevelInfos[i], fmt::format("LevelInfos[{}]", i), known);
 }
 
 void CheckShopData(const ShopData& shop, const GameData& data, const std::string& document) {

@@ -1,4 +1,5 @@
 #include "engine/gfx/Texture2D.h"
+#include "engine/prefs/FileIO.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -241,12 +241,12 @@ bool Texture2D::ReadPixels(RectInt source, int destX, int destY) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> read = ReadFile(file);  // refuses FIFOs and devices without blocking
+    if (!read) {
         Log::Error("Cannot read picture '{}'", file);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes(read->begin(), read->end());
     auto texture = Create(1, 1);
     if (!texture->LoadImage(bytes)) {
         Log::Error("Cannot decode picture '{}'", file);

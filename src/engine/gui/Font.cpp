@@ -1,10 +1,10 @@
 #include "engine/gui/Font.h"
+#include "engine/prefs/FileIO.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "engine/gfx/Texture2D.h"
@@ -39,13 +39,13 @@ Font::~Font() {
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
     if (!EnsureTtf()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> read = ReadFile(file);  // refuses FIFOs and devices without blocking
+    if (!read) {
         Log::Error("Font '{}' could not be read", file.string());
         return nullptr;
     }
     std::shared_ptr<Font> font(new Font());
-    font->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->bytes_.assign(read->begin(), read->end());
     font->name_ = file.stem().string();
     if (!font->Face(16)) {
         Log::Error("Font '{}' is not a font the game can read: {}", file.string(), TTF_GetError());

@@ -1,7 +1,5 @@
 #include "engine/scene/Resources.h"
-
-#include <fstream>
-#include <sstream>
+#include "engine/prefs/FileIO.h"
 
 #include <fmt/format.h>
 
@@ -55,7 +53,11 @@ fs::path Resources::FindFile(std::string_view path, std::initializer_list<std::s
         fs::path candidate = base;
         candidate += ext;
         std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        const fs::file_status status = fs::status(candidate, ec);
+        if (fs::is_regular_file(status)) return candidate;
+        // A FIFO or a device in an asset's place would block or never end: say so rather than go quiet.
+        if (fs::exists(status))
+            Log::Error("Resources: '{}' is not a regular file; not read", candidate.string());
     }
     return {};
 }
@@ -63,11 +65,10 @@ fs::path Resources::FindFile(std::string_view path, std::initializer_list<std::s
 std::optional<TextAsset> Resources::LoadText(std::string_view path) {
     fs::path file = FindFile(path, {".json", ".JSON", ".txt", ".bytes"});
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return TextAsset{text.str(), true};
+    // Never blocks: a FIFO or a device in a document's place is refused (and logged) by ReadFile.
+    std::optional<std::string> text = ReadFile(file);
+    if (!text) return std::nullopt;
+    return TextAsset{std::move(*text), true};
 }
 
 }  // namespace engine

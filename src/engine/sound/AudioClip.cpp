@@ -1,10 +1,10 @@
 #include "engine/sound/AudioClip.h"
+#include "engine/prefs/FileIO.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -71,13 +71,12 @@ void AudioClip::Release() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> read = ReadFile(file);  // refuses FIFOs and devices without blocking
+    if (!read) {
         Log::Error("Audio clip '{}' could not be read", file.string());
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes(read->begin(), read->end());
     return FromBytes(file.stem().string(), bytes);
 }
 
