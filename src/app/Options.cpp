@@ -41,8 +41,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--config-dir", configDir, "Folder of the user's settings.json (default: XDG config home)")
         ->type_name("DIR");
     cli.add_option("--assets", assetsDir,
-                   std::string("Folder of packed assets (default: ") +
-                       engine::Resources::kAssetsFromExecutable + " from the program's folder)")
+                   std::string("Folder of packed assets (default: ") + GRUMPEL_ASSETS_FROM_BIN
+                       " from the program's folder)")
         ->type_name("DIR");
     cli.add_option("--frames", frames, "Stop after N frames (1 to " + std::to_string(kMaxFrames) + ")")
         ->type_name("N");

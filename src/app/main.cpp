@@ -12,11 +12,13 @@
 #include "app/Icon.h"
 #include "app/Options.h"
 #include "content/Content.h"
+#include "content/GameIdentity.h"
 #include "core/GameData.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Window.h"
+#include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     app::Options& o = parsed.options;
     // No assets, no game: one line that says where we looked, before any window or folder is made.
     std::string error;
+    engine::RuntimeOptions runtime = content::GameRuntimeOptions();
+    engine::Resources::SetAssetsFromExecutable(runtime.assetsFromExecutable);
     if (!engine::Resources::FindAssetRoot(o.assetsDir, engine::Paths::executableDir(), &error)) {
         std::fprintf(stderr, "grumpel: %s (see --assets)\n", error.c_str());
         return 1;
@@ -96,7 +100,6 @@ int main(int argc, char** argv) {
         autoplayDir.dir = o.dataDir = pattern;
     }
 
-    engine::RuntimeOptions runtime;
     runtime.headless = o.headless;
     runtime.dataDir = o.dataDir;
     runtime.cacheDir = o.cacheDir;
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
         window.icon = app::MakeGameIcon(64);
         window.api = o.gles ? engine::GraphicsApi::Gles : engine::GraphicsApi::Auto;
         window.appId = GRUMPEL_APP_ID;
+        window.title = content::kWindowTitle;
         if (!engine::Window::Open(window, &error)) {
             std::fprintf(stderr,
                          "grumpel: cannot open the game window: %s; use --headless to run without one\n",
@@ -127,6 +131,9 @@ int main(int argc, char** argv) {
     if (o.safeArea)
         engine::Screen::SetSafeArea(app::SafeAreaFor(o, engine::Screen::width(), engine::Screen::height()));
 
+    // Crash tests stop the program at the N-th step of its file commits.
+    if (const char* step = std::getenv("GRUMPEL_KILL_AT_COMMIT_STEP"))
+        engine::KillAtCommitStep(std::strtol(step, nullptr, 10));
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -8,6 +8,7 @@
 
 #include "engine/anim/AnimSystem.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gui/Font.h"
 #include "engine/gui/UISystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
@@ -38,8 +39,10 @@ TweenSystem& Tweens() {
 bool Runtime::Init(const RuntimeOptions& options) {
     if (initialized_) Shutdown();
     Log::SetLevel(options.logLevel);  // before the first lines, which Paths may write
+    Paths::SetApplicationName(options.applicationName);
     if (!Paths::Init(options.dataDir, options.cacheDir, options.configDir)) return false;
-    Log::Init(options.logLevel, options.logToFile ? Paths::persistentDataPath() / "grumpel.log" : "");
+    Log::Init(options.logLevel,
+              options.logToFile ? Paths::persistentDataPath() / (Paths::applicationName() + ".log") : "");
     headless_ = options.headless;
     quitCode_.reset();
     for (const auto& dir : {Paths::persistentDataPath(), Paths::temporaryCachePath()}) {
@@ -54,6 +57,8 @@ bool Runtime::Init(const RuntimeOptions& options) {
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     PlayerPrefs::Reload();
+    Resources::SetAssetsFromExecutable(options.assetsFromExecutable);
+    Font::SetDefault(options.defaultFont);
     const auto executableDir = options.executableDir.empty() ? Paths::executableDir() : options.executableDir;
     if (!Resources::FindAssetRoot(options.assetsDir, executableDir)) {
         Log::Shutdown();

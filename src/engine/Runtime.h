@@ -3,14 +3,18 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/log/Log.h"
 
 namespace engine {
 
-/// What the runtime needs to start: where files live, how much to log, the random seed.
+/// What the runtime needs to start: who runs it, where files live, how much to log, the random seed.
 struct RuntimeOptions {
+    std::string applicationName = "engine";  // the folder under the XDG homes, and "<name>.log"
+    std::filesystem::path assetsFromExecutable = "assets";  // the installed layout, from the program's folder
+    std::string defaultFont;  // asset path of Font::Default(); empty: the system's font
     bool headless = true;
     std::filesystem::path dataDir;        // empty: XDG default
     std::filesystem::path cacheDir;       // empty: XDG default
@@ -19,7 +23,7 @@ struct RuntimeOptions {
     std::filesystem::path executableDir;  // empty: the running program's (Paths::executableDir)
     std::optional<std::uint64_t> seed;    // empty: drawn from the clock
     LogLevel logLevel = LogLevel::Info;
-    bool logToFile = true;  // "grumpel.log" in the data path
+    bool logToFile = true;  // "<applicationName>.log" in the data path
 };
 
 /// Start-up and shutdown of the runtime's services, and the headless frame step.

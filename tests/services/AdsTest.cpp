@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameIdentity.h"
 #include "core/Global.h"
 #include "engine/log/Log.h"
 #include "engine/sound/AudioSystem.h"
@@ -192,7 +193,7 @@ TEST_F(Ads, AHouseVideoClosedAtOncePaysTwoHundredCoinsOnceAndTheCoinsAreSaved) {
     const std::string file((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(file.find("\"Coins\":" + std::to_string(before + 400)), std::string::npos) << file;
     // The game starts again on the same data folder: the menu shows the coins.
-    engine::RuntimeOptions again;
+    engine::RuntimeOptions again = content::GameRuntimeOptions();
     again.dataDir = harness.dataDir();
     again.cacheDir = harness.cacheDir();
     again.configDir = harness.configDir();

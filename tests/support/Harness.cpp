@@ -5,29 +5,36 @@
 
 #include <memory>
 
-#include "content/Content.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "platform/AdvertisingService.h"
 
 namespace testing_support {
 
 namespace {
+Harness::Game game_;
+
 std::filesystem::path FreshRoot() {
     static int counter = 0;
     auto root = std::filesystem::temp_directory_path() /
-                ("grumpel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+                ("engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     return root;
 }
 }  // namespace
 
+void Harness::UseGame(Game game) {
+    game_ = game;
+}
+
 Harness::Harness() : Harness(Setup{}) {}
 
 Harness::Harness(Setup setup) : root_(FreshRoot()) {
     engine::RuntimeOptions options;
+    options.applicationName = "engine-tests";
+    options.assetsDir = TEST_ASSETS_DIR;
+    if (game_.configure) game_.configure(options);
     options.headless = true;
     options.dataDir = dataDir();
     options.cacheDir = cacheDir();
@@ -36,12 +43,10 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.logLevel = engine::LogLevel::Info;
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
     engine::Log::StartCapture();
-    // House ads would cover the screen at every third level end of any test; tests of ads ask for them.
-    platform::AdvertisingService::Use(std::make_shared<platform::NoAdvertising>());
     // A scene with one empty root object, for tests of the runtime that need no game content.
     engine::SceneManager::RegisterScene(kEngineTestScene,
                                         [] { engine::GameObject::Create(kEngineTestScene); });
-    if (setup.registerContent) content::RegisterContent();
+    if (game_.started) game_.started(setup);
     if (!setup.scene.empty()) LoadScene(setup.scene);
 }
 

@@ -14,15 +14,22 @@ namespace testing_support {
 inline constexpr const char* kEngineTestScene = "EngineTest";
 
 /// Boots the runtime headless in a fresh temporary data folder, and tears it all down again.
-/// One at a time per process; every test that touches the runtime makes one. No ads are ever ready unless
-/// a test puts an advertising service in (`platform::AdvertisingService::Use`) before the game starts.
+/// One at a time per process; every test that touches the runtime makes one. Knows no game: a game's test
+/// program adds its own options and content through UseGame.
 class Harness {
   public:
     struct Setup {
-        std::string scene;  // loaded at once when not empty
-        bool registerContent = true;
+        std::string scene;            // loaded at once when not empty
+        bool registerContent = true;  // whether the game (see UseGame) registers its content
         std::uint64_t seed = 1;
     };
+    /// What a game adds to every harness of its test program: its runtime options, and what it sets up
+    /// once the runtime runs (before the scene loads).
+    struct Game {
+        void (*configure)(engine::RuntimeOptions& options) = nullptr;
+        void (*started)(const Setup& setup) = nullptr;
+    };
+    static void UseGame(Game game);
     Harness();
     explicit Harness(Setup setup);
     ~Harness();

@@ -13,6 +13,7 @@
 
 #include "content/EffectModels.h"
 #include "content/FoodModels.h"
+#include "content/GameIdentity.h"
 #include "content/GardenScenery.h"
 #include "content/GrumpelModel.h"
 #include "engine/Runtime.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "play_field_preview: %s\n", error.c_str());
         return 1;
     }
-    RuntimeOptions runtime;
+    RuntimeOptions runtime = content::GameRuntimeOptions();
     runtime.headless = false;
     runtime.dataDir = std::filesystem::temp_directory_path() / "play_field_preview";
     runtime.cacheDir = runtime.dataDir / "cache";

@@ -188,6 +188,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     RuntimeOptions runtime;
+    runtime.applicationName = "render_sample";
+    runtime.assetsFromExecutable = ASSETS_FROM_BIN;
     runtime.headless = false;
     runtime.dataDir = std::filesystem::temp_directory_path() / "render_sample";
     runtime.cacheDir = runtime.dataDir / "cache";

@@ -21,7 +21,7 @@ enum class GraphicsApi {
 struct WindowOptions {
     int width = 540;
     int height = 960;
-    std::string title = "Grumpel Mate";
+    std::string title;
     bool fullScreen = false;
     bool vsync = true;
     GraphicsApi api = GraphicsApi::Auto;

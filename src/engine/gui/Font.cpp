@@ -17,8 +17,7 @@ namespace {
 constexpr int kFirstAtlas = 512;
 constexpr int kLargestAtlas = 4096;
 constexpr int kPadding = 1;
-// Rounded, friendly letters (SIL Open Font License, packed beside it with its licence).
-constexpr const char* kPackedFont = "Fonts/Comfortaa-Bold";
+// When the program names no font, or its file is missing.
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::map<std::string, std::shared_ptr<Font>>& Cache() {
@@ -69,14 +68,27 @@ std::shared_ptr<Font> Font::Default() {
     auto& cache = Cache();
     if (auto it = cache.find("<default>"); it != cache.end()) return it->second;
     std::shared_ptr<Font> font;
-    if (const auto packed = Resources::FindFile(kPackedFont, {".ttf", ".otf"}); !packed.empty())
-        font = Load(packed);
+    const std::string& packedFont = DefaultPath();
+    if (!packedFont.empty())
+        if (const auto packed = Resources::FindFile(packedFont, {".ttf", ".otf"}); !packed.empty())
+            font = Load(packed);
     std::error_code ec;
     if (!font && std::filesystem::exists(kSystemFont, ec)) font = Load(kSystemFont);
     if (!font)
-        Log::Error("No font found (Resources/{}.ttf or {}): texts stay empty", kPackedFont, kSystemFont);
+        Log::Error("No font found (Resources/{}.ttf or {}): texts stay empty", packedFont, kSystemFont);
     cache["<default>"] = font;  // a miss is remembered too: one error line, not one per frame
     return font;
+}
+
+std::string& Font::DefaultPath() {
+    static std::string path;
+    return path;
+}
+
+void Font::SetDefault(std::string assetPath) {
+    if (assetPath == DefaultPath()) return;
+    DefaultPath() = std::move(assetPath);
+    Cache().erase("<default>");
 }
 
 void Font::ClearCache() {

@@ -43,9 +43,11 @@ class Font {
     static std::shared_ptr<Font> Load(const std::filesystem::path& file);
     /// "Resources/<path>.ttf" (or .otf) of the assets; cached, null when absent.
     static std::shared_ptr<Font> LoadResource(std::string_view path);
-    /// The game's font: "Resources/Fonts/Comfortaa-Bold" of the assets, else the system's DejaVu Sans. Null
+    /// The default font: "Resources/<SetDefault's path>" of the assets, else the system's DejaVu Sans. Null
     /// when neither exists (texts then draw nothing, with one error line).
     static std::shared_ptr<Font> Default();
+    /// The asset path (without extension) of the font that Default() prefers; empty: the system's.
+    static void SetDefault(std::string assetPath);
     /// Forgets cached fonts (those in use live on).
     static void ClearCache();
 
@@ -61,6 +63,7 @@ class Font {
 
   private:
     Font() = default;
+    static std::string& DefaultPath();
     _TTF_Font* Face(int pixelSize);
     Glyph Rasterise(char32_t codepoint, int pixelSize);
     bool Place(int width, int height, int& x, int& y);

@@ -86,7 +86,7 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks, LogLevel level) {
     sinks.insert(sinks.begin(), std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     sinks.push_back(State().capture);
-    auto logger = std::make_shared<spdlog::logger>("grumpel", sinks.begin(), sinks.end());
+    auto logger = std::make_shared<spdlog::logger>("runtime", sinks.begin(), sinks.end());
     logger->set_pattern(kPattern);
     logger->set_level(ToSpdlog(level));
     logger->flush_on(spdlog::level::err);

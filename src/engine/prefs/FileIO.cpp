@@ -62,16 +62,11 @@ bool Taken(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-// Crash tests set GRUMPEL_KILL_AT_COMMIT_STEP=N: the process kills itself at the N-th step of its file
-// commits (each commit has three: temporary half written, temporary complete, renamed), as a power cut or a
-// SIGKILL would stop it.
+long killTarget = 0;
+
 void KillPoint() {
-    static const long target = [] {
-        const char* value = std::getenv("GRUMPEL_KILL_AT_COMMIT_STEP");
-        return value ? std::strtol(value, nullptr, 10) : 0L;
-    }();
     static long step = 0;
-    if (target > 0 && ++step == target) ::raise(SIGKILL);
+    if (killTarget > 0 && ++step == killTarget) ::raise(SIGKILL);
 }
 
 /// "<name>.bad-YYYYmmdd-HHMMSS[-n]" that nothing uses yet, or empty.
@@ -120,6 +115,10 @@ std::optional<std::string> ReadChecked(const fs::path& path, const DocumentCheck
 }
 
 }  // namespace
+
+void KillAtCommitStep(long step) {
+    killTarget = step;
+}
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     // A FIFO or a device in the file's place must not stall the game: look before opening, and open without

@@ -56,4 +56,9 @@ bool RefreshBackup(const std::filesystem::path& path, std::string_view text);
 /// Removes the temporary files of saves whose program died before renaming them; returns how many.
 int RemoveStaleTemporaries(const std::filesystem::path& dir);
 
+/// For crash tests: the process kills itself (SIGKILL, as a power cut would stop it) at the `step`-th step
+/// of its file commits (each commit has three: temporary half written, temporary complete, renamed). 0:
+/// never.
+void KillAtCommitStep(long step);
+
 }  // namespace engine

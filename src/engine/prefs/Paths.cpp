@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -12,9 +14,8 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kAppDir = "grumpel";
-
 struct PathState {
+    std::string appDir = "engine";
     fs::path data;
     fs::path cache;
     fs::path config;
@@ -34,11 +35,11 @@ fs::path HomeDir() {
 
 fs::path XdgDir(const char* variable, const fs::path& homeRelativeDefault) {
     if (const char* value = std::getenv(variable); value && *value && fs::path(value).is_absolute()) {
-        return fs::path(value) / kAppDir;
+        return fs::path(value) / State().appDir;
     }
     fs::path home = HomeDir();
     if (home.empty()) return {};
-    return home / homeRelativeDefault / kAppDir;
+    return home / homeRelativeDefault / State().appDir;
 }
 
 bool MakeDir(const fs::path& dir, const char* what) {
@@ -57,6 +58,14 @@ bool MakeDir(const fs::path& dir, const char* what) {
 }
 
 }  // namespace
+
+void Paths::SetApplicationName(std::string name) {
+    if (!name.empty()) State().appDir = std::move(name);
+}
+
+const std::string& Paths::applicationName() {
+    return State().appDir;
+}
 
 bool Paths::Init(const fs::path& dataDir, const fs::path& cacheDir, const fs::path& configDir) {
     PathState& state = State();

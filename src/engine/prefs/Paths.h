@@ -1,13 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
-/// Where the game keeps player data and throw-away files.
+/// Where the program keeps player data and throw-away files.
 class Paths {
   public:
-    /// Empty dirs mean $XDG_DATA_HOME/grumpel, $XDG_CACHE_HOME/grumpel, $XDG_CONFIG_HOME/grumpel (or under
+    /// The folder name under the XDG homes (and of the log file); "engine" until set. Empty keeps it.
+    static void SetApplicationName(std::string name);
+    static const std::string& applicationName();
+    /// Empty dirs mean $XDG_DATA_HOME/<name>, $XDG_CACHE_HOME/<name>, $XDG_CONFIG_HOME/<name> (or under
     /// ~); creates the first two, else false.
     static bool Init(const std::filesystem::path& dataDir = {}, const std::filesystem::path& cacheDir = {},
                      const std::filesystem::path& configDir = {});

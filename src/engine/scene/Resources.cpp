@@ -34,7 +34,7 @@ bool Resources::FindAssetRoot(const fs::path& overrideDir, const fs::path& execu
     }
     // The installed layout, which the build tree mirrors; never a path fixed at build time.
     if (executableDir.empty()) return fail("no asset folder found: the program's own folder is unknown");
-    const fs::path installed = (executableDir / kAssetsFromExecutable).lexically_normal();
+    const fs::path installed = (executableDir / fromExecutable_).lexically_normal();
     if (!holdsResources(installed))
         return fail(
             fmt::format("no asset folder found: '{}' holds no 'Resources' folder", installed.string()));

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "engine/object/Template.h"
 
@@ -19,11 +20,15 @@ struct TextAsset {
 /// Packed assets, found by path without extension under "Resources/" of the asset folder.
 class Resources {
   public:
-    /// Where the installed layout puts the assets, seen from the executable's folder.
-    static constexpr const char* kAssetsFromExecutable = GRUMPEL_ASSETS_FROM_BIN;
+    /// Where the installed layout puts the assets, seen from the executable's folder ("assets" until set; see
+    /// RuntimeOptions).
+    static void SetAssetsFromExecutable(std::filesystem::path relative) {
+        fromExecutable_ = std::move(relative);
+    }
+    static const std::filesystem::path& assetsFromExecutable() { return fromExecutable_; }
 
     /// Picks the asset folder: `overrideDir` when given (it must hold "Resources"), else
-    /// `executableDir`/kAssetsFromExecutable (installed, or the build tree's link). False when that folder
+    /// `executableDir`/assetsFromExecutable() (installed, or the build tree's link). False when that folder
     /// holds no "Resources": the one-line reason goes to `error`, or to the log when `error` is null.
     static bool FindAssetRoot(const std::filesystem::path& overrideDir,
                               const std::filesystem::path& executableDir, std::string* error = nullptr);
@@ -51,6 +56,7 @@ class Resources {
 
   private:
     static inline std::filesystem::path root_;
+    static inline std::filesystem::path fromExecutable_ = "assets";
 };
 
 }  // namespace engine

@@ -159,7 +159,7 @@ TEST(DrawList, HoldsVisibleRenderersOpaqueByMaterialThenBlendedFarToNear) {
 }
 
 TEST(Primitive, AQuadPutInFrontOfACameraAlongItsViewShowsItsFrontToIt) {
-    testing_support::Harness harness{{.scene = "Startup"}};
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
     auto& eye = GameObject::Create("Eye");
     eye.transform().SetPosition({3, 2, 1});
     eye.transform().SetEulerAngles({20, 130, 0});

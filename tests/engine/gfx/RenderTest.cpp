@@ -82,11 +82,11 @@ TEST(Render, CameraDrawsIntoARenderTargetThatReadsBackKnownColours) {
 TEST(Render, TheScreenShowsThisFramesPicturesUnderTheUi) {
     OffscreenGl gl;
     if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
-    testing_support::Harness harness{{.scene = "Startup"}};
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
 
     auto& screenCamera = GameObject::Create("Screen camera").AddComponent<Camera>();
     screenCamera.backgroundColor = {0, 0, 0, 1};
-    screenCamera.depth = 100;  // over any camera of the start-up scene
+    screenCamera.depth = 100;
     auto picture = RenderTexture::Create(16, 16);
     auto& pictureCamera = GameObject::Create("Picture camera").AddComponent<Camera>();
     pictureCamera.targetTexture = picture;

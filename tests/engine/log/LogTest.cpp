@@ -41,7 +41,7 @@ std::string Slurp(const fs::path& path) {
 class LogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "grumpel-log-test-XXXXXX").string();
+        std::string name = (fs::temp_directory_path() / "engine-log-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir = name;
     }

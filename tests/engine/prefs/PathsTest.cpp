@@ -78,6 +78,7 @@ TEST_P(PathsXdgTest, FollowsXdgVariablesWhenNoDirIsGiven) {
     ScopedEnv data("XDG_DATA_HOME", Resolve(c.dataHome, tmp.path()));
     ScopedEnv cache("XDG_CACHE_HOME", Resolve(c.cacheHome, tmp.path()));
 
+    Paths::SetApplicationName("sample");
     ASSERT_TRUE(Paths::Init());
     EXPECT_EQ(Paths::persistentDataPath(), tmp.path() / c.expectedData);
     EXPECT_EQ(Paths::temporaryCachePath(), tmp.path() / c.expectedCache);
@@ -88,11 +89,11 @@ TEST_P(PathsXdgTest, FollowsXdgVariablesWhenNoDirIsGiven) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathsXdgTest,
     ::testing::Values(
-        XdgCase{"Set", "xdgdata", "xdgcache", "xdgdata/grumpel", "xdgcache/grumpel"},
-        XdgCase{"Unset", std::nullopt, std::nullopt, "home/.local/share/grumpel", "home/.cache/grumpel"},
-        XdgCase{"Empty", "", "", "home/.local/share/grumpel", "home/.cache/grumpel"},
-        XdgCase{"Relative", "!rel/data", "!rel/cache", "home/.local/share/grumpel", "home/.cache/grumpel"},
-        XdgCase{"Mixed", "xdgdata", std::nullopt, "xdgdata/grumpel", "home/.cache/grumpel"}),
+        XdgCase{"Set", "xdgdata", "xdgcache", "xdgdata/sample", "xdgcache/sample"},
+        XdgCase{"Unset", std::nullopt, std::nullopt, "home/.local/share/sample", "home/.cache/sample"},
+        XdgCase{"Empty", "", "", "home/.local/share/sample", "home/.cache/sample"},
+        XdgCase{"Relative", "!rel/data", "!rel/cache", "home/.local/share/sample", "home/.cache/sample"},
+        XdgCase{"Mixed", "xdgdata", std::nullopt, "xdgdata/sample", "home/.cache/sample"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PathsTest, ReportsADirectoryThatCannotBeCreated) {

@@ -14,7 +14,7 @@ namespace engine::test {
 class TempDir {
   public:
     TempDir() {
-        std::string name = (std::filesystem::temp_directory_path() / "grumpel-test-XXXXXX").string();
+        std::string name = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
         if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
         path_ = name;
     }

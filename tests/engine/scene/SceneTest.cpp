@@ -111,8 +111,9 @@ TEST(ResourcesTest, TextByPathWithoutExtensionAndNothingOutsideTheFolder) {
 TEST(ResourcesTest, AssetFolderIsTheNamedOneElseTheOneBesideTheProgram) {
     Harness harness;
     namespace fs = std::filesystem;
+    Resources::SetAssetsFromExecutable("../share/sample/assets");
     const fs::path prefix = harness.root() / "prefix", exe = prefix / "bin";
-    const fs::path installed = (exe / Resources::kAssetsFromExecutable).lexically_normal();
+    const fs::path installed = (exe / Resources::assetsFromExecutable()).lexically_normal();
     const fs::path named = harness.root() / "mine", empty = harness.root() / "empty";
     for (const fs::path& dir : {installed, named}) fs::create_directories(dir / "Resources");
     fs::create_directories(empty);
