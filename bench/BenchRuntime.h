@@ -18,6 +18,8 @@ struct RuntimeScope {
     explicit RuntimeScope(bool headless = true) {
         root = std::filesystem::temp_directory_path() / ("grumpel-bench-" + std::to_string(::getpid()));
         engine::RuntimeOptions o;
+        o.applicationName = "bench";
+        o.assetsFromExecutable = BENCH_ASSETS_FROM_BIN;
         o.headless = headless;
         o.dataDir = root / "data";
         o.cacheDir = root / "cache";
