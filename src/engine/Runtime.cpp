@@ -34,6 +34,30 @@ TweenSystem& Tweens() {
     static TweenSystem system;
     return system;
 }
+
+/// A service of the runtime: its part of the frame (null: none), and what it does when the runtime starts
+/// and stops (null: nothing).
+struct RuntimeSystem {
+    FrameSystem* (*frame)();
+    void (*start)();
+    void (*stop)();
+};
+
+// The runtime's systems in frame order: within each phase of a frame (see FrameLoop::RunFrame) they run in
+// this order. Start-up walks the list forwards, teardown backwards, once every object is gone.
+const RuntimeSystem kSystems[] = {
+    {[]() -> FrameSystem* { return &SceneManager::System(); }, nullptr, nullptr},
+    {[]() -> FrameSystem* { return &PhysicsWorld::Get(); }, nullptr, [] { PhysicsWorld::Get().Reset(); }},
+    {[]() -> FrameSystem* { return &NavSystem::Get(); }, nullptr, [] { NavSystem::Get().Reset(); }},
+    {[]() -> FrameSystem* { return &AnimSystem::Get(); }, nullptr, [] { AnimSystem::Get().Reset(); }},
+    {[]() -> FrameSystem* { return &Tweens(); }, nullptr, &Tween::CancelAll},
+    {[]() -> FrameSystem* { return &Renderer::Get(); }, nullptr, &Renderer::Shutdown},
+    // After the renderer, whose input poll pumps the window's events into it.
+    {[]() -> FrameSystem* { return &InputSystem::Get(); }, [] { InputSystem::Get().Reset(); }, nullptr},
+    // After input: touches become UI events before the frame's Starts and Update.
+    {[]() -> FrameSystem* { return &UISystem::Get(); }, [] { UISystem::Get().Reset(); }, nullptr},
+    {nullptr, [] { AudioSystem::Init(Runtime::headless()); }, &AudioSystem::Shutdown},
+};
 }  // namespace
 
 bool Runtime::Init(const RuntimeOptions& options) {
@@ -66,18 +90,10 @@ bool Runtime::Init(const RuntimeOptions& options) {
     }
 
     FrameLoop::ResetClock();
-    FrameLoop::AddSystem(&SceneManager::System());
-    FrameLoop::AddSystem(&PhysicsWorld::Get());
-    FrameLoop::AddSystem(&NavSystem::Get());
-    FrameLoop::AddSystem(&AnimSystem::Get());
-    FrameLoop::AddSystem(&Tweens());
-    FrameLoop::AddSystem(&Renderer::Get());
-    // After the renderer, whose input poll pumps the window's events into it.
-    InputSystem::Get().Reset();
-    FrameLoop::AddSystem(&InputSystem::Get());
-    UISystem::Get().Reset();
-    FrameLoop::AddSystem(&UISystem::Get());  // after input: touches become UI events before Update
-    AudioSystem::Init(headless_);
+    for (const RuntimeSystem& system : kSystems) {
+        if (system.start) system.start();
+        if (system.frame) FrameLoop::AddSystem(system.frame());
+    }
     initialized_ = true;
     Log::Info("Runtime started ({}, seed {}, data '{}', assets '{}')", headless_ ? "headless" : "windowed",
               seed, Paths::persistentDataPath().string(), Resources::assetRoot().string());
@@ -86,23 +102,15 @@ bool Runtime::Init(const RuntimeOptions& options) {
 
 void Runtime::Shutdown() {
     if (!initialized_) return;
+    // A scene load still queued would build objects again; then the objects go, while every system that
+    // their OnDisable and OnDestroy may call still runs.
     SceneManager::CancelPending();
     World::Get().Clear();
     RoutineScheduler::Get().Clear();
-    Tween::CancelAll();
-    FrameLoop::RemoveSystem(&Renderer::Get());
-    Renderer::Shutdown();
-    PhysicsWorld::Get().Reset();
-    FrameLoop::RemoveSystem(&PhysicsWorld::Get());
-    NavSystem::Get().Reset();
-    FrameLoop::RemoveSystem(&NavSystem::Get());
-    AnimSystem::Get().Reset();
-    FrameLoop::RemoveSystem(&AnimSystem::Get());
-    FrameLoop::RemoveSystem(&Tweens());
-    FrameLoop::RemoveSystem(&UISystem::Get());
-    FrameLoop::RemoveSystem(&InputSystem::Get());
-    AudioSystem::Shutdown();
-    FrameLoop::RemoveSystem(&SceneManager::System());
+    for (auto it = std::rbegin(kSystems); it != std::rend(kSystems); ++it) {
+        if (it->frame) FrameLoop::RemoveSystem(it->frame());
+        if (it->stop) it->stop();
+    }
     for (auto hook : std::exchange(shutdownHooks_, {})) hook();
     PlayerPrefs::Save();
     Log::Info("Runtime stopped after {} frames", Time::frameCount());

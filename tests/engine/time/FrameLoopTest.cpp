@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/object/GameObject.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
@@ -139,3 +143,30 @@ TEST(FrameLoopTest, ASystemAddedWhileTheSystemsTickJoinsFromItsPhaseOn) {
 }
 
 }  // namespace
+
+// Pending Starts run after every physics step too: an object made in the first of a frame's steps is started
+// and takes part in the second, before the frame's Update.
+TEST(FrameLoopTest, AnObjectMadeInAPhysicsStepStartsBeforeTheNextStep) {
+    struct Probe : Component {
+        std::vector<std::string>* log = nullptr;
+        void Start() override { log->push_back("start"); }
+        void FixedUpdate() override { log->push_back("fixed"); }
+        void Update() override { log->push_back("update"); }
+    };
+    struct Spawner : Component {
+        std::vector<std::string>* log = nullptr;
+        bool spawned = false;
+        void FixedUpdate() override {
+            if (std::exchange(spawned, true)) return;
+            log->push_back("spawn");
+            GameObject::Create("Spawned").AddComponent<Probe>().log = log;
+        }
+    };
+    Harness harness{{.scene = "EngineTest"}};
+    std::vector<std::string> log;
+    GameObject::Create("Spawner").AddComponent<Spawner>().log = &log;
+    harness.Step(1, 0.01);  // the spawner starts; no step is due yet
+    log.clear();
+    harness.Step(1, 0.03);  // two steps in one frame
+    EXPECT_EQ(log, (std::vector<std::string>{"spawn", "start", "fixed", "update"}));
+}
