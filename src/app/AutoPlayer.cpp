@@ -12,6 +12,7 @@
 #include "engine/gfx/UiBatch.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/random/Distributions.h"
 #include "engine/time/Time.h"
 #include "gameplay/CharacterMovement.h"
 #include "gameplay/ThrowMechanism.h"
@@ -233,8 +234,9 @@ void AutoPlayer::Swipe() {
             if (manager.gameState != GameState::STATE_GAMEPLAY || !thrower || thrower->DelayThrow ||
                 !thrower->CurrentFoodItem)
                 return;
-            std::normal_distribution<float> spread(0.0f, 0.02f);
-            Vec2 swipe = SwipeFor(AimedIndex()) + Vec2(spread(random_), spread(random_));
+            const float dx = engine::Normal(random_, 0.0f, 0.02f);
+            const float dy = engine::Normal(random_, 0.0f, 0.02f);
+            Vec2 swipe = SwipeFor(AimedIndex()) + Vec2(dx, dy);
             swipe.y = std::max(swipe.y, 0.05f);
             from_ = kLaunchPoint;
             to_ = kLaunchPoint + swipe;

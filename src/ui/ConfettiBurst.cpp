@@ -4,6 +4,7 @@
 
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/random/Distributions.h"
 #include "engine/time/Time.h"
 
 namespace game {
@@ -15,10 +16,8 @@ constexpr float kGravity = -2600;  // canvas units per second squared
 void ConfettiBurst::Play() {
     auto* area = engine::RectTransform::Of(gameObject());
     if (!area) return;
-    std::minstd_rand draw(seed_++);
-    auto uniform = [&](float low, float high) {
-        return std::uniform_real_distribution<float>(low, high)(draw);
-    };
+    std::mt19937_64 draw(seed_++);
+    auto uniform = [&](float low, float high) { return engine::UniformFloat(draw, low, high); };
     const engine::Rect bounds = area->rect();
     const engine::Vec2 size{bounds.width, bounds.height};
     for (int i = 0; i < pieces; ++i) {

@@ -1,18 +1,14 @@
 #include "engine/random/Random.h"
 
-#include <cmath>
-#include <utility>
-
 namespace engine {
 
 float Random::Range(float min, float max) {
-    if (min > max) std::swap(min, max);
-    return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(engine_);
+    return UniformFloat(engine_, min, max);
 }
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(engine_);
+    return static_cast<int>(UniformInt(engine_, min, static_cast<std::int64_t>(maxExclusive) - 1));
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/random/Distributions.h"
+
 namespace engine {
 
 /// The one generator every random draw of the game goes through, so a seed replays a run.
@@ -13,7 +15,7 @@ class Random {
     }
     static std::uint64_t seed() { return seed_; }
     /// Uniform in [0, 1].
-    static float value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_); }
+    static float value() { return UniformUnit(engine_); }
     /// Uniform in [min, max] for floats.
     static float Range(float min, float max);
     /// Uniform in [min, max) for integers; `min` when the range is empty.
