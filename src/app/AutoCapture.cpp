@@ -1,8 +1,10 @@
 #include "app/AutoCapture.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "avatar/AvatarCaptureScreen.h"
+#include "avatar/ScreenShotCapture.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/RectTransform.h"
@@ -165,7 +167,18 @@ bool AutoCapture::BeforeFrame() {
         case Step::Next:
             if (screen && screen->PreviewOverlay && screen->PreviewOverlay->activeInHierarchy() &&
                 Press("Next"))
-                Advance(++taken_ == 3 ? Step::Skip : Step::Capture);
+                Advance(++taken_ == 3 ? Step::Share : Step::Capture);
+            break;
+        case Step::Share:
+            if (Press("Share")) Advance(Step::Shared);
+            break;
+        case Step::Shared:
+            if (!screen || !screen->txtShared || !screen->txtShared->gameObject().activeInHierarchy()) break;
+            if (!std::filesystem::exists(game::ScreenShotCapture::SharedPicturePath())) {
+                Fail("autocapture: the share failed: " + screen->txtShared->text());
+                return false;
+            }
+            Advance(Step::Skip);
             break;
         case Step::Skip:
             if (Press("Skip")) Advance(Step::Leave);
@@ -174,6 +187,7 @@ bool AutoCapture::BeforeFrame() {
             if (screen) break;
             for (const char* stem : {"Neutral", "Open_Mouth", "Angry"})
                 files_.push_back(engine::Paths::persistentDataPath().string() + "/" + stem + ".png");
+            files_.push_back(game::ScreenShotCapture::SharedPicturePath());
             step_ = Step::Done;
             return false;
         case Step::Done:

@@ -10,8 +10,8 @@
 namespace app {
 
 /// Takes the three face pictures as a player would: from the main menu into the capture screen, the gender,
-/// then capture and next three times, and the last panel's way on. Drive it by calling BeforeFrame before
-/// every frame; it taps buttons through the same input queue as a mouse.
+/// then capture and next three times, then share and the last panel's way on. Drive it by calling BeforeFrame
+/// before every frame; it taps buttons through the same input queue as a mouse.
 class AutoCapture {
   public:
     /// `gender` is "male" or "female". A step that cannot be taken within `stepSeconds` of game time fails.
@@ -29,7 +29,20 @@ class AutoCapture {
     const std::vector<std::string>& files() const { return files_; }
 
   private:
-    enum class Step { Menu, Gender, Gallery, Framed, Gesture, Capture, Next, Skip, Leave, Done };
+    enum class Step {
+        Menu,
+        Gender,
+        Gallery,
+        Framed,
+        Gesture,
+        Capture,
+        Next,
+        Share,
+        Shared,
+        Skip,
+        Leave,
+        Done
+    };
     /// Taps the button `name` when it can be pressed now; false (nothing queued) otherwise.
     bool Press(const char* name);
     void Fail(std::string why);

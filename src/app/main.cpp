@@ -25,6 +25,7 @@
 #include "engine/time/Time.h"
 #include "platform/CameraDevices.h"
 #include "platform/GalleryPicker.h"
+#include "platform/ShareSheet.h"
 #include "services/ReleaseSettings.h"
 
 namespace {
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
     if (!o.galleryImage.empty())
         platform::GalleryPicker::Use(
             std::make_shared<platform::ScriptedGallery>(std::vector<std::string>(64, o.galleryImage)));
+    // A scripted capture shares into its own cache folder only, not the user's pictures.
+    if (o.autocapture) platform::ShareSheet::Use(std::make_shared<platform::RecordingShare>());
     content::RegisterContent();
     if (!engine::SceneManager::LoadScene(content::kStartupScene)) {
         engine::Runtime::Shutdown();

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_events.h>
 
 #include "audio/SoundManager.h"
+#include "avatar/ScreenShotCapture.h"
 #include "core/GameManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
@@ -116,8 +117,7 @@ void AvatarCaptureScreen::Start() {
     Bind(BtnSwapCamera, [capture] {
         if (capture) capture->SwitchCameraButtonHandler();
     });
-    // Sharing the new face arrives with the screenshot stage; until then the panel offers only to go on.
-    if (btnSaveToGalery) btnSaveToGalery->gameObject().SetActive(false);
+    Bind(btnSaveToGalery, call(&AvatarCaptureScreen::Share));
     Bind(BtnBack, call(&AvatarCaptureScreen::OnBackPressed));
     Bind(BtnGallery, [self] {
         if (self) self->PickImage(1024);
@@ -256,15 +256,28 @@ void AvatarCaptureScreen::NextImage() {
     if (CurrentReaction_ != Reactions::Finish) return;
     if (photoCapture) photoCapture->gameObject().SetActive(false);
     if (UIOverLay) UIOverLay->gameObject().SetActive(false);
-    // The screenshot stage of the character wearing the new face shows here once it exists.
-    for (int i = 0; i < 3; ++i)
-        if (finishedFaces[i]) finishedFaces[i]->SetSprite(FaceSprite(static_cast<Reactions>(i)));
+    if (auto* stage = ScreenShotStage()) stage->gameObject().SetActive(true);
     Show(ScreenShotUIPanel, true);
+}
+
+void AvatarCaptureScreen::Share() {
+    auto* stage = ScreenShotStage();
+    if (!stage) return;
+    stage->SaveScreenshot();
+    if (txtShared) {
+        txtShared->SetText(stage->shareMessage());
+        txtShared->gameObject().SetActive(!stage->shareMessage().empty());
+    }
+}
+
+ScreenShotCapture* AvatarCaptureScreen::ScreenShotStage() {
+    return GameManager::instance ? GameManager::instance->screenShotCapture.Get() : nullptr;
 }
 
 void AvatarCaptureScreen::SkipGallery() {
     ClickSound();
     if (GameManager::instance) GameManager::instance->DestroyAvtarCapture();
+    if (auto* stage = ScreenShotStage()) stage->gameObject().SetActive(false);
     Destroy(&gameObject());
 }
 

@@ -15,6 +15,8 @@
 
 namespace game {
 
+class ScreenShotCapture;
+
 /// The capture screen: the player picks a gender mask and captures a neutral, an open-mouth and an angry
 /// face in turn, each checked in a preview that can be retaken; then a last panel hands back to the game. The
 /// face comes from the camera, or from a picture picked from the gallery or dropped onto the window.
@@ -46,8 +48,8 @@ class AvatarCaptureScreen : public engine::Component {
     engine::Ref<engine::GameObject> ScreenShotUIPanel;
     /// Says why a capture wrote nothing (until the next capture or gender change).
     engine::Ref<engine::Text> txtMessage;
-    /// On the last panel: the three faces just captured, in reaction order.
-    std::array<engine::Ref<engine::Image>, 3> finishedFaces;
+    /// On the last panel: where the shared picture went.
+    engine::Ref<engine::Text> txtShared;
 
     Reactions CurrentReaction() const { return CurrentReaction_; }
 
@@ -63,6 +65,8 @@ class AvatarCaptureScreen : public engine::Component {
     /// used is named in a message and changes nothing.
     void OpenPicture(const std::string& path);
     void SkipGallery();
+    /// The share button: the picture of the stage, handed to the share sheet.
+    void Share();
     void OnBackPressed();
 
   protected:
@@ -74,6 +78,8 @@ class AvatarCaptureScreen : public engine::Component {
   private:
     engine::Routine TakePhotoC();
     void ShowReaction();
+    /// The game manager's screenshot stage, when there is one.
+    static ScreenShotCapture* ScreenShotStage();
     void Say(const std::string& message);
 
     Reactions CurrentReaction_ = Reactions::Neutral;

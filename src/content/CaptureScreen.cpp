@@ -43,6 +43,8 @@ engine::Image& Plain(std::string name, Transform& parent, const Place& place, en
 game::PhotoCapture& CameraView(GameObject& root, game::AvatarCaptureScreen& screen) {
     auto& view = Element("CameraView", root.transform(), {});
     Fill(view);
+    // Black behind the pictures; it goes with them, so the last panel shows the screenshot stage.
+    view.AddComponent<engine::Image>().SetColor({0, 0, 0, 1});
     auto& capture = view.AddComponent<game::PhotoCapture>();
     auto& live = Element("LivePicture", view.transform(), {{0.5f, 0.5f}, {0, 0}, {1080, 1920}});
     auto& picture = live.AddComponent<engine::RawImage>();
@@ -144,20 +146,22 @@ void Preview(GameObject& root, game::AvatarCaptureScreen& screen) {
     screen.PreviewOverlay = &preview;
 }
 
+// Over the screenshot stage: the title above the character, and share or play below it.
 void Finished(GameObject& root, game::AvatarCaptureScreen& screen) {
     auto& panel = Element("Finished", root.transform(), {});
-    auto& card = Card(panel, "Looking good!", 760);
-    for (int i = 0; i < 3; ++i) {
-        auto& face = Picture("Face" + std::to_string(i + 1), card,
-                             {{0.5f, 1}, {(i - 1) * 250.0f, -170}, {230, 230}, {0.5f, 1}}, {});
-        face.SetRaycastTarget(false);
-        screen.finishedFaces[i] = &face;
-    }
-    Paragraph("Ready", card, {{0.5f, 1}, {0, -430}, {760, 100}, {0.5f, 1}}, "All three faces are ready!", 50);
+    Fill(panel);
+    auto& p = panel.transform();
+    ShadowLabel("Title", p, {{0.5f, 1}, {0, -120}, {900, 130}, {0.5f, 1}}, "Looking good!", 100,
+                ui_colors::kScoreGold);
+    auto& shared =
+        Paragraph("Shared", p, {{0.5f, 0}, {0, 300}, {980, 130}, {0.5f, 0}}, "", 40, ui_colors::kCream);
+    shared.SetShadow(ui_colors::kInk, {2, -4});
+    shared.gameObject().SetActive(false);
+    screen.txtShared = &shared;
     screen.btnSaveToGalery =
-        &CandyButton("Share", card, {{0.5f, 0}, {-200, 60}, {380, 150}, {0.5f, 0}}, "Share", "Pink");
+        &CandyButton("Share", p, {{0.5f, 0}, {-210, 110}, {380, 150}, {0.5f, 0}}, "Share", "Pink");
     screen.btnSkipSaveToGalery =
-        &CandyButton("Skip", card, {{0.5f, 0}, {0, 60}, {480, 150}, {0.5f, 0}}, "Play", "Green", "Play");
+        &CandyButton("Skip", p, {{0.5f, 0}, {210, 110}, {380, 150}, {0.5f, 0}}, "Play", "Green", "Play");
     panel.SetActive(false);
     screen.ScreenShotUIPanel = &panel;
 }
@@ -167,7 +171,6 @@ void BuildAvatarCapture(GameObject& root) {
     canvas.SetSortingOrder(1);
     canvas.SetKeepReferenceAspect(true);  // the portrait stage of every screen
     Fill(root);
-    root.AddComponent<engine::Image>().SetColor({0, 0, 0, 1});
     auto& screen = root.AddComponent<game::AvatarCaptureScreen>();
     auto& capture = CameraView(root, screen);
     screen.photoCapture = &capture;

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "content/Content.h"
+#include "content/ScreenShotStage.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/gfx/Camera.h"
@@ -106,6 +107,7 @@ void BuildStartupScene() {
     managers.AddComponent<game::LevelManager>();
     managers.AddComponent<game::LeaderboardManager>();
     GameObject::Create("AdsManager").AddComponent<game::AdsManager>();
+    gameManager.screenShotCapture = &BuildScreenShotStage(managers.transform());
 }
 }  // namespace
 

@@ -20,6 +20,7 @@ namespace game {
 
 class CharacterMovement;
 class ThrowMechanism;
+class ScreenShotCapture;
 
 /// A listener on the game's event bus. Two listeners are the same when they have the same owner and slot,
 /// so a component can remove what it registered without keeping the callback.
@@ -54,7 +55,8 @@ class GameManager : public engine::Component {
     int playerCurrentBurpValue = 0;
     int StreakCounter = 0;
     PlayerLevel currentPlayerLevelInfo;
-    engine::Ref<engine::Camera> ExtraCamera;  // scene-set; shown only while a magnet ability runs
+    engine::Ref<engine::Camera> ExtraCamera;           // scene-set; shown only while a magnet ability runs
+    engine::Ref<ScreenShotCapture> screenShotCapture;  // scene-set: the stage after the third face
     bool isAutoStreak = false;
     std::optional<std::map<std::string, std::vector<EventListener>>> eventDictionary;
 

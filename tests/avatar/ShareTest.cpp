@@ -1,0 +1,94 @@
+#include "avatar/CaptureFixture.h"
+#include "avatar/ScreenShotCapture.h"
+#include "engine/gfx/Camera.h"
+#include "platform/ShareSheet.h"
+
+namespace {
+
+using namespace capture_tests;
+
+class ScreenshotShare : public AvatarCapture {
+  protected:
+    std::shared_ptr<platform::RecordingShare> sheet = std::make_shared<platform::RecordingShare>();
+    void SetUp() override { platform::ShareSheet::Use(sheet); }
+    void TearDown() override {
+        AvatarCapture::TearDown();
+        platform::ShareSheet::Use(nullptr);
+    }
+};
+
+// After the third face the last panel shows the stage with the character wearing it; Share renders the
+// stage at UpScale times the camera's size on a transparent background into "shared img.png" and hands that
+// to the share sheet; the camera is left as it was; Play hides the stage again.
+TEST_F(ScreenshotShare, TheLastPanelShowsTheStageAndShareHandsOverItsPicture) {
+    Cameras({kPhoto});
+    OpenCaptureScreen();
+    for (int r = 0; r < 3; ++r) {
+        Capture();
+        ASSERT_TRUE(harness->PressButton("Next"));
+        harness->Step();
+    }
+    auto* stage = manager().screenShotCapture.Get();
+    ASSERT_TRUE(stage);
+    ASSERT_TRUE(stage->gameObject().activeInHierarchy());
+    ASSERT_TRUE(screen()->ScreenShotUIPanel->activeInHierarchy());
+    // The character wears the neutral face just taken.
+    auto neutral = ReadFace(Face("Neutral"));
+    ASSERT_TRUE(neutral);
+    const auto& worn = stage->characterMovement->faceMaterialRender->material()->mainTexture;
+    ASSERT_TRUE(worn);
+    EXPECT_EQ(worn->width(), neutral->picture->width());
+
+    EXPECT_EQ(stage->UpScale, 4);
+    stage->UpScale = 2;  // a quarter of the pixels to encode and check, the same rule
+    auto& camera = *stage->gameObject().GetComponent<engine::Camera>();
+    const auto background = camera.backgroundColor;
+    ASSERT_TRUE(harness->PressButton("Share"));
+    ASSERT_EQ(sheet->requests().size(), 1u);
+    EXPECT_EQ(sheet->requests()[0].files,
+              std::vector<std::string>{(harness->cacheDir() / "shared img.png").string()});
+    auto shared = ReadFace(sheet->requests()[0].files[0]);  // an 8-bit RGBA PNG
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->picture->width(), stage->UpScale * camera.pixelWidth());
+    EXPECT_EQ(shared->picture->height(), stage->UpScale * camera.pixelHeight());
+    EXPECT_EQ(shared->picture->GetPixel32(0, 0).a, 0) << "nothing drawn there: transparent";
+    EXPECT_EQ(camera.backgroundColor, background);
+    EXPECT_EQ(camera.clearFlags, engine::CameraClearFlags::SolidColor);
+    EXPECT_FALSE(camera.targetTexture);
+    EXPECT_TRUE(screen()->txtShared->gameObject().activeInHierarchy());
+
+    ASSERT_TRUE(harness->PressButton("Share"));
+    EXPECT_EQ(sheet->requests().size(), 2u) << "the panel stays: the player can share again";
+    ASSERT_TRUE(harness->PressButton("Skip"));
+    harness->Step(2);
+    EXPECT_FALSE(stage->gameObject().activeInHierarchy());
+}
+
+// The desktop's share copies into the pictures folder under a dated name and never over a file there; the
+// file manager is asked to show the copy by an argument that no character of the name can break out of.
+TEST(DesktopShare, EachShareIsANewDatedCopyAndTheFirstIsKept) {
+    testing_support::Harness harness;
+    const auto folder = harness.root() / "My Pictures";
+    std::vector<std::filesystem::path> shown;
+    platform::DesktopShare share(folder, [&](const std::filesystem::path& copy) { shown.push_back(copy); });
+    const auto picture = harness.root() / "shared img.png";
+    ASSERT_TRUE(engine::WriteFileAtomic(picture.string(), "first"));
+    const std::string said = share.Share({{picture.string()}});
+    ASSERT_TRUE(engine::WriteFileAtomic(picture.string(), "second"));
+    share.Share({{picture.string()}});
+    share.Share({{picture.string()}});
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(said, "Saved to " + shown[0].string());
+    EXPECT_EQ(shown[0].parent_path(), folder);
+    EXPECT_EQ(shown[0].filename().string().rfind("Grumpel Mate 20", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[0].extension(), ".png");
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_EQ(*engine::ReadFile(shown[0].string()), "first");
+    EXPECT_EQ(*engine::ReadFile(shown[1].string()), "second");
+
+    EXPECT_EQ(platform::DesktopShare::FileUri("/tmp/My Pictures/a'b\",c$(x)%.png"),
+              "file:///tmp/My%20Pictures/a%27b%22%2Cc%24%28x%29%25.png");
+}
+
+}  // namespace
