@@ -169,6 +169,13 @@ void AvatarCaptureScreen::OpenPicture(const std::string& path) {
     photoCapture->GetPhoto(std::move(picture));
 }
 
+void AvatarCaptureScreen::AutoFrame() {
+    if (!photoCapture) return;
+    ClickSound();
+    std::string why;
+    Say(photoCapture->AutoFrame(why) ? std::string() : why);
+}
+
 void AvatarCaptureScreen::OnGenderChange(Gender targetGender) {
     Log::Info("targetGender {}", NameOf(targetGender));
     if (photoCapture) {

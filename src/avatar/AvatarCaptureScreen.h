@@ -64,6 +64,8 @@ class AvatarCaptureScreen : public engine::Component {
     /// Frames the picture file at `path` (a pick, or a file dropped onto the window); a file that cannot be
     /// used is named in a message and changes nothing.
     void OpenPicture(const std::string& path);
+    /// The auto-frame button: the largest face of the gallery picture put into the mask, or a message.
+    void AutoFrame();
     void SkipGallery();
     /// The share button: the picture of the stage, handed to the share sheet.
     void Share();

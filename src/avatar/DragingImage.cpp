@@ -24,11 +24,14 @@ void DragingImage::Start() {
 }
 
 void DragingImage::OnDrag(engine::PointerEventData& eventData) {
-    if (!rectTransform) rectTransform = engine::RectTransform::Of(gameObject());
-    if (!rectTransform) return;
     // The finger's movement in the picture's own units, so that the picture stays under the finger in any
     // window size.
-    const engine::Vec2 delta = eventData.delta / PixelsPerUnit(gameObject());
+    DragBy(eventData.delta / PixelsPerUnit(gameObject()));
+}
+
+void DragingImage::DragBy(engine::Vec2 delta) {
+    if (!rectTransform) rectTransform = engine::RectTransform::Of(gameObject());
+    if (!rectTransform) return;
     value += delta;
     const auto r = rectTransform->rect();
     if (r.x < value.x && value.x < r.xMax() && r.y < value.y && value.y < r.yMax())

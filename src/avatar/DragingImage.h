@@ -25,6 +25,8 @@ class DragingImage : public engine::Component, public engine::IDragHandler, publ
     static constexpr float kMinScale = 0.5f;
 
     void OnDrag(engine::PointerEventData& eventData) override;
+    /// One drag step of `delta` canvas units, dropped whole when it would reach the picture's edge.
+    void DragBy(engine::Vec2 delta);
     void OnScroll(engine::PointerEventData& eventData) override;
     /// One zoom step: spreading (true) or pinching; nothing at the limit.
     void ZoomStep(bool spread);

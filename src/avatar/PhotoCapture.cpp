@@ -17,6 +17,7 @@
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 #include "platform/CameraDevices.h"
+#include "platform/FaceFinder.h"
 
 namespace game {
 
@@ -154,6 +155,41 @@ void PhotoCapture::UpdateImageZoomFector(engine::Vec2 scaleXY) {
     if (auto* rect = mRawImg2->rectTransform())
         rect->SetSizeDelta(
             {scaleXY.x * ZoomLimit * ImageTexture->width(), scaleXY.y * ZoomLimit * ImageTexture->height()});
+}
+
+bool PhotoCapture::AutoFrame(std::string& why) {
+    if (!GalleryPhoto || !ImageTexture || !dragingImage || !m_selection || !m_selection->sprite()) {
+        why = "Pick a picture first.";
+        return false;
+    }
+    const auto face = platform::FaceFinder::LargestFace(*ImageTexture, why);
+    if (!face) {
+        if (why.empty()) why = "No face was found in this picture; drag and zoom it by hand.";
+        return false;
+    }
+    // The face's width should span the mask's face area (canvas units, as the mask is shown).
+    const auto& maskTexture = *m_selection->sprite()->texture();
+    const auto area = photo_pixels::OpaqueArea(*photo_pixels::CutOut(maskTexture, maskTexture, 0, 0));
+    const float wanted = static_cast<float>(area ? area->width : maskTexture.width()) / face->width;
+    auto& framing = *dragingImage;
+    // Zoom step by step while a step brings the picture's scale nearer the wanted one.
+    for (int guard = 0; guard < 64; ++guard) {
+        const float now = framing.LocalScaleVector.x * ZoomLimit;
+        const bool spread = wanted > now;
+        const float next =
+            std::clamp(framing.LocalScaleVector.x + (spread ? DragingImage::kStep : -DragingImage::kStep),
+                       DragingImage::kMinScale, DragingImage::kMaxScale) *
+            ZoomLimit;
+        if (std::abs(next - wanted) >= std::abs(now - wanted)) break;
+        framing.ZoomStep(spread);
+    }
+    // Then one drag that puts the face's centre under the mask's centre (the middle of the view).
+    const float scale = ScaleFactorForImage;
+    const engine::Vec2 centre{face->x + face->width / 2, face->y + face->height / 2};
+    const engine::Vec2 target =
+        (engine::Vec2{ImageTexture->width() / 2.0f, ImageTexture->height() / 2.0f} - centre) * scale;
+    framing.DragBy(target - framing.value);
+    return true;
 }
 
 engine::Routine PhotoCapture::TakePhotoByImage() {

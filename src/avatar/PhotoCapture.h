@@ -56,6 +56,9 @@ class PhotoCapture : public engine::Component {
     void GetPhoto(std::shared_ptr<engine::Texture2D> texture1);
     /// Rescales the gallery picture to `scaleXY` times its base zoom.
     void UpdateImageZoomFector(engine::Vec2 scaleXY);
+    /// Zooms and drags the gallery picture, in the framing's own steps, so that the largest face in it fills
+    /// the mask. False (nothing changed) when there is no face; `why` then says so.
+    bool AutoFrame(std::string& why);
     /// The gallery capture: the part of the picture under the mask, as framed when it runs.
     engine::Routine TakePhotoByImage();
     /// Runs the capture of the source in use.

@@ -10,6 +10,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/RawImage.h"
+#include "platform/FaceFinder.h"
 
 namespace content {
 
@@ -61,6 +62,10 @@ game::PhotoCapture& CameraView(GameObject& root, game::AvatarCaptureScreen& scre
     auto& framing = galleryPicture.AddComponent<game::DragingImage>();  // the picture takes the drags
     framing.photoCapture = &capture;
     capture.dragingImage = &framing;
+    // Only where the game can find faces; it shows with the gallery picture.
+    if (platform::FaceFinder::Available())
+        CandyButton("AutoFrame", galleryView.transform(), {{1, 1}, {-30, -330}, {330, 120}, {1, 1}},
+                    "Find face", "Orange", {}, Call(screen, &game::AvatarCaptureScreen::AutoFrame));
     galleryView.SetActive(false);
 
     // Only the mask's alpha matters, to the cut; players see the guide.

@@ -9,11 +9,18 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/RawImage.h"
 #include "engine/gui/RectTransform.h"
+#include "platform/FaceFinder.h"
+#include "platform/PictureFile.h"
 
 namespace {
 
 using namespace capture_tests;
 using engine::Vec2;
+
+// A 320 x 214 view of a rocket on its launch pad, trees and sky: no face (from python3-skimage's rocket.jpg,
+// NASA, public domain).
+const std::filesystem::path kLandscape =
+    std::filesystem::path(GRUMPEL_TEST_FIXTURES) / "rocket-landscape.jpg";
 
 // A picture whose pixels name their own place: red is x, green is y (from the bottom), blue 128.
 std::shared_ptr<engine::Texture2D> CodedPicture(int w = 256, int h = 256) {
@@ -233,6 +240,45 @@ TEST_F(GalleryCapture, ChangingGenderAfterAPickReturnsToTheCamera) {
     ASSERT_TRUE(face);
     const Color32 middle = face->picture->GetPixel32(face->picture->width() / 2, face->picture->height() / 2);
     EXPECT_NE(middle.b, 128) << "the face is the camera's, not the coded picture's";
+}
+
+// Find face: on a photograph with the face off-centre the largest face's centre comes under the mask's
+// centre, in the framing's own zoom steps; on a landscape it says there is no face and changes nothing.
+TEST_F(GalleryCapture, FindFaceCentresTheFaceUnderTheMaskAndLeavesALandscapeAlone) {
+    if (!platform::FaceFinder::Available()) GTEST_SKIP() << "built without face detection";
+    Cameras({kPhoto});
+    OpenCaptureScreen();
+    std::string error;
+    const auto photo = platform::LoadPicture(kPhoto.string(), 0, error);
+    ASSERT_TRUE(photo) << error;
+    auto offCentre = engine::Texture2D::Create(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int px = x - 300, py = y - 30;  // the photo's place: right and low
+            offCentre->SetPixel(x, y,
+                                px >= 0 && py >= 0 && px < photo->width() && py < photo->height()
+                                    ? photo->GetPixel32(px, py)
+                                    : Color32{120, 120, 120, 255});
+        }
+    Pick(WritePicture("off-centre.png", *offCentre));
+    ASSERT_TRUE(harness->PressButton("AutoFrame"));
+    EXPECT_FALSE(screen()->txtMessage->gameObject().activeInHierarchy()) << screen()->txtMessage->text();
+    const auto face = platform::FaceFinder::LargestFace(*capture().ImageTexture, error);
+    ASSERT_TRUE(face);
+    const float scale = capture().ScaleFactorForImage;
+    const Vec2 underMask = Vec2{320, 240} - framing().value / scale;
+    EXPECT_NEAR(underMask.x, face->x + face->width / 2, 3);
+    EXPECT_NEAR(underMask.y, face->y + face->height / 2, 3);
+    const float steps = (zoom() - 1) / game::DragingImage::kStep;
+    if (zoom() != game::DragingImage::kMaxScale)
+        EXPECT_NEAR(steps, std::round(steps), 1e-3f) << "zoomed in whole steps";
+    EXPECT_NE(zoom(), 1.0f);
+
+    Pick(kLandscape);
+    ASSERT_TRUE(harness->PressButton("AutoFrame"));
+    EXPECT_NE(screen()->txtMessage->text().find("No face was found"), std::string::npos);
+    EXPECT_EQ(framing().LocalScaleVector, engine::Vec3(1, 1, 1));
+    EXPECT_EQ(framing().value, Vec2(0, 0));
 }
 
 // Big-endian 32 bits, for hand-made PNG chunks.
