@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "platform/ChildProcess.h"
 #include "platform/MainThread.h"
+#include "platform/PortalFileChooser.h"
 
 namespace platform {
 
@@ -62,21 +63,26 @@ GalleryPicker::Permission DesktopGallery::PickImage(const std::string& title, co
                                                     Answer answer) {
     auto pending = std::make_shared<PendingPick>();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    std::optional<std::string> program;
-    for (const char* candidate : {"zenity", "kdialog"})
-        if (!program && FindProgram(candidate)) program = candidate;
-    if (!display || !program) {
-        engine::Log::Info("Gallery: {}; drop a picture onto the window instead",
-                          display ? "no file dialog (zenity or kdialog) is installed"
-                                  : "no display to show a file dialog on");
-        pending->path = std::string();
-    } else {
-        std::thread([pending, arguments = DialogArguments(*program, title, PicturesFolder())] {
-            const auto picked = RunProcess(arguments);
-            std::lock_guard guard(pending->lock);
-            pending->path = picked.exitCode == 0 ? FirstLine(picked.output) : std::string();
-        }).detach();
-    }
+    std::thread([pending, title, display] {
+        // The portal's chooser where a portal runs; else a dialog program; else nothing to pick with.
+        const std::string folder = PicturesFolder();
+        auto picked = PortalFileChooser::PickImage(title, folder);
+        if (!picked && display) {
+            for (const char* program : {"zenity", "kdialog"}) {
+                if (!FindProgram(program)) continue;
+                const auto run = RunProcess(DialogArguments(program, title, folder));
+                picked = run.exitCode == 0 ? FirstLine(run.output) : std::string();
+                break;
+            }
+        }
+        if (!picked)
+            engine::Log::Info(
+                "Gallery: no file dialog (desktop portal, zenity or kdialog){}; drop a picture onto "
+                "the window instead",
+                display ? "" : " and no display");
+        std::lock_guard guard(pending->lock);
+        pending->path = picked.value_or(std::string());
+    }).detach();
     AwaitPick(std::move(pending), std::move(answer));
     return Permission::Granted;
 }

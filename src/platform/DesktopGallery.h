@@ -6,9 +6,9 @@
 
 namespace platform {
 
-/// The desktop's own file dialog, opening in the user's pictures folder: zenity or kdialog, whichever is
-/// installed, run as a child process on a thread of its own so the game keeps drawing. Without a display or
-/// a dialog program every pick is cancelled, with one line in the log saying why.
+/// The desktop's own file dialog, opening in the user's pictures folder, on a thread of its own so the game
+/// keeps drawing: the desktop portal's file chooser where a portal runs, else zenity or kdialog, whichever is
+/// installed, as a child process. Without any of them every pick is cancelled, with a line in the log.
 class DesktopGallery final : public GalleryPicker {
   public:
     Permission PickImage(const std::string& title, const std::string& mimeFilter, Answer answer) override;

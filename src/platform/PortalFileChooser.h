@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace platform {
+
+/// The file chooser of the XDG desktop portal, over the session D-Bus: the desktop's own dialog, also from
+/// inside a sandbox. Blocks until the player answers, so it runs on a thread of its own.
+class PortalFileChooser {
+  public:
+    /// The picked file's path, or "" when the player cancelled; nullopt when no portal runs (or the call
+    /// fails before a dialog shows), so that another dialog can be tried.
+    static std::optional<std::string> PickImage(const std::string& title, const std::string& folder);
+    /// "/home/a b/x.png" from "file:///home/a%20b/x.png"; nullopt for anything but a local file URI.
+    static std::optional<std::string> PathFromUri(const std::string& uri);
+};
+
+}  // namespace platform
