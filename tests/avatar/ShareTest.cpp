@@ -1,4 +1,5 @@
 #include "avatar/CaptureFixture.h"
+#include "avatar/GalleryPickerView.h"
 #include "avatar/ScreenShotCapture.h"
 #include "engine/gfx/Camera.h"
 #include "platform/ShareSheet.h"
@@ -89,6 +90,43 @@ TEST(DesktopShare, EachShareIsANewDatedCopyAndTheFirstIsKept) {
 
     EXPECT_EQ(platform::DesktopShare::FileUri("/tmp/My Pictures/a'b\",c$(x)%.png"),
               "file:///tmp/My%20Pictures/a%27b%22%2Cc%24%28x%29%25.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-alone gallery look: a picked picture shows on a quad 2.5 units in front of the main camera,
+// facing the way it looks, at its own shape and at most the size asked for, for five seconds.
+TEST(GalleryPickerLook, APickedPictureShowsInFrontOfTheCameraForFiveSeconds) {
+    testing_support::Harness harness({.scene = testing_support::kEngineTestScene});
+    auto gallery = std::make_shared<platform::ScriptedGallery>();
+    platform::GalleryPicker::Use(gallery);
+    auto& eye = engine::GameObject::Create("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<engine::Camera>();
+    eye.transform().SetPosition({1, 2, 3});
+    eye.transform().SetEulerAngles({0, 90, 0});
+    auto& picker = eye.AddComponent<game::galleryPicker>();
+    auto picture = engine::Texture2D::Create(200, 100);
+    const auto png = picture->EncodeToPNG();
+    const auto path = harness.root() / "wide.png";
+    ASSERT_TRUE(engine::WriteFileAtomic(path.string(), std::string(png.begin(), png.end())));
+    gallery->Queue(path.string());
+    picker.PickImage(64);
+    harness.Step(2);
+    auto* quad = engine::GameObject::Find("GalleryPicture");
+    ASSERT_TRUE(quad);
+    const engine::Vec3 expected = engine::Vec3{1, 2, 3} + eye.transform().forward() * 2.5f;
+    EXPECT_NEAR(glm::distance(quad->transform().position(), expected), 0, 1e-4f);
+    EXPECT_NEAR(glm::dot(quad->transform().forward(), eye.transform().forward()), 1, 1e-4f);
+    EXPECT_FLOAT_EQ(quad->transform().localScale().y, 0.5f);
+    const auto& shown = quad->GetComponent<engine::MeshRenderer>()->material()->mainTexture;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), 64);
+    harness.AdvanceGameSeconds(5.1);
+    EXPECT_FALSE(engine::GameObject::Find("GalleryPicture"));
+    platform::GalleryPicker::Use(nullptr);
 }
 
 }  // namespace
