@@ -91,7 +91,7 @@ void BuildWhirlwindEffect(Transform& parent) {
                 const Vec3 along = glm::normalize(ahead);
                 const Vec3 side = glm::normalize(glm::cross(along, Vec3{0, 0, 1}));
                 const Vec3 lift = glm::cross(side, along);
-                const float phi = v * kTau, width = 0.012f + 0.02f * std::sin(u * 3.14159f);
+                const float phi = v * kTau, width = 0.012f + 0.02f * std::sin(u * kPi);
                 const Vec3 n = side * std::cos(phi) + lift * std::sin(phi);
                 return SurfacePoint{c + n * width, n, {u, v}};
             });

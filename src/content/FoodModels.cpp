@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "content/ModelKit.h"
@@ -18,8 +17,6 @@ namespace content {
 using namespace engine;
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 std::shared_ptr<Mesh> Sphere(float radius, int segments = 18, int rings = 12) {
     return SharedMesh(

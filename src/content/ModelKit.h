@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,8 @@ class Transform;
 // Small helpers shared by the visual models of the play field.
 namespace content {
 
-/// One full turn in radians.
-inline constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+using engine::kPi;
+using engine::kTau;
 
 /// A colour from 0xRRGGBB.
 constexpr engine::Color Hex(std::uint32_t rgb, float alpha = 1.0f) {

@@ -1,7 +1,6 @@
 #include "gameplay/ThrowGuide.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/GameManager.h"
 #include "engine/Runtime.h"
@@ -96,7 +95,7 @@ engine::Routine ThrowGuide::Wiggle(engine::Ref<engine::Transform> item) {
         }
         const float fade = 1.0f - t / kWiggleSeconds;
         const float degrees =
-            kWiggleDegrees * fade * std::sin(2 * std::numbers::pi_v<float> * t / kWigglePeriod);
+            kWiggleDegrees * fade * std::sin(engine::kTau * t / kWigglePeriod);
         item->SetLocalRotation(rest * glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)));
         co_await engine::NextFrame{};
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "PreviewRunner.h"
 #include "content/EffectModels.h"
 #include "content/FoodModels.h"
 #include "content/GameIdentity.h"
@@ -102,67 +103,25 @@ void BuildField() {
     camera.backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
 }
 
-bool ParseSize(std::string_view text, int& w, int& h) {
-    return std::sscanf(std::string(text).c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
-
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: play_field_preview [--window WxH] [--frames N] [--out FILE] [--show LIST]\n"
-                 "                          [--view field|close|foods]\n"
-                 "  LIST: comma-separated crowd, foods, alert, freeze, whirl, fire, angry, open\n");
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    WindowOptions window;
-    window.title = "Play field preview";
-    window.width = 540;
-    window.height = 960;
-    int frames = 3;
-    std::filesystem::path out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (i + 1 >= argc) return Usage();
-        const char* value = argv[++i];
-        if (flag == "--window" && ParseSize(value, window.width, window.height)) continue;
-        if (flag == "--frames" && (frames = std::atoi(value)) > 0) continue;
-        if (flag == "--out") {
-            out = value;
-            continue;
-        }
-        if (flag == "--view" && (view = value, view == "field" || view == "close" || view == "foods"))
-            continue;
-        if (flag == "--show") {
-            std::stringstream list{value};
-            for (std::string item; std::getline(list, item, ',');) shown.insert(item);
-            continue;
-        }
-        return Usage();
-    }
-    std::string error;
-    if (!Window::Open(window, &error)) {
-        std::fprintf(stderr, "play_field_preview: %s\n", error.c_str());
-        return 1;
-    }
-    RuntimeOptions runtime = content::GameRuntimeOptions();
-    runtime.headless = false;
-    runtime.dataDir = std::filesystem::temp_directory_path() / "play_field_preview";
-    runtime.cacheDir = runtime.dataDir / "cache";
-    runtime.logToFile = false;
-    runtime.seed = 1;
-    if (!Runtime::Init(runtime)) return 1;
-    SceneManager::RegisterScene("Preview", BuildField);
-    SceneManager::LoadScene("Preview");
-    for (int n = 0; n < frames && !Window::closeRequested(); ++n) {
-        if (!out.empty() && n == frames - 1) Renderer::Get().CaptureNextFrame(out);
-        Runtime::Step(Runtime::kHeadlessFrame);
-    }
-    const bool ok = out.empty() || Renderer::Get().lastCaptureOk();
-    Runtime::Shutdown();
-    Window::Close();
-    return ok ? 0 : 1;
+    tools::PreviewTool tool;
+    tool.name = "play_field_preview";
+    tool.title = "Play field preview";
+    tool.runtime = content::GameRuntimeOptions();
+    tool.options = [](CLI::App& cli) {
+        cli.add_option("--view", view, "What the camera looks at")
+            ->check(CLI::IsMember({"field", "close", "foods"}));
+        cli.add_option_function<std::string>(
+               "--show",
+               [](const std::string& value) {
+                   std::stringstream list{value};
+                   for (std::string item; std::getline(list, item, ',');) shown.insert(item);
+               },
+               "Comma-separated crowd, foods, alert, freeze, whirl, fire, angry, open")
+            ->type_name("LIST");
+    };
+    tool.buildScene = BuildField;
+    return tools::RunPreview(tool, argc, argv);
 }

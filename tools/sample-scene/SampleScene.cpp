@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "PreviewRunner.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Light.h"
@@ -159,52 +160,15 @@ void BuildUi() {
     title.SetAlignment(TextAnchor::MiddleLeft);
 }
 
-bool ParseSize(std::string_view text, int& w, int& h) {
-    return std::sscanf(std::string(text).c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a picture needs no sound card
-    WindowOptions window;
-    window.title = "Render sample";
-    int frames = 3;
-    std::filesystem::path out;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string_view flag = argv[i];
-        if (flag == "--window" && ParseSize(argv[i + 1], window.width, window.height)) continue;
-        if (flag == "--frames" && (frames = std::atoi(argv[i + 1])) > 0) continue;
-        if (flag == "--out") {
-            out = argv[i + 1];
-            continue;
-        }
-        std::fprintf(stderr, "usage: render_sample [--window WxH] [--frames N] [--out FILE]\n");
-        return 2;
-    }
-    std::string error;
-    if (!Window::Open(window, &error)) {
-        std::fprintf(stderr, "render_sample: %s\n", error.c_str());
-        return 1;
-    }
-    RuntimeOptions runtime;
-    runtime.applicationName = "render_sample";
-    runtime.assetsFromExecutable = ASSETS_FROM_BIN;
-    runtime.headless = false;
-    runtime.dataDir = std::filesystem::temp_directory_path() / "render_sample";
-    runtime.cacheDir = runtime.dataDir / "cache";
-    runtime.logToFile = false;
-    runtime.seed = 1;
-    if (!Runtime::Init(runtime)) return 1;
-    SceneManager::RegisterScene("Sample", BuildScene);
-    SceneManager::LoadScene("Sample");
-    for (int n = 0; n < frames && !Window::closeRequested(); ++n) {
-        if (!out.empty() && n == frames - 1) Renderer::Get().CaptureNextFrame(out);
-        Runtime::Step(Runtime::kHeadlessFrame);
-    }
-    const bool ok = out.empty() || Renderer::Get().lastCaptureOk();
-    Runtime::Shutdown();
-    topView.reset();
-    Window::Close();
-    return ok ? 0 : 1;
+    tools::PreviewTool tool;
+    tool.name = "render_sample";
+    tool.title = "Render sample";
+    tool.runtime.applicationName = tool.name;
+    tool.runtime.assetsFromExecutable = ASSETS_FROM_BIN;
+    tool.buildScene = BuildScene;
+    tool.afterShutdown = [] { topView.reset(); };
+    return tools::RunPreview(tool, argc, argv);
 }

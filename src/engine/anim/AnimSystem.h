@@ -1,7 +1,5 @@
 #pragma once
-#include <vector>
-
-#include "engine/object/Ref.h"
+#include "engine/object/ComponentList.h"
 #include "engine/time/FrameLoop.h"
 
 namespace engine {
@@ -21,7 +19,7 @@ class AnimSystem : public FrameSystem {
     void Reset();
 
   private:
-    std::vector<Ref<Animator>> animators_;
+    ComponentList<Animator> animators_;
 };
 
 }  // namespace engine

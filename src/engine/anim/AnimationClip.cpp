@@ -7,8 +7,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
 float Smooth(float x) {
     x = std::clamp(x, 0.0f, 1.0f);
     return x * x * (3.0f - 2.0f * x);

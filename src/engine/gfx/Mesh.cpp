@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/gfx/Graphics.h"
+#include "engine/gfx/VertexLayout.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -96,13 +97,7 @@ int Mesh::BindForDrawing() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(triangles_.size() * sizeof(std::uint32_t)), triangles_.data(),
                      GL_STATIC_DRAW);
-        const GLsizei stride = 8 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        SetInterleavedFloatAttributes({3, 3, 2});  // position, normal, uv
         gpuStale_ = false;
     }
     return static_cast<int>(triangles_.size());

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <numbers>
 
 #include "engine/gfx/Mesh.h"
 
 namespace engine {
-
-namespace {
-constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-}
 
 MeshBuilder& MeshBuilder::Place(const Mat4& placement) {
     placement_ = placement;
@@ -125,7 +120,7 @@ MeshBuilder& MeshBuilder::AddSphere(float radius, int segments, int rings) {
     rings = std::max(rings, 2);
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) {
-        const float t = std::numbers::pi_v<float> * i / rings;  // from the bottom pole up
+        const float t = kPi * i / rings;  // from the bottom pole up
         const Vec2 n{std::sin(t), -std::cos(t)};
         profile.push_back({radius * n.x, radius * n.y, n});
     }
@@ -138,12 +133,12 @@ MeshBuilder& MeshBuilder::AddCapsule(float radius, float height, int segments, i
     const float straight = std::max(height - 2 * radius, 0.0f) * 0.5f;
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) {  // bottom cap, pole to equator
-        const float t = 0.5f * std::numbers::pi_v<float> * i / rings;
+        const float t = 0.5f * kPi * i / rings;
         const Vec2 n{std::sin(t), -std::cos(t)};
         profile.push_back({radius * n.x, -straight + radius * n.y, n});
     }
     for (int i = 0; i <= rings; ++i) {  // top cap, equator to pole
-        const float t = 0.5f * std::numbers::pi_v<float> * i / rings;
+        const float t = 0.5f * kPi * i / rings;
         const Vec2 n{std::cos(t), std::sin(t)};
         profile.push_back({radius * n.x, straight + radius * n.y, n});
     }

@@ -19,6 +19,7 @@
 #include "engine/gfx/Shader.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/gfx/UiBatch.h"
+#include "engine/gfx/VertexLayout.h"
 #include "engine/gfx/Window.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -203,13 +204,7 @@ void Renderer::DrawUi(int targetWidth, int targetHeight) {
         uiGeneration_ = Graphics::contextGeneration();
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        const GLsizei stride = 8 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        SetInterleavedFloatAttributes({2, 2, 4});  // position, uv, colour
     }
     std::vector<float> vertices;
     vertices.reserve(quads.size() * 6 * 8);

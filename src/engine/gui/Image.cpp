@@ -12,7 +12,6 @@
 namespace engine {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 // Where a ray from the centre of the square [-1, 1]^2 at `angle` (radians) leaves it.
 Vec2 SquareEdge(float angle) {

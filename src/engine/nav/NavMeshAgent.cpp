@@ -118,7 +118,7 @@ void NavMeshAgent::Tick(float dt) {
         const float goal = std::atan2(flat.x, flat.z);
         const Vec3 facing = t.forward();
         const float now = std::atan2(facing.x, facing.z);
-        float turn = std::remainder(goal - now, 2.0f * glm::pi<float>());
+        float turn = std::remainder(goal - now, kTau);
         const float most = glm::radians(angularSpeed) * dt;
         turn = std::clamp(turn, -most, most);
         t.SetRotation(glm::angleAxis(now + turn, kUp));

@@ -1,7 +1,5 @@
 #pragma once
-#include <vector>
-
-#include "engine/object/Ref.h"
+#include "engine/object/ComponentList.h"
 #include "engine/time/FrameLoop.h"
 
 namespace engine {
@@ -24,7 +22,7 @@ class NavSystem : public FrameSystem {
     void Reset();
 
   private:
-    std::vector<Ref<NavMeshAgent>> agents_;
+    ComponentList<NavMeshAgent> agents_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
 
 namespace engine {
 
@@ -9,6 +10,10 @@ using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
+
+/// Half a turn and a full turn, in radians.
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kTau = 2.0f * kPi;
 
 /// Axes of the world: +Y up, +Z forward, +X right.
 inline constexpr Vec3 kUp{0, 1, 0};
