@@ -94,8 +94,7 @@ engine::Routine ThrowGuide::Wiggle(engine::Ref<engine::Transform> item) {
             co_return;
         }
         const float fade = 1.0f - t / kWiggleSeconds;
-        const float degrees =
-            kWiggleDegrees * fade * std::sin(engine::kTau * t / kWigglePeriod);
+        const float degrees = kWiggleDegrees * fade * std::sin(engine::kTau * t / kWigglePeriod);
         item->SetLocalRotation(rest * glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)));
         co_await engine::NextFrame{};
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,26 @@ std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
 }
+
+// SDL's audio driver for one test, whatever the environment the tests run in; the old value comes back after.
+class AudioDriver {
+  public:
+    explicit AudioDriver(const char* name) {
+        if (const char* value = std::getenv("SDL_AUDIODRIVER")) before_ = value;
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() {
+        if (before_)
+            setenv("SDL_AUDIODRIVER", before_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+    AudioDriver(const AudioDriver&) = delete;
+    AudioDriver& operator=(const AudioDriver&) = delete;
+
+  private:
+    std::optional<std::string> before_;
+};
 
 std::shared_ptr<AudioClip> Tone(std::string name, float seconds) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 8000), 1000);
@@ -115,6 +136,7 @@ TEST(AudioClip, LoadsWavAndOggAndRefusesWhatIsNeither) {
 // With a device (SDL's dummy driver), clips are decoded and sources play on mixer channels.
 TEST(AudioSystem, PlaysThroughTheMixerWhenADeviceOpens) {
     Harness h;
+    const AudioDriver dummy("dummy");  // a device that plays into nothing, on any machine
     AudioSystem::Init(false);
     ASSERT_TRUE(AudioSystem::deviceOpen()) << "SDL_AUDIODRIVER=" << Env("SDL_AUDIODRIVER");
     auto clip = Tone("Long", 30.0f);
@@ -137,10 +159,10 @@ TEST(AudioSystem, PlaysThroughTheMixerWhenADeviceOpens) {
 
 TEST(AudioSystem, AMissingDeviceLeavesTheGameSilentButRunning) {
     Harness h;
-    const std::string before = Env("SDL_AUDIODRIVER");
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    AudioSystem::Init(false);
-    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    {
+        const AudioDriver missing("no-such-driver");
+        AudioSystem::Init(false);
+    }
     EXPECT_FALSE(AudioSystem::deviceOpen());
     EXPECT_TRUE(h.Logged("No audio device"));
     auto& source = GameObject::Create("Sfx").AddComponent<AudioSource>();
