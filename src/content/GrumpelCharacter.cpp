@@ -27,15 +27,23 @@ const char* const kSteps[] = {"FRONT",      "BACK",        "LEFT",      "RIGHT",
 // root motion walks the step's offset in its one second.
 std::shared_ptr<engine::AnimatorController> StepController() {
     auto controller = std::make_shared<engine::AnimatorController>();
+    // The parts of the character's model that the clips move.
+    engine::Rig rig;
+    rig.body = "Body";
+    rig.head = "Head";
+    rig.leftLeg = "LegL";
+    rig.rightLeg = "LegR";
+    rig.leftArm = "ArmL";
+    rig.rightArm = "ArmR";
     controller->AddBool("MoveAlert");
     for (const char* step : kSteps) controller->AddTrigger(step);
-    controller->AddState("Idle", engine::AnimationClip::Idle());
-    controller->AddState("Alert", engine::AnimationClip::Alert());
+    controller->AddState("Idle", engine::AnimationClip::Idle(rig));
+    controller->AddState("Alert", engine::AnimationClip::Alert(rig));
     controller->AddTransition("Idle", "Alert").If("MoveAlert");
     controller->AddTransition("Alert", "Idle").IfNot("MoveAlert");
     for (const char* step : kSteps) {
         const Vec3 offset = game::CharacterMovement::StepOffset(step, playfield::kStepLength);
-        controller->AddState(step, engine::AnimationClip::Step(offset));
+        controller->AddState(step, engine::AnimationClip::Step(offset, rig));
         controller->AddAnyStateTransition(step).If(step);
         controller->AddTransition(step, "Idle").ExitTime(1.0f);
     }

@@ -21,10 +21,12 @@ std::shared_ptr<AnimationClip> Make(std::string name, float length, bool loop) {
 }
 
 void Rotate(AnimationClip& c, const std::string& path, std::function<Vec3(float)> curve) {
+    if (path.empty()) return;
     c.channels.push_back({path, AnimationClip::Property::EulerAngles, std::move(curve)});
 }
 
 void Move(AnimationClip& c, const std::string& path, std::function<Vec3(float)> curve) {
+    if (path.empty()) return;
     c.channels.push_back({path, AnimationClip::Property::Position, std::move(curve)});
 }
 

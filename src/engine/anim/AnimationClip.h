@@ -8,14 +8,15 @@
 
 namespace engine {
 
-/// Names of the child transforms that procedural clips move; a missing child is left alone.
+/// Paths of the child transforms that procedural clips move; an empty path or a missing child is left alone
+/// (an empty rig moves only the root).
 struct Rig {
-    std::string body = "Body";
-    std::string head = "Head";
-    std::string leftLeg = "LegL";
-    std::string rightLeg = "LegR";
-    std::string leftArm = "ArmL";
-    std::string rightArm = "ArmR";
+    std::string body;
+    std::string head;
+    std::string leftLeg;
+    std::string rightLeg;
+    std::string leftArm;
+    std::string rightArm;
 };
 
 /// A procedural animation: curves that offset child transforms from their rest pose, and an optional root

@@ -13,6 +13,9 @@
 namespace engine {
 namespace {
 
+// The parts of the test figure that the clips move.
+const engine::Rig kRig{"Body", "Head", "LegL", "LegR", "ArmL", "ArmR"};
+
 using testing_support::Harness;
 
 // A figure with a body and two legs under it, turned to face the camera (-Z).
@@ -46,8 +49,8 @@ class AnimatorTest : public ::testing::Test {
 TEST_F(AnimatorTest, ATriggerFiresItsTransitionOnce) {
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger("jump");
-    c->AddState("Idle", AnimationClip::Idle());
-    c->AddState("Jump", AnimationClip::Jump({}, 0.5f));
+    c->AddState("Idle", AnimationClip::Idle(kRig));
+    c->AddState("Jump", AnimationClip::Jump(kRig, 0.5f));
     c->AddAnyStateTransition("Jump").If("jump");
     c->AddTransition("Jump", "Idle").ExitTime();
     Animator& a = MakeFigure(c);
@@ -77,9 +80,9 @@ TEST_F(AnimatorTest, ATriggerFiresItsTransitionOnce) {
 TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhileSwitchedOn) {
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger("FRONT_LEFT");
-    c->AddState("Idle", AnimationClip::Idle());
+    c->AddState("Idle", AnimationClip::Idle(kRig));
     // A front-left step in the figure's own axes: 0.7 sideways and 1.05 forward over one second.
-    c->AddState("FrontLeft", AnimationClip::Step({-0.7f, 0, 1.05f}, {}, 1.0f));
+    c->AddState("FrontLeft", AnimationClip::Step({-0.7f, 0, 1.05f}, kRig, 1.0f));
     c->AddAnyStateTransition("FrontLeft").If("FRONT_LEFT");
     c->AddTransition("FrontLeft", "Idle").ExitTime();
     struct Case {
@@ -119,9 +122,9 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectOnlyWhileSwitchedOn) {
 TEST_F(AnimatorTest, BoolAndFloatConditionsChooseTheState) {
     auto c = std::make_shared<AnimatorController>();
     c->AddBool("move").AddFloat("moving");
-    c->AddState("Idle", AnimationClip::Idle());
-    c->AddState("Walk", AnimationClip::Walk());
-    c->AddState("Run", AnimationClip::Walk({}, 0.4f));
+    c->AddState("Idle", AnimationClip::Idle(kRig));
+    c->AddState("Walk", AnimationClip::Walk(kRig));
+    c->AddState("Run", AnimationClip::Walk(kRig, 0.4f));
     c->AddTransition("Idle", "Walk").If("move");
     c->AddTransition("Walk", "Idle").IfNot("move");
     c->AddTransition("Walk", "Run").Greater("moving", 0.5f);
