@@ -270,8 +270,9 @@ TEST_F(GalleryCapture, FindFaceCentresTheFaceUnderTheMaskAndLeavesALandscapeAlon
     EXPECT_NEAR(underMask.x, face->x + face->width / 2, 3);
     EXPECT_NEAR(underMask.y, face->y + face->height / 2, 3);
     const float steps = (zoom() - 1) / game::DragingImage::kStep;
-    if (zoom() != game::DragingImage::kMaxScale)
+    if (zoom() != game::DragingImage::kMaxScale) {
         EXPECT_NEAR(steps, std::round(steps), 1e-3f) << "zoomed in whole steps";
+    }
     EXPECT_NE(zoom(), 1.0f);
 
     Pick(kLandscape);
