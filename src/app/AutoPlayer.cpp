@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include <fmt/format.h>
@@ -73,6 +74,50 @@ std::string AutoPlayer::Result::Line() const {
         "level={} result={} score={} stars={} throws={} eaten={} missed={} taken={} frames={} sim_s={:.2f} "
         "wall_s={:.3f}",
         level, result, score, stars, throws, eaten, missed, taken, frames, simSeconds, wallSeconds);
+}
+
+std::optional<AutoPlayer::Result> AutoPlayer::Result::Parse(std::string_view line) {
+    Result r;
+    int fields = 0;
+    while (!line.empty()) {
+        const std::size_t space = line.find(' ');
+        const std::string_view field = line.substr(0, space);
+        line = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+        const std::size_t eq = field.find('=');
+        if (eq == std::string_view::npos) return std::nullopt;
+        const std::string_view key = field.substr(0, eq), value = field.substr(eq + 1);
+        const char* end = value.data() + value.size();
+        auto number = [&](auto& out) { return std::from_chars(value.data(), end, out).ptr == end; };
+        bool ok = true;
+        if (key == "level")
+            ok = number(r.level);
+        else if (key == "result")
+            r.result = value, ok = value == "won" || value == "lost" || value == "timeout";
+        else if (key == "score")
+            ok = number(r.score);
+        else if (key == "stars")
+            ok = number(r.stars);
+        else if (key == "throws")
+            ok = number(r.throws);
+        else if (key == "eaten")
+            ok = number(r.eaten);
+        else if (key == "missed")
+            ok = number(r.missed);
+        else if (key == "taken")
+            ok = number(r.taken);
+        else if (key == "frames")
+            ok = number(r.frames);
+        else if (key == "sim_s")
+            ok = number(r.simSeconds);
+        else if (key == "wall_s")
+            ok = number(r.wallSeconds);
+        else
+            continue;
+        if (!ok || value.empty()) return std::nullopt;
+        ++fields;
+    }
+    if (fields != 11) return std::nullopt;
+    return r;
 }
 
 AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit,

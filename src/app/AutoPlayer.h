@@ -2,8 +2,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -31,6 +33,8 @@ class AutoPlayer {
         double simSeconds = 0, wallSeconds = 0;
         /// "level=1 result=won score=150 ..." as the command line prints it.
         std::string Line() const;
+        /// The result a Line() describes; nullopt when the text is not such a line.
+        static std::optional<Result> Parse(std::string_view line);
     };
 
     /// A level that has not ended after `levelTimeLimit` game seconds stops as "timeout". Headless, nobody

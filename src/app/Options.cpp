@@ -74,6 +74,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("A-B")
         ->default_str("1-1");
     cli.add_flag("--unlock-all", o.unlockAll, "Let --autoplay play levels that the progress still locks");
+    cli.add_flag(
+        "--report-difficulty", o.reportDifficulty,
+        "Autoplay every level (or --levels) with many seeds, headless, and print a table of how each "
+        "went");
+    auto* seeds = cli.add_option("--seeds", o.reportSeeds, "Seeds per level for --report-difficulty")
+                      ->check(CLI::Range(1, 10000))
+                      ->default_str("50");
+    auto* format = cli.add_option("--format", o.reportFormat, "Table of --report-difficulty: csv or markdown")
+                       ->check(CLI::IsMember({"csv", "markdown"}))
+                       ->default_str("markdown");
     cli.add_flag("--no-ads", o.noAds, "Turn the advertising service off: no ad is ever ready");
 
     std::vector<std::string> cameraImages;
@@ -155,13 +165,26 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.safeArea = area;
         }
         if (!levels.empty()) {
-            if (!o.autoplay) throw CLI::ValidationError("--levels", "only means something with --autoplay");
+            if (!o.autoplay && !o.reportDifficulty)
+                throw CLI::ValidationError("--levels",
+                                           "only means something with --autoplay or --report-difficulty");
             auto range = ParseLevelRange(levels);
             if (!range)
                 throw CLI::ValidationError("--levels",
                                            "'" + levels + "' is not A-B with 1 <= A <= B, or one level");
             o.levels = *range;
+            o.levelsGiven = true;
         }
+        if ((seeds->count() || format->count()) && !o.reportDifficulty)
+            throw CLI::ValidationError(seeds->count() ? "--seeds" : "--format",
+                                       "only means something with --report-difficulty");
+        if (o.reportDifficulty && (o.autoplay || o.startLevel || o.autocapture || !screenshot.empty()))
+            throw CLI::ValidationError("--report-difficulty",
+                                       "plays its own headless runs; drop --autoplay, --level, --autocapture "
+                                       "and --screenshot");
+        // Every run of the report starts from fresh progress in a folder of its own.
+        if (o.reportDifficulty && !dataDir.empty())
+            throw CLI::ValidationError("--data-dir", "--report-difficulty plays in folders of its own");
         if (o.unlockAll && !o.autoplay)
             throw CLI::ValidationError("--unlock-all", "only means something with --autoplay");
         if (o.startLevel && o.autoplay)

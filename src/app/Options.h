@@ -33,6 +33,7 @@ struct Options {
     std::filesystem::path screenshot;  // written after the last frame of --frames/--seconds
     bool autoplay = false;
     std::pair<int, int> levels{1, 1};      // --levels A-B, first and last level to autoplay
+    bool levelsGiven = false;              // --levels was on the command line
     std::optional<int> startLevel;         // --level N: straight into level N, for play-testing
     bool unlockAll = false;                // --unlock-all: the autoplay plays locked levels too
     bool noAds = false;                    // --no-ads: the advertising service stays off
@@ -44,7 +45,12 @@ struct Options {
     std::string galleryImage;                         // --gallery-image: what the gallery picker answers
     engine::Vec2 drag{0.0f};                          // --drag DX,DY: screen pixels, for --autocapture
     int zoomSteps = 0;                                // --zoom-steps N: pinch steps (negative: in)
-    bool gles = false;  // --gles: OpenGL ES 3.0 instead of desktop GL, as on phones
+    bool gles = false;                      // --gles: OpenGL ES 3.0 instead of desktop GL, as on phones
+    bool reportDifficulty = false;          // --report-difficulty: autoplay every level with many seeds
+    int reportSeeds = 50;                   // --seeds N, for --report-difficulty
+    std::string reportFormat = "markdown";  // --format csv|markdown, for --report-difficulty
+    /// Game seconds after which an autoplayed level stops as "timeout" (not a command-line option).
+    double levelTimeLimit = 60.0;
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).

@@ -9,6 +9,7 @@
 
 #include "app/AutoCapture.h"
 #include "app/AutoPlayer.h"
+#include "app/DifficultyReport.h"
 #include "app/Icon.h"
 #include "app/Options.h"
 #include "content/Content.h"
@@ -42,6 +43,8 @@ struct RemoveOnExit {
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
+
+int RunGame(app::Options o, engine::RuntimeOptions runtime);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +74,9 @@ int main(int argc, char** argv) {
     }
     // Levels asked for by number must be levels of this game. A design document that cannot be read is
     // left to start-up, which says what is wrong with it.
+    if (o.reportDifficulty)
+        return app::ReportDifficulty(o,
+                                     [&runtime](const app::Options& run) { return RunGame(run, runtime); });
     if (o.autoplay || o.startLevel) {
         std::string problem;
         try {
@@ -87,6 +93,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    return RunGame(o, runtime);
+}
+
+namespace {
+// One run of the game with these options, from start-up to shutdown.
+int RunGame(app::Options o, engine::RuntimeOptions runtime) {
+    std::string error;
     // An autoplay replays exactly: the game's draws and the swipes' spread share one default seed.
     if (o.autoplay && !o.seed) o.seed = 1;
     // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
@@ -166,7 +179,7 @@ int main(int argc, char** argv) {
     std::string screenshotProblem;  // why no screenshot was written
     std::optional<app::AutoPlayer> autoplayer;
     if (o.autoplay) {
-        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, 60.0, o.unlockAll);
+        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll);
         autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
             std::printf("%s\n", r.Line().c_str());
             std::fflush(stdout);
@@ -257,3 +270,4 @@ int main(int argc, char** argv) {
     }
     return exitCode;
 }
+}  // namespace

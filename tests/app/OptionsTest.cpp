@@ -56,6 +56,12 @@ TEST(Options, BadInputGivesOneLineAndCode2) {
              {"--autoplay", "--levels", "3-2"},
              {"--autoplay", "--levels", "1-"},
              {"--autoplay", "--levels", "a"},
+             {"--seeds", "5"},  // without --report-difficulty
+             {"--format", "csv"},
+             {"--report-difficulty", "--seeds", "0"},
+             {"--report-difficulty", "--format", "xml"},
+             {"--report-difficulty", "--autoplay"},
+             {"--report-difficulty", "--data-dir", "/tmp/mine"},  // its runs never touch a player's data
              {"--level", "0"},
              {"--autoplay", "--level", "2"},
              {"--camera-image", "/no/such/picture.jpg"},
@@ -120,6 +126,21 @@ TEST(Options, AutoplayLevels) {
     auto plain = Parse({"--autoplay"});
     EXPECT_EQ(plain.options.levels, (std::pair{1, 1}));
     EXPECT_EQ(Parse({"--level", "3"}).options.startLevel, 3);
+}
+
+TEST(Options, DifficultyReport) {
+    auto p = Parse({"--report-difficulty", "--levels", "2-4", "--seeds", "7", "--format", "csv"});
+    ASSERT_FALSE(p.exitCode) << p.message;
+    EXPECT_TRUE(p.options.reportDifficulty);
+    EXPECT_TRUE(p.options.levelsGiven);
+    EXPECT_EQ(p.options.levels, (std::pair{2, 4}));
+    EXPECT_EQ(p.options.reportSeeds, 7);
+    EXPECT_EQ(p.options.reportFormat, "csv");
+    auto plain = Parse({"--headless", "--report-difficulty"});
+    ASSERT_FALSE(plain.exitCode) << plain.message;
+    EXPECT_FALSE(plain.options.levelsGiven) << "every level of the design data";
+    EXPECT_EQ(plain.options.reportSeeds, 50);
+    EXPECT_EQ(plain.options.reportFormat, "markdown");
 }
 
 TEST(Options, VirtualCamerasAndAutocapture) {
