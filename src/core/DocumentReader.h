@@ -2,11 +2,14 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/DocumentFields.h"
 
 namespace game {
 
@@ -21,9 +24,12 @@ class DocumentError : public std::runtime_error {
     std::string document_;
 };
 
-/// Names of an enumeration's values, in the order of their numbers.
-template <class E>
-struct EnumNames;
+class DocumentReader;
+
+/// Reads every member that DOCUMENT_FIELDS lists for `record` from the reader's object, by the reader's
+/// rules.
+template <DocumentRecord T>
+void ReadRecord(const DocumentReader& reader, T& record);
 
 /// Reads one JSON object member by member into a record: members the record does not know are ignored,
 /// absent (or null) members keep the record's default, a member of the wrong type throws DocumentError
@@ -47,6 +53,24 @@ class DocumentReader {
         const nlohmann::json* value = Find(member);
         if (!value) return;
         out = static_cast<E>(ReadEnum(member, *value, EnumNames<E>::values));
+    }
+
+    /// A record of its own, an object in the document.
+    template <DocumentRecord T>
+    void Read(const char* member, T& out) const {
+        const nlohmann::json* value = Find(member);
+        if (!value) return;
+        if (!value->is_object()) Fail(member, "an object", *value);
+        ReadRecord(DocumentReader(*value, document_, Path(member)), out);
+    }
+
+    /// A member the document may leave out: empty then, else read by the rule of `T`.
+    template <class T>
+    void Read(const char* member, std::optional<T>& out) const {
+        if (!Find(member)) return;
+        T value{};
+        Read(member, value);
+        out = std::move(value);
     }
 
     /// A list of records, each read by `ReadRecord(DocumentReader&, T&)`.
@@ -91,6 +115,11 @@ T ParseDocument(std::string_view text, const std::string& document);
 
 /// The JSON value of a whole text, or DocumentError with the line and column of the first fault.
 nlohmann::json ParseJson(std::string_view text, const std::string& document);
+
+template <DocumentRecord T>
+void ReadRecord(const DocumentReader& reader, T& record) {
+    VisitFields(record, [&](const char* member, auto& value) { reader.Read(member, value); });
+}
 
 template <class T>
 T ParseDocument(std::string_view text, const std::string& document) {

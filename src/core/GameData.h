@@ -131,15 +131,19 @@ struct GameData {
 /// trimming: keys are compared exactly. An empty text is one empty part.
 std::vector<std::string> SplitField(std::string_view text, char separator = ',');
 
-void ReadRecord(const DocumentReader& r, GameData& d);
-void ReadRecord(const DocumentReader& r, GameData::LevelInfo& d);
-void ReadRecord(const DocumentReader& r, GameData::Ability& d);
-void ReadRecord(const DocumentReader& r, GameData::FoodItem& d);
-void ReadRecord(const DocumentReader& r, GameData::Obstacle& d);
-void ReadRecord(const DocumentReader& r, GameData::GrumpelMeterCalculator& d);
-void ReadRecord(const DocumentReader& r, GameData::NoOfStar& d);
-void ReadRecord(const DocumentReader& r, GameData::Streak& d);
-void ReadRecord(const DocumentReader& r, GameData::CoinsStoreItem& d);
-void ReadRecord(const DocumentReader& r, GameData::AbilitiesStoreItem& d);
+DOCUMENT_FIELDS(GameData::LevelInfo, Key, GMDeductionPerSecond, GMDeductionPerThrow, GMAdditionPerThrow,
+                TransitionSpeed, CharacterIdleTime, Movements, AbilityUnlocked, Scene, FoodItems, Obstacles,
+                Time, TargetScore)
+DOCUMENT_FIELDS(GameData::Ability, Key, Name, Description, Count, Duration, ScoreFactor, RedZoneShrink,
+                FreezMovement, Magnet, SwitchCharacter, TeleportCharacter)
+DOCUMENT_FIELDS(GameData::FoodItem, Key, Name, Description, Points, Probabilty, AllowedRotation)
+DOCUMENT_FIELDS(GameData::Obstacle, Key, Name, Description, Level, Accuracy, Aa)
+DOCUMENT_FIELDS(GameData::GrumpelMeterCalculator, Key, From, To)
+DOCUMENT_FIELDS(GameData::NoOfStar, Key, From, To, Coins)
+DOCUMENT_FIELDS(GameData::Streak, Counter, Multiplier)
+DOCUMENT_FIELDS(GameData::CoinsStoreItem, Key, Amount, Price, Title)
+DOCUMENT_FIELDS(GameData::AbilitiesStoreItem, Key, Amount, Price, Title)
+DOCUMENT_FIELDS(GameData, LevelInfos, Abilities, Obstacles, FoodItems, CoinsStoreItems, AbilitiesStoreItems,
+                GrumpelMeterCalculatorRules, NoOfStars, streak)
 
 }  // namespace game

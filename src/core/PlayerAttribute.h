@@ -34,8 +34,8 @@ struct PlayerAttribute {
     std::vector<PlayerLevel> PlayerLevels;
 };
 
-void ReadRecord(const DocumentReader& r, PlayerLevel& d);
-void ReadRecord(const DocumentReader& r, PlayerAttribute& d);
+DOCUMENT_FIELDS(PlayerLevel, LevelID, Unlocked, Stars, Scores, BestScore)
+DOCUMENT_FIELDS(PlayerAttribute, Version, Boosters, PlayerLevels)
 
 /// Why a progress file's text cannot serve (not JSON, no levels, a level without its number, no boosters, a
 /// member of the wrong type), or empty when it can.

@@ -32,7 +32,7 @@ struct ShopData {
     std::vector<StoreItem> ShopItems;
 };
 
-void ReadRecord(const DocumentReader& r, StoreItem& d);
-void ReadRecord(const DocumentReader& r, ShopData& d);
+DOCUMENT_FIELDS(StoreItem, Cost, Currency, Key, SubKey, Value, localCurrency)
+DOCUMENT_FIELDS(ShopData, ShopItems)
 
 }  // namespace game

@@ -122,6 +122,47 @@ TEST(Documents, PlayerDataIsWrittenAsOneLineWithEveryMember) {
     EXPECT_EQ(back.PlayerLevels, attribute.PlayerLevels);
 }
 
+// Where `written` lacks a member of `stored` or holds another value (numbers compared as float), that
+// member's path; empty when every member of `stored` is there.
+std::string FirstMismatch(const nlohmann::json& stored, const nlohmann::json& written,
+                          const std::string& path) {
+    if (stored.is_object()) {
+        for (const auto& [key, value] : stored.items()) {
+            if (!written.is_object() || !written.contains(key)) return path + "." + key + " is not written";
+            if (auto mismatch = FirstMismatch(value, written[key], path + "." + key); !mismatch.empty())
+                return mismatch;
+        }
+        return {};
+    }
+    if (stored.is_array()) {
+        if (!written.is_array() || written.size() != stored.size()) return path + " is not the same list";
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (auto mismatch = FirstMismatch(stored[i], written[i], path + "[" + std::to_string(i) + "]");
+                !mismatch.empty())
+                return mismatch;
+        return {};
+    }
+    const bool same = stored.is_number() && written.is_number() ? stored.get<float>() == written.get<float>()
+                                                                : stored == written;
+    return same ? std::string() : path + " is written as " + written.dump();
+}
+
+// Each record's one list of fields both reads and writes: a member the list misses would be dropped here.
+TEST(Documents, PackedDocumentsAreWrittenBackWithEveryMemberTheyHold) {
+    testing_support::Harness harness;
+    auto check = [](const char* path, auto record) {
+        const std::string text = game::Global::LoadAsset<engine::TextAsset>(path).text;
+        record = ParseDocument<decltype(record)>(text, path);
+        const nlohmann::json written = game::DocumentValue(record);
+        EXPECT_EQ(FirstMismatch(game::ParseJson(text, path), written, path), "");
+        const auto again = ParseDocument<decltype(record)>(written.dump(), path);
+        EXPECT_EQ(game::DocumentValue(again), written) << path << " reads back as written";
+    };
+    check("Data/GameData", GameData{});
+    check("Data/ShopData", ShopData{});
+    check("Data/PlayerData", PlayerAttribute{});
+}
+
 // The packed documents are content, but the game relies on their rules holding together.
 TEST(Documents, PackedDocumentsAreConsistent) {
     testing_support::Harness harness;
