@@ -30,6 +30,8 @@ HUD/
                                 shown 512 px wide) with its centre on the dial's hub: the tip then sits at radius 184
                                 of the dial, inside the ring, and the cap (radius 45 in dial pixels) inside the hub disc
                                 (radius 46, outline to 55).
+                                Both write their hub (and the needle its scale on the dial) beside them, in
+                                MeterDial.json and MeterNeedle.json, which the game reads.
     Pause.png          160x160  round pause button, centre (80, 83).
     AbilityButton.png  256x256  round base, centre (128, 128): a gold frame ring (gold from radius 92 to 110,
                                 plum lines 86..92 and 110..116) around a plain light plate of radius 86; show the
@@ -54,7 +56,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from spritekit import (draw_all, PLUM, WHITE, CREAM, Canvas, angry_mark, arc, arrow_head, bolt, box, circle, darker, ellipse, flag, flame,
                        glint, intersect, lighter, offset, outline, paw, pill, polar, polygon, radial, rotate, sector,
-                       shadow, snowflake, star, sticker, stroke, subtract, union, vertical)
+                       point, shadow, snowflake, star, sticker, stroke, subtract, union, vertical)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 GAME_DATA = os.path.join(ROOT, "assets", "Resources", "Data", "GameData.json")
@@ -161,6 +163,8 @@ def feed_the_animal():
 # --- meter ---------------------------------------------------------------------------------------------------
 
 HUB = (256, 64)
+# The needle is shown at this many times the dial's scale, its hub on the dial's.
+NEEDLE_ON_DIAL = 1.6
 R_OUT, R_IN = 230, 160
 SPAN = 157.0
 LOST = (0.55, 0.10, 0.16)
@@ -198,6 +202,7 @@ def face(c, cx, cy, r, colour, happy):
 def meter_dial():
     c = Canvas(512, 320)
     hx, hy = HUB
+    c.geometry = {"Hub": point(hx, hy)}
     lo, hi = meter_angle(1), meter_angle(0)
     fan = union(sector(hx, hy, R_OUT, lo, hi), circle(hx, hy, 46))
     outer = offset(fan, 9)
@@ -232,6 +237,7 @@ def meter_dial():
 def meter_needle():
     c = Canvas(256, 256)
     cx, cy = 128, 128
+    c.geometry = {"Hub": point(cx, cy), "DialScale": NEEDLE_ON_DIAL}
     a = meter_angle(0)
     ux, uy = math.cos(math.radians(a)), math.sin(math.radians(a))
     nx, ny = -uy, ux

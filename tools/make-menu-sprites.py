@@ -8,7 +8,8 @@ Every file is RGBA with straight alpha, transparent outside its shape, in the ga
 outline (0.30, 0.13, 0.30), light rim on top, soft shade and shadow below). Pixel positions below are counted
 from the picture's LOWER LEFT corner, y up. Sliced pictures give their border as (left, bottom, right, top) in
 pixels: the corners inside it are drawn 1:1, the edges stretch along their side, the middle both ways, and the
-stretched parts are uniform along the stretch (vertical gradients only).
+stretched parts are uniform along the stretch (vertical gradients only). Each sliced picture's border is also
+written beside it (Name.json: "Border" and "Size"), which the game reads.
 
 Menu/
     ButtonGreen.png    256x160  sliced, border (72, 72, 72, 72). Candy button: body x 16..240, y 18..144, corner
@@ -72,7 +73,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from spritekit import (draw_all, PLUM, WHITE, CREAM, Canvas, arc, arrow_head, box, circle, circle_arrow,  # noqa: E402
                        cross_mark, darker, eighth_notes, ellipse, gear, glint, house, intersect, lighter, mix,
                        offset, outline, padlock, pill, polar, polygon, radial, rotate, shadow, speaker, star,
-                       sticker, stroke, subtract, translate, triangle, union, vertical, bezier)
+                       slice_border, sticker, stroke, subtract, translate, triangle, union, vertical, bezier)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -102,6 +103,7 @@ def blend(y, y0, y1, c0, c1):
 
 def button(colour):
     c = Canvas(256, 160)
+    c.geometry = {"Border": slice_border(72, 72, 72, 72)}
     body = box(16, 18, 240, 144, 38)
     outer = offset(body, 8)
     shadow(c, outer, drop=4, soft=8)
@@ -128,6 +130,7 @@ def tab():
 
 def slot():
     c = Canvas(256, 192)
+    c.geometry = {"Border": slice_border(64, 64, 64, 64)}
     body = box(12, 16, 244, 180, 40)
     outer = offset(body, 6)
     shadow(c, outer, drop=4, soft=6)
@@ -141,6 +144,7 @@ def slot():
 
 def card():
     c = Canvas(256, 256)
+    c.geometry = {"Border": slice_border(96, 96, 96, 96)}
     body = box(14, 22, 242, 242, 58)
     outer = offset(body, 10)
     shadow(c, outer, drop=6, soft=8)

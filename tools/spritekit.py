@@ -6,6 +6,7 @@ counter-clockwise ones from +x. A shape is a signed distance (negative inside) p
 only evaluates a shape inside its box and supersamples only the pixels its edge crosses, which keeps pure Python
 fast enough. Standard library only.
 """
+import json
 import math
 import os
 import struct
@@ -272,6 +273,8 @@ class Canvas:
 
     def __init__(self, width, height):
         self.width, self.height = width, height
+        # What the game must know of the picture beyond its pixels (see write_geometry); None for nothing.
+        self.geometry = None
         n = width * height
         # Premultiplied while painting, so layering is exact.
         self.r, self.g, self.b, self.a = [0.0] * n, [0.0] * n, [0.0] * n, [0.0] * n
@@ -546,23 +549,48 @@ def padlock(cx, cy, size):
     return shackle, body, key
 
 
+def point(x, y):
+    """A pixel position for a picture's geometry."""
+    return {"X": x, "Y": y}
+
+
+def slice_border(left, bottom, right, top):
+    """A sliced picture's border in pixels: the corners inside it are drawn 1:1, the edges stretch."""
+    return {"Left": left, "Bottom": bottom, "Right": right, "Top": top}
+
+
+def write_geometry(path, canvas):
+    """Writes the picture's geometry beside it (Name.json beside Name.png) as one JSON object, its size included,
+    so that the game reads the numbers instead of copying them. Pixels from the picture's lower left corner."""
+    geometry = dict(canvas.geometry, Size=point(canvas.width, canvas.height))
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(json.dumps(geometry, indent=2, sort_keys=True) + "\n")
+
+
 _PICTURES = {}
 
 
 def _draw(job):
     name, out = job
     path = os.path.join(out, name + ".png")
-    _PICTURES[name]().save(path)
-    return path
+    canvas = _PICTURES[name]()
+    canvas.save(path)
+    paths = [path]
+    if canvas.geometry:
+        paths.append(os.path.join(out, name + ".json"))
+        write_geometry(paths[-1], canvas)
+    return paths
 
 
 def draw_all(pictures, out, workers=8):
     """Draws every picture of `pictures` (resource name such as "HUD/Pause" -> function returning a Canvas) into
-    OUT/<name>.png, in parallel processes (forked, so they see `pictures`), and prints each file written."""
+    OUT/<name>.png, and its geometry, when it has any, into OUT/<name>.json; in parallel processes (forked, so
+    they see `pictures`), printing each file written."""
     global _PICTURES
     _PICTURES = pictures
     for name in pictures:
         os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
     with ProcessPoolExecutor(max_workers=min(workers, os.cpu_count() or 1)) as pool:
-        for path in pool.map(_draw, [(name, out) for name in pictures]):
-            print("wrote", os.path.normpath(path))
+        for paths in pool.map(_draw, [(name, out) for name in pictures]):
+            for path in paths:
+                print("wrote", os.path.normpath(path))

@@ -1,5 +1,6 @@
 // The in-play HUD and the floating texts of play.
 #include "content/Content.h"
+#include "content/SpriteGeometry.h"
 #include "content/UiKit.h"
 #include "core/GrumpelMeter.h"
 #include "engine/gui/LayoutGroup.h"
@@ -17,11 +18,6 @@ using engine::Vec2;
 namespace {
 constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottomLeft{0, 0};
 
-// The gauge's picture is 512 x 320 with the needle's hub at pixel (256, 64); the needle's picture has its hub
-// in its centre and reaches into the dial's ring at 1.6 times the dial's scale (tools/make-hud-sprites.py).
-constexpr Vec2 kDialPixels{512, 320};
-constexpr Vec2 kHubPixel{256, 64};
-constexpr float kNeedlePixels = 256 * 1.6f;
 constexpr float kDialWidth = 420;
 
 void Decor(engine::Graphic& graphic) {
@@ -38,14 +34,20 @@ engine::Text& Badge(const char* name, engine::Transform& parent, float top, cons
     return label;
 }
 
+// The needle turns about its hub, which sits on the dial's hub, and reaches into the dial's ring at the size
+// its picture's geometry gives.
 void BuildMeterGauge(engine::Transform& hud) {
-    const float scale = kDialWidth / kDialPixels.x;
+    const SpriteGeometry dialShape = ReadSpriteGeometry("Sprites/HUD/MeterDial");
+    const SpriteGeometry needleShape = ReadSpriteGeometry("Sprites/HUD/MeterNeedle");
+    const float scale = kDialWidth / dialShape.size().x;
     auto& dial =
-        Picture("GrumpelMeterDial", hud, {kTop, {0, -18}, kDialPixels * scale}, "Sprites/HUD/MeterDial");
+        Picture("GrumpelMeterDial", hud, {kTop, {0, -18}, dialShape.size() * scale}, "Sprites/HUD/MeterDial");
     Decor(dial);
-    auto& needle = Picture("GrumpelMeterNeedle", dial.transform(),
-                           {kHubPixel / kDialPixels, {0, 0}, Vec2(kNeedlePixels * scale), {0.5f, 0.5f}},
-                           "Sprites/HUD/MeterNeedle");
+    const Vec2 needleSize = needleShape.size() * needleShape.dialScale() * scale;
+    auto& needle = Picture(
+        "GrumpelMeterNeedle", dial.transform(),
+        {dialShape.hub() / dialShape.size(), {0, 0}, needleSize, needleShape.hub() / needleShape.size()},
+        "Sprites/HUD/MeterNeedle");
     Decor(needle);
     needle.gameObject().AddComponent<game::GrumpelMeter>();
 }

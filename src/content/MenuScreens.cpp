@@ -172,7 +172,7 @@ void BuildShop(GameObject& root) {
 
     // A tall phone's screen is narrower than 1080 units (about 970 at 9 by 19.5): the card keeps a margin.
     constexpr float kTop = 565, kBottom = 40, kSide = 30;
-    auto& board = SlicedPicture("Board", screen, {}, "Sprites/Menu/Card", {96, 96, 96, 96});
+    auto& board = SlicedPicture("Board", screen, {}, "Sprites/Menu/Card");
     if (!board.sprite()) board.SetColor(ui_colors::kCream);
     auto* boardRect = engine::RectTransform::Of(board.gameObject());
     boardRect->SetAnchorMin({0, 0});
@@ -198,10 +198,7 @@ void BuildShopTab(GameObject& root) {
     engine::RectTransform::Of(root)->SetSizeDelta({420, 130});
     auto& item = root.AddComponent<game::TabItem>();
     auto& face = root.AddComponent<engine::Image>();
-    if (auto picture = engine::Sprite::Load("Sprites/Menu/Tab")) {
-        picture->SetBorder({72, 72, 72, 72});
-        face.SetSprite(std::move(picture));
-    }
+    if (auto picture = SlicedSprite("Sprites/Menu/Tab")) face.SetSprite(std::move(picture));
     face.SetType(engine::Image::Type::Sliced);
     item.TabTitleBg = &face;
     item.TabBtn = &root.AddComponent<engine::Button>();
@@ -215,10 +212,7 @@ void BuildShopItem(GameObject& root) {
     engine::RectTransform::Of(root)->SetSizeDelta(kOffer);
     auto& offer = root.AddComponent<game::ShopItem>();
     auto& plate = root.AddComponent<engine::Image>();
-    if (auto picture = engine::Sprite::Load("Sprites/Menu/Slot")) {
-        picture->SetBorder({64, 64, 64, 64});
-        plate.SetSprite(std::move(picture));
-    }
+    if (auto picture = SlicedSprite("Sprites/Menu/Slot")) plate.SetSprite(std::move(picture));
     plate.SetType(engine::Image::Type::Sliced);
     offer.TabBtn = &root.AddComponent<engine::Button>();
     auto& box = root.transform();
@@ -227,8 +221,8 @@ void BuildShopItem(GameObject& root) {
     offer.ValueText = &Label("Value", box, {{0, 0.5f}, {210, 6}, {260, 110}, {0, 0.5f}}, "", 68,
                              ui_colors::kInk, engine::TextAnchor::MiddleLeft);
 
-    auto& price = SlicedPicture("Price", box, {{1, 0.5f}, {-30, 4}, {330, 140}, {1, 0.5f}},
-                                "Sprites/Menu/ButtonGreen", {72, 72, 72, 72});
+    auto& price =
+        SlicedPicture("Price", box, {{1, 0.5f}, {-30, 4}, {330, 140}, {1, 0.5f}}, "Sprites/Menu/ButtonGreen");
     price.SetRaycastTarget(false);
     auto& line = Element("Line", price.transform(), {{0.5f, 0.5f}, {0, 8}, {300, 100}});
     auto& items = line.AddComponent<engine::HorizontalLayoutGroup>();

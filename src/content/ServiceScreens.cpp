@@ -30,8 +30,8 @@ void BuildLeaderboard(GameObject& root) {
     auto& screen = root.transform();
     ScreenHeader(root, "Scores", Call(board, &platform::LeaderboardScreen::Close));
 
-    auto& list = SlicedPicture("List", screen, {{0.5f, 1}, {0, -270}, {980, 900}, {0.5f, 1}},
-                               "Sprites/Menu/Card", {96, 96, 96, 96});
+    auto& list =
+        SlicedPicture("List", screen, {{0.5f, 1}, {0, -270}, {980, 900}, {0.5f, 1}}, "Sprites/Menu/Card");
     if (!list.sprite()) list.SetColor(ui_colors::kCream);
     for (int i = 0; i < platform::DesktopLeaderboard::kListed; ++i) {
         auto& line = Element("Row" + std::to_string(i + 1), list.transform(),
@@ -57,8 +57,8 @@ void BuildLeaderboard(GameObject& root) {
     board.ownBest = &ShadowLabel("YourBest", screen, {{0.5f, 1}, {0, -1200}, {1000, 100}, {0.5f, 1}}, "", 60);
 
     // The last reports: the running total as bars (oldest left) and the newest few as lines beside them.
-    auto& history = SlicedPicture("History", screen, {{0.5f, 1}, {0, -1320}, {980, 420}, {0.5f, 1}},
-                                  "Sprites/Menu/Card", {96, 96, 96, 96});
+    auto& history =
+        SlicedPicture("History", screen, {{0.5f, 1}, {0, -1320}, {980, 420}, {0.5f, 1}}, "Sprites/Menu/Card");
     if (!history.sprite()) history.SetColor(ui_colors::kCream);
     Label("ChartCaption", history.transform(), {{0, 1}, {60, -30}, {480, 60}, {0, 1}}, "Your total", 40,
           ui_colors::kInk, engine::TextAnchor::MiddleLeft);
@@ -107,7 +107,7 @@ platform::HouseAdCard& AdCard(GameObject& root, float top) {
         auto& face = Element(ad.name, screen, {});
         Fill(face);
         auto& body = SlicedPicture("Card", face.transform(), {{0.5f, 1}, {0, -top}, {940, 1300}, {0.5f, 1}},
-                                   "Sprites/Menu/Card", {96, 96, 96, 96});
+                                   "Sprites/Menu/Card");
         if (!body.sprite()) body.SetColor(ui_colors::kCream);
         auto& ribbon =
             Picture("Ribbon", body.transform(), {{0.5f, 1}, {0, 40}, {760, 190}}, "Sprites/Menu/Ribbon");

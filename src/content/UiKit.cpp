@@ -1,5 +1,6 @@
 #include "content/UiKit.h"
 
+#include "content/SpriteGeometry.h"
 #include "engine/gfx/Sprite.h"
 #include "services/RewardedVideo.h"
 
@@ -64,13 +65,16 @@ engine::Button& PictureButton(std::string name, engine::Transform& parent, const
     return button;
 }
 
+std::shared_ptr<engine::Sprite> SlicedSprite(std::string_view sprite) {
+    auto picture = engine::Sprite::Load(sprite);
+    if (picture) picture->SetBorder(ReadSpriteGeometry(sprite).border());
+    return picture;
+}
+
 engine::Image& SlicedPicture(std::string name, engine::Transform& parent, const Place& place,
-                             std::string_view sprite, engine::Vec4 border) {
+                             std::string_view sprite) {
     auto& image = Element(std::move(name), parent, place).AddComponent<engine::Image>();
-    if (auto picture = engine::Sprite::Load(sprite)) {
-        picture->SetBorder(border);
-        image.SetSprite(std::move(picture));
-    }
+    if (auto picture = SlicedSprite(sprite)) image.SetSprite(std::move(picture));
     image.SetType(engine::Image::Type::Sliced);
     return image;
 }
@@ -85,9 +89,7 @@ engine::Text& ShadowLabel(std::string name, engine::Transform& parent, const Pla
 
 engine::Button& CandyButton(std::string name, engine::Transform& parent, const Place& place, std::string word,
                             std::string_view face, std::string_view icon, std::function<void()> onClick) {
-    constexpr engine::Vec4 kBorder{72, 72, 72, 72};
-    auto& image =
-        SlicedPicture(std::move(name), parent, place, "Sprites/Menu/Button" + std::string(face), kBorder);
+    auto& image = SlicedPicture(std::move(name), parent, place, "Sprites/Menu/Button" + std::string(face));
     auto& object = image.gameObject();
     auto& button = object.AddComponent<engine::Button>();
     const engine::Vec2 size = place.size;
@@ -159,8 +161,8 @@ engine::Transform& Card(engine::GameObject& root, const char* title, float heigh
     Fill(root);
     root.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});  // keeps touches off the screen below
     Beside(root, "Shade", [](engine::Image& shade, int) { shade.SetColor(ui_colors::kShade); });
-    auto& card = SlicedPicture("Card", root.transform(), {{0.5f, 0.5f}, {0, 0}, {880, height}},
-                               "Sprites/Menu/Card", {96, 96, 96, 96});
+    auto& card =
+        SlicedPicture("Card", root.transform(), {{0.5f, 0.5f}, {0, 0}, {880, height}}, "Sprites/Menu/Card");
     if (!card.sprite()) card.SetColor(ui_colors::kCream);
     if (*title) {
         auto& ribbon =

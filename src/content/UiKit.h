@@ -61,10 +61,13 @@ engine::Text& Paragraph(std::string name, engine::Transform& parent, const Place
 engine::Button& PictureButton(std::string name, engine::Transform& parent, const Place& place,
                               std::string_view sprite, std::function<void()> onClick = {});
 
-/// A picture drawn sliced: `border` (left, bottom, right, top) pixels of it keep their size, the rest
-/// stretches to the element.
+/// The picture `sprite` with the slice border its tools wrote beside it (see SpriteGeometry); null when the
+/// picture is missing. Throws when the picture is there and its geometry is not.
+std::shared_ptr<engine::Sprite> SlicedSprite(std::string_view sprite);
+
+/// A picture drawn sliced: its border keeps its size, the rest stretches to the element.
 engine::Image& SlicedPicture(std::string name, engine::Transform& parent, const Place& place,
-                             std::string_view sprite, engine::Vec4 border);
+                             std::string_view sprite);
 
 /// A cream text with a plum rim and shadow: reads on any of the game's colours.
 engine::Text& ShadowLabel(std::string name, engine::Transform& parent, const Place& place, std::string text,
