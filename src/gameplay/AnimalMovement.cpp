@@ -32,6 +32,9 @@ void AnimalMovement::SetTarget(engine::Transform* target) {
     if (!anim) FindParts();
     StartCoroutine(sound());
     mTarget = target;
+    // On its way even when the target lies within the stopping distance: it then acts there at once instead
+    // of standing by a target it never reaches.
+    shouldMove = true;
     if (!agent || !target) return;
     agent->ResetPath();
     agent->updateRotation = true;

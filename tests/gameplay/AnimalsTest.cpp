@@ -197,6 +197,27 @@ TEST_F(Animals, AFreeAnimalEatsAMissedItemASecondAfterReachingIt) {
     EXPECT_EQ(dog.agent->stoppingDistance, dog.StopingDistance);
 }
 
+// The second miss lands where the first lay, by the dog's feet: it must not stand by it for good.
+TEST_F(Animals, FoodThatLandsWithinTheStoppingDistanceIsEatenWhereItLies) {
+    PlayWith("Dog");
+    ParkAll();
+    AnimalMovement& dog = animal(0);
+    auto first = Miss();
+    ASSERT_TRUE(first);
+    const Vec3 lay = first->transform().position();
+    ASSERT_TRUE(harness.StepUntil([&] { return !first && !busy(dog); }, 900));
+    ASSERT_TRUE(dog.agent->Warp({lay.x, 0, lay.z}));
+    const int taken = tally().taken;
+    auto second = Miss();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(targetOf(dog), &second->transform());
+    ASSERT_LT(glm::distance(dog.transform().position(), second->transform().position()),
+              dog.agent->stoppingDistance);
+    ASSERT_TRUE(harness.StepUntil([&] { return !second; }, 120)) << "eaten a second after it landed";
+    EXPECT_EQ(tally().taken, taken + 1);
+    EXPECT_TRUE(harness.StepUntil([&] { return !busy(dog); }, 120));
+}
+
 TEST_F(Animals, AnAnimalWhoseFoodGoesOnTheWayTurnsBackAndIsFreedASecondLater) {
     PlayWith("Dog");
     ParkAll();

@@ -26,9 +26,21 @@ namespace {
 
 // Contact points closer than this count as touching; farther ones are Bullet's look-ahead.
 constexpr float kTouchDistance = 0.01f;
-// Bullet finds contacts before it moves bodies, so each physics step runs in a few shorter ones: a falling
-// ball then meets the ground before it sinks in, and bounces as its material says.
+// Bullet finds contacts before it moves bodies (within a few millimetres), so a body that moves farther than
+// this share of its smallest half-extent in a step is swept instead: stopped where it first touches, it meets
+// the contact in the next step at full speed and bounces as its material says.
+constexpr float kSweepBeyond = 0.5f;
 constexpr int kSubsteps = 4;
+
+// Bullet's sweep also adds a look-ahead contact that stops the body before it touches and without bounce, so
+// the contact is never reported and the bounce is lost; the sweep's clamp of the motion alone does the job.
+class SweptWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void createPredictiveContacts(btScalar) override {}
+};
 
 // Two materials meet at their average, so a bouncy ball bounces on a plain floor.
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
@@ -79,7 +91,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SweptWorld> world;
 
     std::vector<std::unique_ptr<Body>> bodies;  // creation order keeps runs deterministic
     std::unordered_map<const GameObject*, Body*> byObject;
@@ -99,8 +111,7 @@ struct PhysicsWorld::Impl {
         dispatcher = std::make_unique<btCollisionDispatcher>(&config);
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                          &config);
+        world = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
         // Gravity is applied by hand, half before and half after each step (see Step).
         world->setGravity(btVector3(0, 0, 0));
     }
@@ -297,15 +308,16 @@ struct PhysicsWorld::Impl {
             body.setGravity(btVector3(0, 0, 0));
             body.setLinearVelocity(ToBt(rb->velocity_));
             body.setAngularVelocity(ToBt(rb->angularVelocity_));
-            if (rb->collisionDetectionMode() == CollisionDetectionMode::Continuous && !shapeless) {
+            if (rb->collisionDetectionMode() == CollisionDetectionMode::Continuous && lone) {
+                // Half the smallest extent: the radius of a sphere, half the thinnest side of a box.
                 btVector3 lo, hi;
                 b->shape->getAabb(btTransform::getIdentity(), lo, hi);
                 const btVector3 extent = hi - lo;
-                const float smallest = std::min({extent.x(), extent.y(), extent.z()});
-                // Only a body that would pass more than its own size in one step is swept: the sweep's
-                // look-ahead contact stops a body softly, which would eat the bounce of slower ones.
-                body.setCcdMotionThreshold(smallest);
-                body.setCcdSweptSphereRadius(0.4f * smallest);
+                const float half = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
+                body.setCcdMotionThreshold(std::max(kSweepBeyond * half, 1e-4f));
+                // A little inside the body: stopped where that sphere touches, the body itself is just in
+                // contact, which the next step finds.
+                body.setCcdSweptSphereRadius(0.95f * half);
             }
         } else {
             body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -336,6 +348,17 @@ struct PhysicsWorld::Impl {
             if (b->dirty || b->ref->transform().lossyScale() != b->builtScale) stale.push_back(b->ref);
         for (auto& ref : stale)
             if (GameObject* go = ref.Get()) Rebuild(*go);
+    }
+
+    // A swept body needs one Bullet step per physics step. A moving body that cannot be swept (several parts
+    // or none, or discrete by choice) would sink into or pass a thin floor in one, so while one is awake the
+    // step runs in a few shorter ones.
+    int Substeps() const {
+        for (const auto& bp : bodies) {
+            const Body& b = *bp;
+            if (b.bt && b.dynamic && b.bt->isActive() && b.bt->getCcdMotionThreshold() <= 0.0f) return kSubsteps;
+        }
+        return 1;
     }
 
     void Step(float dt) {
@@ -370,10 +393,11 @@ struct PhysicsWorld::Impl {
         }
 
         std::vector<Begun> begun;
-        const float h = dt / kSubsteps;
+        const int substeps = Substeps();
+        const float h = dt / static_cast<float>(substeps);
         const btVector3 halfKick = ToBt(Physics::gravity * (0.5f * h));
-        for (int sub = 0; sub < kSubsteps; ++sub) {
-            const float along = static_cast<float>(sub + 1) / kSubsteps;
+        for (int sub = 0; sub < substeps; ++sub) {
+            const float along = static_cast<float>(sub + 1) / static_cast<float>(substeps);
             for (const Glide& g : glides)
                 g.body->bt->setWorldTransform(
                     btTransform(ToBt(glm::slerp(g.fromRotation, g.toRotation, along)),

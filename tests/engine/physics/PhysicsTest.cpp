@@ -158,6 +158,24 @@ TEST_F(PhysicsTest, AFastSmallBodyIsStoppedByAThinKinematicBox) {
     }
 }
 
+TEST_F(PhysicsTest, FastFoodNeverPassesThroughTheThinGround) {
+    MakeGround();
+    for (float speed : {6.0f, 20.0f, 80.0f}) {
+        SCOPED_TRACE(speed);
+        ContactLog::hits.clear();
+        Rigidbody& food = MakeBall("Food", {0, 1, 0});
+        food.SetVelocity({0, -speed, 0.3f * speed});
+        float lowest = 1.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            harness.Step();
+            lowest = std::min(lowest, food.transform().position().y);
+        }
+        EXPECT_EQ(ContactLog::Count("Food", "Ground"), 1);
+        EXPECT_GT(lowest, 0.05f) << "sank at most half its radius";
+        Object::DestroyImmediate(&food.gameObject());
+    }
+}
+
 TEST_F(PhysicsTest, AnInstantiatedFoodTemplateWaitsWithoutGravityAndFliesWhenReleased) {
     MakeGround();
     Template food = Template::Register("Test/Food", [](GameObject& root) {
