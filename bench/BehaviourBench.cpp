@@ -1,7 +1,10 @@
 // Cost of the 3D behaviour layers: a physics step with a level's worth of food in flight, and navigation
-// across a level (one path query, and the bake at scene load).
+// across a level (one path query, and the bake at scene load). The step and the query run in turns with
+// Bullet and Detour doing the same work alone; "x_bullet" and "x_detour" are our time over theirs.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <memory>
 #include <vector>
 
 #include "BenchRuntime.h"
@@ -50,11 +53,102 @@ void MakeObstacles() {
     }
 }
 
+Vec3 LaunchPosition() {
+    return {Random::Range(-3.0f, 3.0f), 1.5f, Random::Range(-4.0f, -3.0f)};
+}
+Vec3 LaunchVelocity() {
+    return {Random::Range(-1.0f, 1.0f), Random::Range(5.0f, 7.0f), Random::Range(4.0f, 6.0f)};
+}
+
 void Launch(Rigidbody& body) {
-    body.transform().SetPosition({Random::Range(-3.0f, 3.0f), 1.5f, Random::Range(-4.0f, -3.0f)});
-    body.SetVelocity({Random::Range(-1.0f, 1.0f), Random::Range(5.0f, 7.0f), Random::Range(4.0f, 6.0f)});
+    body.transform().SetPosition(LaunchPosition());
+    body.SetVelocity(LaunchVelocity());
     body.SetAngularVelocity({0, 7, 0});
 }
+
+// The same world in Bullet alone: the same shapes, fixed ones kinematic as ours are, the food swept as ours
+// is (the sweep clamps the motion, no look-ahead contacts), stepped once per physics step.
+class BulletAlone {
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void createPredictiveContacts(btScalar) override {}
+    };
+
+  public:
+    BulletAlone() {
+        world_.setGravity({0, -9.81f, 0});
+        const int n = static_cast<int>(2 * kHalf);
+        for (int z = 0; z <= n; ++z)
+            for (int x = 0; x <= n; ++x) groundVerts_.emplace_back(x - kHalf, 0.0f, z - kHalf);
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) {
+                const int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+                groundIndices_.insert(groundIndices_.end(), {a, c, d, a, d, b});
+            }
+        mesh_ = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(groundIndices_.size() / 3), groundIndices_.data(),
+            3 * static_cast<int>(sizeof(int)), static_cast<int>(groundVerts_.size()), &groundVerts_[0][0],
+            static_cast<int>(sizeof(btVector3)));
+        Fixed(std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true), {0, 0, 0});
+        for (int i = 0; i < 12; ++i)
+            Fixed(std::make_unique<btBoxShape>(btVector3(1.5f, 0.5f, 2.5f)),
+                  {-15.0f + 10.0f * (i % 4), 0.5f, -12.0f + 12.0f * (i / 4)});
+        Fixed(std::make_unique<btBoxShape>(btVector3(0.15f, 0.1f, 0.05f)), {0, 1.6f, 4});
+        auto ball = std::make_unique<btSphereShape>(0.1f);
+        btVector3 inertia;
+        ball->calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < 60; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, ball.get(), inertia);
+            auto& body = *bodies_.emplace_back(std::make_unique<btRigidBody>(info));
+            body.setCcdMotionThreshold(0.05f);
+            body.setCcdSweptSphereRadius(0.095f);
+            world_.addRigidBody(&body);
+            food_.push_back(&body);
+            Launch(body);
+        }
+        shapes_.push_back(std::move(ball));
+    }
+    ~BulletAlone() {
+        for (auto& body : bodies_) world_.removeRigidBody(body.get());
+    }
+    BulletAlone(const BulletAlone&) = delete;
+    BulletAlone& operator=(const BulletAlone&) = delete;
+
+    void Step() { world_.stepSimulation(Time::kFixedStep, 0); }
+    void LaunchAll() {
+        for (btRigidBody* body : food_) Launch(*body);
+    }
+
+  private:
+    static void Launch(btRigidBody& body) {
+        const Vec3 p = LaunchPosition(), v = LaunchVelocity();
+        body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        body.setLinearVelocity({v.x, v.y, v.z});
+        body.setAngularVelocity({0, 7, 0});
+        body.activate(true);
+    }
+    void Fixed(std::unique_ptr<btCollisionShape> shape, btVector3 at) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
+        auto& body = *bodies_.emplace_back(std::make_unique<btRigidBody>(info));
+        body.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        world_.addRigidBody(&body);
+        shapes_.push_back(std::move(shape));
+    }
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    World world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    std::vector<btVector3> groundVerts_;
+    std::vector<int> groundIndices_;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<btRigidBody*> food_;
+};
 
 void BM_PhysicsStep60FoodInFlight(benchmark::State& state) {
     RuntimeScope scope;
@@ -74,12 +168,18 @@ void BM_PhysicsStep60FoodInFlight(benchmark::State& state) {
     }
     PhysicsWorld& physics = PhysicsWorld::Get();
     physics.PhysicsStep(Time::kFixedStep);
+    BulletAlone bullet;
+    bench_support::SideBySide timing;
     int steps = 0;
     for (auto _ : state) {
-        physics.PhysicsStep(Time::kFixedStep);
-        if (++steps % 50 == 0)  // a second in flight, then thrown again
+        timing.Ours([&] { physics.PhysicsStep(Time::kFixedStep); });
+        timing.Plain([&] { bullet.Step(); });
+        if (++steps % 50 == 0) {  // a second in flight, then thrown again
             for (Rigidbody* f : food) Launch(*f);
+            bullet.LaunchAll();
+        }
     }
+    timing.Report(state, "bullet");
     state.counters["bodies"] = static_cast<double>(physics.bodyCount());
 }
 BENCHMARK(BM_PhysicsStep60FoodInFlight)->Unit(benchmark::kMicrosecond);

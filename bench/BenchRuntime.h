@@ -1,6 +1,8 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -56,6 +58,35 @@ class WindowScope {
 
   private:
     bool open_ = false;
+};
+
+/// Times our side and the plain side of a benchmark in turns, so that both meet the same machine, and
+/// reports their ratio as the counter "x_<plain>" (with the time of each side per iteration in microseconds).
+class SideBySide {
+  public:
+    template <class F>
+    void Ours(F&& work) {
+        ours_ += Seconds(work);
+    }
+    template <class F>
+    void Plain(F&& work) {
+        plain_ += Seconds(work);
+    }
+    void Report(benchmark::State& state, const std::string& plain) const {
+        const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["ours_us"] = 1e6 * ours_ / n;
+        state.counters[plain + "_us"] = 1e6 * plain_ / n;
+        state.counters["x_" + plain] = plain_ > 0 ? ours_ / plain_ : 0.0;
+    }
+
+  private:
+    template <class F>
+    static double Seconds(F&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double ours_ = 0, plain_ = 0;
 };
 
 }  // namespace bench_support
