@@ -356,7 +356,8 @@ struct PhysicsWorld::Impl {
     int Substeps() const {
         for (const auto& bp : bodies) {
             const Body& b = *bp;
-            if (b.bt && b.dynamic && b.bt->isActive() && b.bt->getCcdMotionThreshold() <= 0.0f) return kSubsteps;
+            if (b.bt && b.dynamic && b.bt->isActive() && b.bt->getCcdMotionThreshold() <= 0.0f)
+                return kSubsteps;
         }
         return 1;
     }
