@@ -19,7 +19,8 @@ Capture/
                                 everything around the square with the same shade), a white line along the
                                 outline with a blue (male) or pink (female) edge, tick marks for the eyes
                                 (58 % up) and a smile mark for the mouth (30 % up, where the character's
-                                mouth is).
+                                mouth is). Its size and shade are written beside it (GuideMale.json), which
+                                the screen reads.
     RoundMaleOn.png    200x200  the gender buttons' round backgrounds: chosen, in the gender's colour (blue
     RoundMaleOff.png   200x200  or pink) with the plum outline; not chosen, cream.
     RoundFemaleOn.png  200x200
@@ -37,11 +38,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from spritekit import (PLUM, WHITE, CREAM, Canvas, arc, box, circle, circle_arrow, draw_all, ellipse,  # noqa: E402
-                       glint, intersect, offset, outline, polygon, rotate, sticker, stroke, subtract, union)
+                       glint, intersect, offset, outline, polygon, rgba, rotate, sticker, stroke, subtract,
+                       union)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SIZE = 600
 SHADE = (0.18, 0.08, 0.20)
+SHADE_ALPHA = 0.55
 BLUE = (0.30, 0.62, 0.98)
 PINK = (0.98, 0.45, 0.70)
 GREEN = (0.36, 0.78, 0.34)
@@ -63,8 +66,9 @@ def mask(gender):
 
 def guide(gender):
     c = Canvas(SIZE, SIZE)
+    c.geometry = {"Shade": rgba(SHADE, SHADE_ALPHA)}
     shape = face(gender)
-    c.paint(subtract(box(-20, -20, SIZE + 20, SIZE + 20), shape), SHADE, 0.55)
+    c.paint(subtract(box(-20, -20, SIZE + 20, SIZE + 20), shape), SHADE, SHADE_ALPHA)
     accent = BLUE if gender == "Male" else PINK
     c.paint(outline(shape, 16), accent)
     c.paint(outline(shape, 8), WHITE, 0.95)

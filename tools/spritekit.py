@@ -559,6 +559,11 @@ def slice_border(left, bottom, right, top):
     return {"Left": left, "Bottom": bottom, "Right": right, "Top": top}
 
 
+def rgba(rgb, alpha=1.0):
+    """A colour for a picture's geometry, as the picture paints it."""
+    return {"R": rgb[0], "G": rgb[1], "B": rgb[2], "A": alpha}
+
+
 def write_geometry(path, canvas):
     """Writes the picture's geometry beside it (Name.json beside Name.png) as one JSON object, its size included,
     so that the game reads the numbers instead of copying them. Pixels from the picture's lower left corner."""

@@ -6,6 +6,7 @@
 #include "avatar/DragingImage.h"
 #include "avatar/PhotoCapture.h"
 #include "content/Content.h"
+#include "content/SpriteGeometry.h"
 #include "content/UiKit.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/Canvas.h"
@@ -19,10 +20,6 @@ using engine::Transform;
 using engine::Vec2;
 
 namespace {
-// The mask and guide pictures are 600 x 600 and shown at that size in the middle of the screen.
-constexpr float kFace = 600;
-constexpr engine::Color kDim{0.18f, 0.08f, 0.20f, 140 / 255.0f};  // the guides' own shade
-
 std::shared_ptr<engine::Sprite> Capture(const std::string& name) {
     return engine::Sprite::Load("Sprites/Capture/" + name);
 }
@@ -40,8 +37,17 @@ engine::Image& Plain(std::string name, Transform& parent, const Place& place, en
     return image;
 }
 
+// The mask and guide pictures are shown at their own size in the middle of the screen, and the screen around
+// them dims with the guides' own shade (both genders' pictures share size and shade).
+SpriteGeometry GuideShape() {
+    return ReadSpriteGeometry("Sprites/Capture/GuideMale");
+}
+
 // The camera picture with the mask and guide over its middle, and the shade around the guide.
 game::PhotoCapture& CameraView(GameObject& root, game::AvatarCaptureScreen& screen) {
+    const SpriteGeometry guideShape = GuideShape();
+    const float face = guideShape.size().x;
+    const engine::Color dim = guideShape.shade();
     auto& view = Element("CameraView", root.transform(), {});
     Fill(view);
     // Black behind the pictures; it goes with them, so the last panel shows the screenshot stage.
@@ -69,21 +75,21 @@ game::PhotoCapture& CameraView(GameObject& root, game::AvatarCaptureScreen& scre
     galleryView.SetActive(false);
 
     // Only the mask's alpha matters, to the cut; players see the guide.
-    auto& mask = Element("Mask", view.transform(), {{0.5f, 0.5f}, {0, 0}, {kFace, kFace}})
-                     .AddComponent<engine::Image>();
+    auto& mask =
+        Element("Mask", view.transform(), {{0.5f, 0.5f}, {0, 0}, {face, face}}).AddComponent<engine::Image>();
     mask.SetColor({1, 1, 1, 0});
     mask.SetRaycastTarget(false);
     capture.m_selection = &mask;
     screen.SelectionMask = &mask;
-    auto& guide = Element("Guide", view.transform(), {{0.5f, 0.5f}, {0, 0}, {kFace, kFace}})
+    auto& guide = Element("Guide", view.transform(), {{0.5f, 0.5f}, {0, 0}, {face, face}})
                       .AddComponent<engine::Image>();
     guide.SetRaycastTarget(false);
     screen.Overlay = &guide;
-    const float side = (1080 - kFace) / 2, band = (1920 - kFace) / 2;
-    Plain("ShadeTop", view.transform(), {{0.5f, 1}, {0, 0}, {1080, band}, {0.5f, 1}}, kDim);
-    Plain("ShadeBottom", view.transform(), {{0.5f, 0}, {0, 0}, {1080, band}, {0.5f, 0}}, kDim);
-    Plain("ShadeLeft", view.transform(), {{0, 0.5f}, {0, 0}, {side, kFace}, {0, 0.5f}}, kDim);
-    Plain("ShadeRight", view.transform(), {{1, 0.5f}, {0, 0}, {side, kFace}, {1, 0.5f}}, kDim);
+    const float side = (1080 - face) / 2, band = (1920 - face) / 2;
+    Plain("ShadeTop", view.transform(), {{0.5f, 1}, {0, 0}, {1080, band}, {0.5f, 1}}, dim);
+    Plain("ShadeBottom", view.transform(), {{0.5f, 0}, {0, 0}, {1080, band}, {0.5f, 0}}, dim);
+    Plain("ShadeLeft", view.transform(), {{0, 0.5f}, {0, 0}, {side, face}, {0, 0.5f}}, dim);
+    Plain("ShadeRight", view.transform(), {{1, 0.5f}, {0, 0}, {side, face}, {1, 0.5f}}, dim);
     return capture;
 }
 
@@ -111,8 +117,9 @@ void Controls(GameObject& root, game::AvatarCaptureScreen& screen, game::PhotoCa
         &ShadowLabel("Reaction", c, {{0.5f, 1}, {40, -160}, {700, 130}, {0.5f, 1}},
                      game::AvatarCaptureScreen::NameOf(game::AvatarCaptureScreen::Reactions::Neutral), 100,
                      ui_colors::kScoreGold);
+    const float face = GuideShape().size().x;
     auto& message =
-        Paragraph("Message", c, {{0.5f, 0.5f}, {0, -kFace / 2 - 80}, {960, 140}}, "", 48, ui_colors::kCream);
+        Paragraph("Message", c, {{0.5f, 0.5f}, {0, -face / 2 - 80}, {960, 140}}, "", 48, ui_colors::kCream);
     message.SetShadow(ui_colors::kInk, {2, -4});
     message.gameObject().SetActive(false);
     screen.txtMessage = &message;

@@ -33,6 +33,11 @@ float SpriteGeometry::dialScale() const {
     return Required(DialScale, "DialScale", document);
 }
 
+engine::Color SpriteGeometry::shade() const {
+    const ColourValue& c = Required(Shade, "Shade", document);
+    return {c.R, c.G, c.B, c.A};
+}
+
 SpriteGeometry ReadSpriteGeometry(std::string_view sprite) {
     const std::string document = std::string(sprite) + ".json";
     const auto text = engine::Resources::LoadText(sprite);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/DocumentReader.h"
+#include "engine/gfx/Color.h"
 #include "engine/object/Math.h"
 
 namespace content {
@@ -18,14 +19,20 @@ struct SliceBorder {
     float Left = 0, Bottom = 0, Right = 0, Top = 0;
 };
 
+/// A colour with its opacity, each from 0 to 1.
+struct ColourValue {
+    float R = 0, G = 0, B = 0, A = 1;
+};
+
 /// What the sprite tools write beside a picture ("Sprites/HUD/MeterDial.json" beside its ".png"), so that the
 /// screens read the picture's numbers instead of copying them. Each accessor throws game::DocumentError
 /// naming the file when the file lacks that member.
 struct SpriteGeometry {
     std::optional<PixelPoint> Size;
     std::optional<SliceBorder> Border;
-    std::optional<PixelPoint> Hub;   // the point a needle turns about
-    std::optional<float> DialScale;  // a needle's size on its dial, in units of the dial's scale
+    std::optional<PixelPoint> Hub;     // the point a needle turns about
+    std::optional<float> DialScale;    // a needle's size on its dial, in units of the dial's scale
+    std::optional<ColourValue> Shade;  // what a guide paints around its outline
 
     std::string document;  // the file's name, for errors; not one of its members
 
@@ -34,11 +41,13 @@ struct SpriteGeometry {
     engine::Vec4 border() const;
     engine::Vec2 hub() const;
     float dialScale() const;
+    engine::Color shade() const;
 };
 
 DOCUMENT_FIELDS(PixelPoint, X, Y)
 DOCUMENT_FIELDS(SliceBorder, Left, Bottom, Right, Top)
-DOCUMENT_FIELDS(SpriteGeometry, Size, Border, Hub, DialScale)
+DOCUMENT_FIELDS(ColourValue, R, G, B, A)
+DOCUMENT_FIELDS(SpriteGeometry, Size, Border, Hub, DialScale, Shade)
 
 /// The geometry beside the picture `sprite` ("Sprites/Menu/Card"). Throws game::DocumentError naming the file
 /// when it is missing, is not JSON, or holds a member of the wrong type.
