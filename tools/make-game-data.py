@@ -20,14 +20,36 @@ FOODS = [
     ("Cupcake", "Cupcake", 20, "Rotate"),
 ]
 
-# key, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
+# The levels, three worlds of seven. Each brings one new thing (a food, an animal, a faster walk, a wider
+# pattern, a bird) every two or three levels, and grants each locked ability where it starts to matter:
+# the meter reset once the meter drains faster, the animals' ability with the first animal, the whirlwind with
+# the outer spots, the freeze with the quicker walks, the bull's-eye with the widest patterns.
+# key, scene, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
 LEVELS = [
-    (1, "3,4,7", 3.5, 400, 0.8, 6, 10, "Apple,Banana,Donut", "NA", "StreakMultiplier~3"),
-    (2, "2,3,4,6,7", 3.0, 650, 1.0, 7, 10, "Apple,Banana,Donut,Burger", "NA", "VaccumInhaler~2"),
-    (3, "1,2,3,4,5,6,7", 2.8, 900, 1.1, 8, 10, "Apple,Donut,Burger,Pizza", "Dog", "FreezMove~2"),
-    (4, "1,3,5,7", 2.5, 1200, 1.2, 8, 9, "Burger,Pizza,Banana,Cupcake", "Dog", "BarometerReduction~2"),
-    (5, "1,2,4,5,6", 2.2, 1500, 1.3, 9, 9, "Apple,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "BullsEye~2"),
-    (6, "1,2,3,4,5,6,7", 2.0, 1900, 1.5, 10, 9, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Dog,Cat", "NA"),
+    (1, "Garden", "3,4,7", 3.5, 300, 0.4, 5, 6, "Apple,Banana,Donut", "NA", "NA"),
+    (2, "Garden", "2,3,4,6,7", 3.2, 450, 0.6, 6, 6, "Apple,Banana,Donut,Burger", "NA", "BarometerReduction~2"),
+    (3, "Garden", "2,3,4,6,7", 3.0, 550, 0.7, 7, 6, "Apple,Banana,Donut,Burger", "Dog", "FeedTheAnimal~2"),
+    (4, "Garden", "1,3,4,5,7", 3.0, 650, 0.8, 7, 6, "Apple,Donut,Burger,Pizza", "Dog", "VaccumInhaler~2"),
+    (5, "Garden", "1,2,3,4,5,6,7", 2.8, 750, 0.9, 8, 6, "Apple,Donut,Burger,Pizza", "Dog", "NA"),
+    (6, "Garden", "1,2,3,4,5,6,7", 2.6, 850, 0.9, 8, 6, "Apple,Banana,Burger,Pizza", "Dog,Cat", "FreezMove~2"),
+    (7, "Garden", "1,2,3,4,5,6,7", 2.5, 950, 1.0, 8, 6, "Apple,Banana,Burger,Pizza,Cupcake", "Dog,Cat,Bird", "NA"),
+    (8, "Beach", "1,2,3,4,5,6,7", 2.5, 1000, 1.0, 8, 6, "Apple,Banana,Donut,Cupcake", "Dog", "NA"),
+    (9, "Beach", "1,2,4,5,6", 2.4, 1100, 1.0, 8, 6, "Apple,Banana,Donut,Cupcake", "Dog,Goose", "BullsEye~2"),
+    (10, "Beach", "1,2,4,5,6", 2.3, 1200, 1.1, 9, 6, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
+    (11, "Beach", "1,3,5,7", 2.2, 1300, 1.1, 9, 6, "Apple,Burger,Donut,Cupcake", "Goose,Cat", "NA"),
+    (12, "Beach", "1,3,5,7", 2.2, 1400, 1.2, 9, 6, "Apple,Burger,Pizza,Cupcake", "Goose,Cat,Bird", "NA"),
+    (13, "Beach", "1,2,3,4,5,6,7", 2.1, 1500, 1.2, 10, 6, "Apple,Burger,Pizza,Cupcake", "Dog,Goose,Cat", "NA"),
+    (14, "Beach", "1,2,3,4,5,6,7", 2.0, 1600, 1.3, 10, 6, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
+     "Dog,Goose,Cat", "NA"),
+    (15, "Kitchen", "1,2,3,4,5,6,7", 2.0, 1700, 1.3, 10, 6, "Apple,Banana,Burger,Pizza", "Cat", "NA"),
+    (16, "Kitchen", "1,2,3,4,5,6,7", 1.9, 1800, 1.3, 10, 6, "Apple,Banana,Burger,Pizza", "Cat,Dog", "NA"),
+    (17, "Kitchen", "1,2,5,6", 1.9, 1900, 1.4, 10, 6, "Apple,Burger,Pizza,Cupcake", "Cat,Dog", "NA"),
+    (18, "Kitchen", "1,2,5,6", 1.8, 2000, 1.4, 11, 6, "Apple,Burger,Pizza,Cupcake", "Cat,Dog,Bird", "NA"),
+    (19, "Kitchen", "1,5", 1.8, 2100, 1.5, 11, 6, "Burger,Pizza,Donut,Cupcake", "Cat,Dog,Goose", "NA"),
+    (20, "Kitchen", "1,3,5,7", 1.7, 2200, 1.5, 12, 6, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
+     "Cat,Dog,Goose", "NA"),
+    (21, "Kitchen", "1,2,3,4,5,6,7", 1.6, 2400, 1.6, 12, 6, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
+     "Cat,Dog,Goose,Bird", "NA"),
 ]
 
 # The names are the keys of the shop's description table (src/ui/ShopUIPanel.cpp), spelt as it spells them;
@@ -48,9 +70,9 @@ def game_data():
         {
             "Key": key, "GMDeductionPerSecond": drain, "GMDeductionPerThrow": miss, "GMAdditionPerThrow": hit,
             "TransitionSpeed": 0.35, "CharacterIdleTime": idle, "Movements": moves, "AbilityUnlocked": unlock,
-            "Scene": "Garden", "FoodItems": foods, "Obstacles": animals, "Time": 100, "TargetScore": target,
+            "Scene": scene, "FoodItems": foods, "Obstacles": animals, "Time": 100, "TargetScore": target,
         }
-        for key, moves, idle, target, drain, miss, hit, foods, animals, unlock in LEVELS
+        for key, scene, moves, idle, target, drain, miss, hit, foods, animals, unlock in LEVELS
     ]
     flags = ["RedZoneShrink", "FreezMovement", "Magnet", "SwitchCharacter", "TeleportCharacter"]
     abilities = [

@@ -49,6 +49,8 @@ Menu/
     LevelTile.png      256x288  level button: yellow rounded square, body x 16..240, y 22..272 (outline 8 more,
                                 corner radius 44), a 16 px lip below. The upper part (y >= 116) is plain for the
                                 plum "Level 01" caption; the three stars go in a row over y 30..110.
+    LevelTileBeach.png, LevelTileKitchen.png  the same tile in sea blue and mint green, for the levels of the
+                       beach and the kitchen.
     LevelLock.png      256x288  laid exactly over LevelTile: the tile's whole outline shape in dark plum at 55 %
                                 alpha, a gold padlock centred at (128, 150) about 120 px tall.
     Lock.png           128x128  the padlock alone, centred at (64, 64).
@@ -372,9 +374,12 @@ def back_button():
 
 TILE = box(16, 22, 240, 272, 44)
 SUNNY = (1.0, 0.82, 0.22)
+# The other worlds' tiles: the beach's sea and the kitchen's floor tiles.
+SEA = (0.36, 0.80, 0.95)
+MINT = (0.55, 0.88, 0.70)
 
 
-def level_tile():
+def level_tile(SUNNY=SUNNY):
     c = Canvas(256, 288)
     outer = offset(TILE, 8)
     shadow(c, outer, drop=6, soft=8)
@@ -629,6 +634,8 @@ PICTURES = {
     "Menu/Close": close_button,
     "Menu/Back": back_button,
     "Menu/LevelTile": level_tile,
+    "Menu/LevelTileBeach": lambda: level_tile(SEA),
+    "Menu/LevelTileKitchen": lambda: level_tile(MINT),
     "Menu/LevelLock": level_lock,
     "Menu/Lock": lock_alone,
     "Menu/Background": background,

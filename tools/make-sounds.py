@@ -608,6 +608,208 @@ def hat(rng, open_hat=False):
     return env(highpass(noise(d, rng), 7000), decay(d, 0.0005))
 
 
+
+# ---------------------------------------------------------------------------------------------------------
+# The other worlds' loops. Their tunes are drawn from their chords by a seeded walk (chord tones on the strong
+# beats, steps of the scale between them), so each world keeps its own melody from run to run; a section's
+# first half comes back at its end, which makes the walk sound written.
+
+SCALES = {"F": ["F", "G", "A", "Bb", "C", "D", "E"], "G": ["G", "A", "B", "C", "D", "E", "F#"]}
+CHORD_TONES = {"F": ("F", "A", "C"), "Bb": ("Bb", "D", "F"), "C": ("C", "E", "G"), "Dm": ("D", "F", "A"),
+               "Gm": ("G", "Bb", "D"), "G": ("G", "B", "D"), "Em": ("E", "G", "B"), "Am": ("A", "C", "E"),
+               "D": ("D", "F#", "A")}
+
+
+def walk_tune(rng, key, chords, rhythms, low=4):
+    """One bar of (note, beats) per chord: a chord tone on each bar's first note, scale steps after it."""
+    scale = [n + str(o) for o in (low, low + 1) for n in SCALES[key]]
+    where = scale.index(CHORD_TONES[chords[0]][0] + str(low)) + 2
+    bars = []
+    for i, chord in enumerate(chords):
+        pattern = rhythms[rng.randrange(len(rhythms))] if i % 4 != 3 else rhythms[0]
+        tones = [j for j, n in enumerate(scale) if n[:-1] in CHORD_TONES[chord]]
+        where = min(tones, key=lambda j: abs(j - where) + rng.random())
+        line = []
+        for k, beats in enumerate(pattern):
+            if beats < 0:  # a rest
+                line.append((None, -beats))
+                continue
+            line.append((scale[where], beats))
+            if k < len(pattern) - 1:
+                where = max(0, min(len(scale) - 1, where + rng.choice((-2, -1, -1, 1, 1, 2))))
+        bars.append(line)
+    half = len(bars) // 2
+    return bars[:half] + bars[:half // 2] + bars[half + half // 2:]
+
+
+def render_song(rng, bpm, sections, voices, swing=0.0):
+    """Lays `sections` of (chords, tune, style) on a loop; `voices` makes each part's notes."""
+    beat = 60 / bpm
+    bars = sum(len(chords) for chords, _, _ in sections)
+    length = samples(bars * 4 * beat)
+    out = [0.0] * length
+
+    def put(sound, at_seconds, g):
+        start = samples(at_seconds)
+        for i, x in enumerate(sound):
+            out[(start + i) % length] += x * g
+
+    def swung(t_beats):
+        # Off-beat eighths come late by `swing` of an eighth.
+        whole, frac = divmod(t_beats, 1.0)
+        return (whole + (frac + swing * 0.5 if abs(frac - 0.5) < 1e-6 else frac)) * beat
+
+    bar = 0
+    for chords, tune, style in sections:
+        for chord, line in zip(chords, tune):
+            t0 = bar * 4
+            voices(put, rng, beat, swung, t0, chord, line, style, bar == bars - 1)
+            bar += 1
+    return out
+
+
+def beach_voices(put, rng, beat, swung, t0, chord, line, style, last_bar):
+    # Lead: a steel pan (a bell-like FM tone that rings out).
+    t = t0
+    for name, beats in line:
+        if name:
+            d = max(beats * beat, 0.35)
+            pan = env(fm(note(name), 2.0, lambda x: 1.6 * math.exp(-7 * x), d), decay(d * 1.3, 0.003))
+            put(pan, swung(t), 0.2)
+            if style.get("harmony"):
+                lower = note(name) * 2 ** (-4 / 12)
+                put(env(fm(lower, 2.0, lambda x: 1.2 * math.exp(-8 * x), d), decay(d, 0.003)), swung(t), 0.08)
+        t += beats
+    root, third, fifth = CHORD_TONES[chord]
+    # Bass: a round sine on the calypso's one, the "and" of two, and three.
+    for at, name in ((0, root), (1.5, fifth), (2, root), (3.5, third)):
+        d = beat * 0.8
+        put(env(osc("sine", note(name + "2"), d), adsr(0.004, 0.1, 0.6, 0.08, d)), swung(t0 + at), 0.5)
+    # Chords: a soft strum of the triad on the off-beats.
+    if style.get("strum", True):
+        for at in (0.5, 1.5, 2.5, 3.5):
+            for k, name in enumerate((root, third, fifth)):
+                d = beat * 0.35
+                put(env(osc("triangle", note(name + "4"), d), decay(d, 0.002)), swung(t0 + at) + 0.012 * k, 0.05)
+    # Percussion: a shaker on eighths, congas on the off-beat pattern, a light kick on one.
+    for e in range(8):
+        accent = 0.09 if e % 2 else 0.05
+        put(env(highpass(noise(0.05, rng), 5000), decay(0.05, 0.004)), swung(t0 + e / 2), accent)
+    congas = ((1.0, 330), (2.5, 250), (3.0, 250)) if not last_bar else ((1, 330), (2, 300), (2.5, 260), (3, 250),
+                                                                          (3.5, 220))
+    for at, f in congas:
+        put(env(osc("sine", lambda x, f=f: f * (1 + 0.3 * math.exp(-40 * x)), 0.18), decay(0.16, 0.001)),
+            swung(t0 + at), 0.3)
+    put(kick(), swung(t0), 0.45)
+
+
+BEACH_CHORDS = ["F", "Bb", "C", "F", "F", "Bb", "C", "F"]
+BEACH_BRIDGE = ["Dm", "Gm", "C", "F", "Dm", "Bb", "C", "C"]
+CALYPSO = [[0.75, 0.75, 0.5, 1, 1], [1.5, 0.5, 1, 1], [0.5, 0.5, 0.75, 0.75, 0.5, 1], [1, 1, 2],
+           [0.75, 0.75, 0.5, 2]]
+
+
+def beach_music(rng):
+    a = walk_tune(rng, "F", BEACH_CHORDS * 2, CALYPSO)
+    b = walk_tune(rng, "F", BEACH_BRIDGE, CALYPSO)
+    sections = [(BEACH_CHORDS, a[:8], {}), (BEACH_CHORDS, a[8:], {"harmony": True}),
+                (BEACH_BRIDGE, b, {"strum": False}), (BEACH_CHORDS, a[:8], {"harmony": True})]
+    return render_song(rng, 100, sections, beach_voices, swing=0.3)
+
+
+def kitchen_voices(put, rng, beat, swung, t0, chord, line, style, last_bar):
+    # Lead: a marimba, a sine with a quick fourth-harmonic knock, on swung eighths.
+    t = t0
+    for name, beats in line:
+        if name:
+            d = max(beats * beat * 0.9, 0.2)
+            f = note(name)
+            mallet = mix((osc("sine", f, d), 0, 1.0), (env(osc("sine", 4 * f, d), decay(0.05, 0.001)), 0, 0.5))
+            put(env(mallet, decay(d * 1.5, 0.002)), swung(t), 0.22)
+        t += beats
+    root, third, fifth = CHORD_TONES[chord]
+    # Walking bass: root, third, fifth and a note leading to the next bar, plucked.
+    for k, name in enumerate((root + "2", third + "2", fifth + "2", third + "2")):
+        d = beat * 0.7
+        put(env(osc("triangle", note(name), d), adsr(0.003, 0.08, 0.5, 0.05, d)), swung(t0 + k), 0.45)
+    # Comping: short chord stabs on two and four.
+    for at in (1, 3):
+        for name in (third, fifth, root):
+            d = beat * 0.25
+            put(env(osc("square", note(name + "4"), d, duty=0.3), decay(d, 0.002)), swung(t0 + at), 0.035)
+    # Brushes: a swish on two and four, ticks on the swung eighths, a kick on one and three.
+    for at in (1, 3):
+        put(env(lowpass(highpass(noise(0.18, rng), 2500), 6000), adsr(0.03, 0.05, 0.4, 0.1, 0.18)),
+            swung(t0 + at), 0.25)
+    for e in range(8):
+        put(env(highpass(noise(0.02, rng), 8000), decay(0.02, 0.0005)), swung(t0 + e / 2), 0.05 + 0.03 * (e % 2))
+    for at in ((0, 2) if not last_bar else (0, 2, 2.5, 3, 3.5)):
+        put(kick(), swung(t0 + at), 0.5)
+
+
+KITCHEN_CHORDS = ["G", "Em", "C", "D", "G", "Em", "Am", "D"]
+KITCHEN_BRIDGE = ["C", "D", "G", "Em", "C", "D", "Am", "D"]
+SWING = [[0.5, 0.5, 0.5, 0.5, 1, 1], [1, 0.5, 0.5, 1, -1], [0.5, 0.5, 1, 0.5, 0.5, 1], [1.5, 0.5, 2],
+         [0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1]]
+
+
+def kitchen_music(rng):
+    a = walk_tune(rng, "G", KITCHEN_CHORDS * 2, SWING, low=5)
+    b = walk_tune(rng, "G", KITCHEN_BRIDGE, SWING, low=5)
+    sections = [(KITCHEN_CHORDS, a[:8], {}), (KITCHEN_CHORDS, a[8:], {}), (KITCHEN_BRIDGE, b, {}),
+                (KITCHEN_CHORDS, a[:8], {}), (KITCHEN_CHORDS, a[8:], {})]
+    return render_song(rng, 144, sections, kitchen_voices, swing=0.33)
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Background loops of the worlds, and the gull.
+
+
+def seamless(sound, fade_seconds):
+    """Folds the last `fade_seconds` over the start with a crossfade, so the loop has no seam."""
+    n = samples(fade_seconds)
+    body = sound[:-n]
+    for i in range(n):
+        w = i / n
+        body[i] = body[i] * w + sound[len(sound) - n + i] * (1 - w)
+    return body
+
+
+def waves(rng):
+    # Surf: low-passed noise swelling as each wave breaks, and a hiss as it runs up the sand.
+    seconds = 12.0
+    swell = lambda t: 0.25 + 0.75 * max(0.0, math.sin(math.pi * ((t % 6.0) / 6.0))) ** 2
+    rumble = env(lowpass(noise(seconds + 1, rng), 500), swell)
+    hiss = env(highpass(noise(seconds + 1, rng), 3000), lambda t: 0.3 * max(0.0, math.sin(math.pi * (((t - 1.5) % 6.0) / 6.0))) ** 4)
+    return seamless(mix((rumble, 0, 1.0), (hiss, 0, 0.6)), 1.0)
+
+
+def kitchen_ambience(rng):
+    # A fridge humming, a clock ticking, a pot bubbling now and then.
+    seconds = 8.0
+    hum = mix((osc("sine", 100, seconds + 0.5), 0, 0.5), (osc("sine", 200, seconds + 0.5), 0, 0.15),
+              (lowpass(noise(seconds + 0.5, rng), 300), 0, 0.3))
+    layers = [(hum, 0, 0.5)]
+    for s in range(int(seconds)):
+        layers.append((env(bandpass(noise(0.02, rng), 3000, 4), decay(0.015, 0.0005)), s, 1.2))
+    for _ in range(14):
+        f = rng.uniform(250, 520)
+        blip = env(osc("sine", lambda t, f=f: f * (1 + 2.5 * t), 0.05), adsr(0.005, 0.01, 0.6, 0.03, 0.05))
+        layers.append((blip, rng.uniform(0, seconds - 0.1), 0.35))
+    return seamless(mix(*layers, length=samples(seconds + 0.5)), 0.5)
+
+
+def gull(rng):
+    # "Kyow, kyow": two bright calls that jump up and slide down, nasal and a little hoarse.
+    layers = []
+    for at, top in ((0.0, 1500), (0.42, 1400)):
+        length = 0.32
+        pitch = lambda t, top=top: top * (1 + 0.3 * math.sin(math.pi * min(1.0, t / 0.08))) * (1 - 0.4 * t)
+        call = voice(rng, pitch, length, [(2600, 4.0, 1.0), (4200, 6.0, 0.4)],
+                     adsr(0.01, 0.05, 0.7, 0.12, length), rough=0.25)
+        layers.append((call, at, 1.0))
+    return mix(*layers)
+
 # ---------------------------------------------------------------------------------------------------------
 
 CLIPS = {
@@ -632,6 +834,11 @@ CLIPS = {
     "Cat": (cat, 28),
     "Goose": (goose, 29),
     "Bird": (bird, 30),
+    "BeachMusic": (beach_music, 32),
+    "KitchenMusic": (kitchen_music, 33),
+    "Waves": (waves, 34),
+    "Kitchen": (kitchen_ambience, 35),
+    "Gull": (gull, 36),
 }
 
 
@@ -643,6 +850,7 @@ LOUDNESS = {
     "Click": -5, "PlayClick": -3, "Throw": -3, "StreakThrow": -1, "Eat": 0, "Burp": 1, "Miss": -1,
     "Bonk": -4, "Points": -3, "LevelComplete": 1, "GameOver": 1, "Freeze": -2, "Magnet": -3,
     "BullsEye": -2, "StreakStart": 0, "Star": -2, "Music": 4, "Dog": -2, "Cat": -2, "Goose": -3, "Bird": -4,
+    "BeachMusic": 4, "KitchenMusic": 4, "Waves": -8, "Kitchen": -10, "Gull": -4,
 }
 
 
@@ -715,7 +923,7 @@ def level_to(sound, target):
 
 # Clips packed as Ogg Vorbis instead of WAV, with the stream serial each is written with (a fixed serial keeps
 # the bytes the same from run to run).
-VORBIS = {"Music": 26}
+VORBIS = {"Music": 26, "BeachMusic": 32, "KitchenMusic": 33, "Waves": 34, "Kitchen": 35}
 
 
 def write_wav(path, sound):
@@ -744,11 +952,14 @@ def write(name, sound):
     print(f"{name:14} {len(sound) / RATE:6.3f} s  {loudness(sound):6.2f} LUFS  peak {20 * math.log10(peak):6.2f} dBFS")
 
 
+LOOPS = {"Music", "BeachMusic", "KitchenMusic", "Waves", "Kitchen"}
+
+
 def main(names):
     for name in names or CLIPS:
         make, seed = CLIPS[name]
         sound = make(random.Random(seed))
-        if name != "Music":  # the loop keeps its edges: they join each other
+        if name not in LOOPS:  # a loop keeps its edges: they join each other
             sound = fade_edges(sound)
         write(name, level_to(sound, REFERENCE_LUFS + LOUDNESS.get(name, 0)))
 

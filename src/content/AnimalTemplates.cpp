@@ -146,7 +146,7 @@ std::shared_ptr<AnimatorController> BirdController() {
     return c;
 }
 
-void BuildBird(GameObject& root) {
+void BuildBird(GameObject& root, const std::string& call = "Bird") {
     BuildAnimalModel(Species::Bird, root.transform());
     auto& animator = root.AddComponent<engine::Animator>();
     animator.SetController(BirdController());
@@ -154,7 +154,7 @@ void BuildBird(GameObject& root) {
     auto& body = root.AddComponent<engine::SphereCollider>();
     body.SetRadius(0.22f);
     body.SetCenter({0, 0.2f, 0});
-    Call(root, "Bird", 0.6f);
+    Call(root, call, 0.6f);
     root.AddComponent<game::BirdIdentifier>();
     root.AddComponent<game::birdSound>();
 }
@@ -212,9 +212,9 @@ void BuildWaddlingDuck(engine::Transform& parent, Vec3 at, float yawDegrees) {
     duck.AddComponent<game::LocomotionSimpleAgent>();
 }
 
-void BuildPerchedBird(engine::Transform& parent, Vec3 at, float yawDegrees) {
+void BuildPerchedBird(engine::Transform& parent, Vec3 at, float yawDegrees, const std::string& call) {
     auto& bird = GameObject::Create("Bird", &parent);
-    BuildBird(bird);
+    BuildBird(bird, call);
     bird.transform().SetPosition(at);
     bird.transform().SetLocalEulerAngles({0, yawDegrees, 0});
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/object/Math.h"
 
 namespace engine {
@@ -20,7 +22,8 @@ void BuildCatWalker(engine::Transform& parent, engine::Vec3 start, engine::Trans
                     engine::Transform& second);
 /// A duck waddling on the spot.
 void BuildWaddlingDuck(engine::Transform& parent, engine::Vec3 at, float yawDegrees);
-/// A bird perched at `at`, calling now and then when food touches it.
-void BuildPerchedBird(engine::Transform& parent, engine::Vec3 at, float yawDegrees);
+/// A bird perched at `at`, calling ("Audio/" + `call`) now and then when food touches it.
+void BuildPerchedBird(engine::Transform& parent, engine::Vec3 at, float yawDegrees,
+                      const std::string& call = "Bird");
 
 }  // namespace content

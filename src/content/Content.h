@@ -4,8 +4,10 @@ namespace content {
 
 /// The scene the game opens with.
 inline constexpr const char* kStartupScene = "Startup";
-/// The play field that the levels of the design data name as their `Scene`.
+/// The worlds, the play fields that the levels of the design data name as their `Scene`.
 inline constexpr const char* kGardenScene = "Garden";
+inline constexpr const char* kBeachScene = "Beach";
+inline constexpr const char* kKitchenScene = "Kitchen";
 
 /// Registers every scene and template of the game.
 void RegisterContent();

@@ -1,8 +1,11 @@
+#include "audio/WorldSounds.h"
 #include "content/AnimalTemplates.h"
+#include "content/BeachScenery.h"
 #include "content/Content.h"
 #include "content/FoodTemplates.h"
 #include "content/GardenScenery.h"
 #include "content/GrumpelCharacter.h"
+#include "content/KitchenScenery.h"
 #include "content/PlayField.h"
 #include "content/ThrowGuides.h"
 #include "core/Global.h"
@@ -11,6 +14,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sound/AudioClip.h"
+#include "engine/sound/AudioSource.h"
 #include "gameplay/AnimalsManager.h"
 #include "gameplay/CharacterMovement.h"
 #include "gameplay/ThrowMechanism.h"
@@ -48,7 +53,7 @@ void BuildGround(engine::Transform& parent) {
 }
 
 // What the animals walk around: the hedges, bushes, tree trunks and the back fence of the scenery.
-void BuildNavObstacles(engine::Transform& parent) {
+void BuildGardenObstacles(engine::Transform& parent) {
     auto& obstacles = GameObject::Create("NavObstacles", &parent);
     auto box = [&](Vec3 at, Vec3 size, float yaw = 0) {
         auto& o = GameObject::Create("Obstacle", &obstacles.transform());
@@ -75,17 +80,17 @@ Transform& Spot(engine::Transform& parent, const std::string& name, Vec3 at) {
     return spot.transform();
 }
 
-void BuildAnimals(engine::Transform& parent) {
+void BuildAnimals(engine::Transform& parent, Vec3 birdPosition) {
     auto& spots = GameObject::Create("IdleSpots", &parent);
     auto& animals = GameObject::Create("Animals", &parent);
     auto& manager = animals.AddComponent<game::AnimalsManager>();
     manager.AvialableIdleSpots = {&Spot(spots.transform(), "FrontIdleSpot", playfield::kFrontIdleSpot),
                                   &Spot(spots.transform(), "BackIdleSpot", playfield::kBackIdleSpot)};
-    manager.BirdPosition = playfield::kBirdPosition;
+    manager.BirdPosition = birdPosition;
 }
 
 // Life behind the lane: two walkers on their rounds, a duck by the gate, birds on a post and a hedge.
-void BuildDecorations(engine::Transform& parent) {
+void BuildGardenDecorations(engine::Transform& parent) {
     auto& decor = GameObject::Create("Decorations", &parent);
     Transform& d = decor.transform();
     BuildGooseWalker(d, {-2.6f, 0, 10.6f}, Spot(d, "GooseGoal", {-1.3f, 0, 8.2f}),
@@ -97,14 +102,14 @@ void BuildDecorations(engine::Transform& parent) {
     BuildPerchedBird(d, {3.55f, 0.88f, 7.2f}, 235);
 }
 
-void BuildCamera() {
+void BuildCamera(engine::Color background) {
     auto& view = GameObject::Create("Main Camera");
     view.SetTag("MainCamera");
     view.transform().SetPosition(playfield::kCameraPosition);
     view.transform().LookAt(playfield::kCameraLooksAt);
     auto& camera = view.AddComponent<engine::Camera>();
     camera.fieldOfView = playfield::kCameraFieldOfView;
-    camera.backgroundColor = {0.53f, 0.81f, 0.98f, 1.0f};
+    camera.backgroundColor = background;
 }
 
 // The seven targets, one above each standing position, kept apart from the character: they stay where
@@ -141,25 +146,79 @@ void BuildThrowMechanism(engine::Transform& parent) {
     mechanism.ThrowablePrefabs = FoodPrefabs();
 }
 
+// What sets one world of levels apart; the play field itself (the ground, the character, the throw, the
+// animals' spots, the camera) is the same in every world, so every level plays by the same geometry.
+struct World {
+    const char* scene;
+    void (*scenery)(engine::Transform&);
+    void (*obstacles)(engine::Transform&);
+    void (*decorations)(engine::Transform&);
+    engine::Color background;  // the camera's, behind everything
+    Vec3 birdPosition;         // where a level's bird lands
+    const char* music;         // "Audio/" + name
+    const char* ambience;      // a background loop, or none
+};
+
+const World kWorlds[] = {
+    {kGardenScene,
+     BuildGardenScenery,
+     BuildGardenObstacles,
+     BuildGardenDecorations,
+     {0.53f, 0.81f, 0.98f, 1.0f},
+     playfield::kBirdPosition,
+     "Music",
+     nullptr},
+    {kBeachScene,
+     BuildBeachScenery,
+     BuildBeachObstacles,
+     BuildBeachDecorations,
+     {0.56f, 0.84f, 0.99f, 1.0f},
+     {-3.5f, 0.9f, 6.0f},
+     "BeachMusic",
+     "Waves"},
+    {kKitchenScene,
+     BuildKitchenScenery,
+     BuildKitchenObstacles,
+     BuildKitchenDecorations,
+     {1.0f, 0.91f, 0.72f, 1.0f},
+     {-3.5f, 0.9f, 6.1f},
+     "KitchenMusic",
+     "Kitchen"},
+};
+
+void BuildSounds(engine::Transform& parent, const World& world) {
+    auto& sounds = GameObject::Create("WorldSounds", &parent);
+    auto& world_ = sounds.AddComponent<game::WorldSounds>();
+    world_.music = engine::AudioClip::LoadResource(std::string("Audio/") + world.music);
+    if (!world.ambience) return;
+    auto& ambience = sounds.AddComponent<engine::AudioSource>();
+    ambience.SetClip(engine::AudioClip::LoadResource(std::string("Audio/") + world.ambience));
+    ambience.SetLoop(true);
+    ambience.SetVolume(0.12f);
+    world_.ambience = &ambience;
+}
+
 // The level's root object carries the scene's name: the game manager finds the level by it.
-void BuildGarden() {
-    auto& root = GameObject::Create(kGardenScene);
-    BuildGardenScenery(root.transform());
+void BuildWorld(const World& world) {
+    auto& root = GameObject::Create(world.scene);
+    world.scenery(root.transform());
     BuildGround(root.transform());
     auto& character = BuildGrumpelCharacter(root.transform());
     character.PossibleHeadPositions = BuildHeadPositions(root.transform());
     BuildThrowMechanism(root.transform());
-    BuildNavObstacles(root.transform());
-    BuildAnimals(root.transform());
-    BuildDecorations(root.transform());
-    BuildCamera();
+    world.obstacles(root.transform());
+    BuildAnimals(root.transform(), world.birdPosition);
+    world.decorations(root.transform());
+    BuildSounds(root.transform(), world);
+    BuildCamera(world.background);
 }
 }  // namespace
 
 void RegisterLevelScenes() {
     RegisterFoodTemplates();
     RegisterAnimalTemplates();
-    engine::SceneManager::RegisterScene(kGardenScene, BuildGarden);
+    for (const World& world : kWorlds)
+        engine::SceneManager::RegisterScene(world.scene, [&world] { BuildWorld(world); });
 }
 
 }  // namespace content

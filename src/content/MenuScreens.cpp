@@ -125,7 +125,11 @@ void BuildLevelItem(GameObject& root) {
     auto& item = root.AddComponent<game::LevelUIItem>();
     root.AddComponent<engine::Button>().onClick.AddListener(Call(item, &game::LevelUIItem::ClickOnLevel));
     auto& box = root.transform();
-    item.Level = &Label("Caption", box, {{0.5f, 1}, {0, -62}, {280, 100}, {0.5f, 1}}, "", 56);
+    item.Level = &Label("Caption", box, {{0.5f, 1}, {0, -50}, {280, 90}, {0.5f, 1}}, "", 56);
+    item.World = &Label("World", box, {{0.5f, 1}, {0, -122}, {280, 56}, {0.5f, 1}}, "", 36);
+    item.worldTiles = {{kGardenScene, tile.sprite()},
+                       {kBeachScene, engine::Sprite::Load("Sprites/Menu/LevelTileBeach")},
+                       {kKitchenScene, engine::Sprite::Load("Sprites/Menu/LevelTileKitchen")}};
     for (int i = 0; i < 3; ++i) {
         auto& star = Picture("Star" + std::to_string(i + 1), box,
                              {{0.5f, 0}, {(i - 1) * 80.0f, 66}, {86, 86}, {0.5f, 0}}, "Sprites/UI/StarOff");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "audio/SoundManager.h"
+#include "core/GameManager.h"
 #include "engine/gui/Button.h"
 #include "ui/UIManager.h"
 
@@ -28,9 +29,20 @@ void LevelUIItem::PopulateData(const PlayerLevel& levelInfo, bool stealth) {
             const std::size_t face = i < levelInfo.Stars ? 0 : 1;
             if (stars[i] && face < starSprites.size()) stars[i]->SetSprite(starSprites[face]);
         }
+        ShowWorld(levelInfo.LevelID);
         gameObject().SetName(fmt::format("Level{:02}", levelInfo.LevelID));
     }
     mlevelInfo = levelInfo;
+}
+
+void LevelUIItem::ShowWorld(int levelID) {
+    const GameData::LevelInfo* level =
+        GameManager::instance ? GameManager::instance->gameData.FindLevel(levelID) : nullptr;
+    if (!level) return;
+    if (World) World->SetText(level->Scene);
+    const auto tile = worldTiles.find(level->Scene);
+    if (tile == worldTiles.end() || !tile->second) return;
+    if (auto* image = gameObject().GetComponent<engine::Image>()) image->SetSprite(tile->second);
 }
 
 void LevelUIItem::ClickOnLevel() {

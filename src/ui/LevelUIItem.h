@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/PlayerAttribute.h"
@@ -21,12 +23,17 @@ class LevelUIItem : public engine::Component {
     PlayerLevel mlevelInfo;
     engine::Ref<engine::Text> Level;            // scene-set
     engine::Ref<engine::GameObject> lockImage;  // scene-set, inactive in the template
+    /// The world a level belongs to (its scene), under the caption; and the tile of each world by scene
+    /// name (a world without one keeps the template's tile). Both scene-set.
+    engine::Ref<engine::Text> World;
+    std::map<std::string, std::shared_ptr<engine::Sprite>> worldTiles;
 
     void PopulateData(const PlayerLevel& levelInfo, bool stealth);
     /// Click, then the level starts when it is unlocked. A filler takes no presses at all.
     void ClickOnLevel();
 
   private:
+    void ShowWorld(int levelID);
     bool filler_ = false;
 };
 

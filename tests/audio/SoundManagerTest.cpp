@@ -245,6 +245,54 @@ TEST_F(SoundCues, MusicRunsOnUnbrokenIntoALevel) {
     EXPECT_TRUE(music.isPlaying());
 }
 
+// Each world brings its own music loop, kept running through the levels of that world, and its own
+// background sound, which is an effect: it follows the effects switch.
+TEST_F(SoundCues, EachWorldPlaysItsOwnMusicAndItsBackgroundFollowsTheEffectsSwitch) {
+    Boot();
+    AudioSource& music = source(&SoundManager::musicSource);
+    ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
+    auto play = [&](int level) {
+        game::UIManager::instance->OnLevelSelected(level);
+        harness.Step();
+        ASSERT_TRUE(harness.StepUntil(
+            [] { return GameManager::instance->gameState == GameState::STATE_GAMEPLAY; }, 10));
+        harness.Step(2);
+    };
+    struct Case {
+        int level;
+        const char* music;
+        const char* ambience;  // nullptr: none
+        bool starts;           // the level's world starts its music from the top
+    } cases[] = {{1, "Music", nullptr, false},
+                 {8, "BeachMusic", "Waves", true},
+                 {9, "BeachMusic", "Waves", false},
+                 {15, "KitchenMusic", "Kitchen", true},
+                 {2, "Music", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        const int before = music.PlayCount(c.music);
+        play(c.level);
+        ASSERT_TRUE(music.clip());
+        EXPECT_EQ(music.clip()->name(), c.music);
+        EXPECT_TRUE(music.isPlaying());
+        EXPECT_EQ(music.PlayCount(c.music) - before, c.starts ? 1 : 0)
+            << "a world's music starts once, and runs on through its levels";
+        auto* sounds = GameObject::Find("WorldSounds");
+        ASSERT_TRUE(sounds);
+        auto* ambience = sounds->GetComponent<AudioSource>();
+        ASSERT_EQ(ambience != nullptr, c.ambience != nullptr);
+        if (!ambience) continue;
+        EXPECT_TRUE(ambience->isPlaying());
+        EXPECT_EQ(ambience->clip()->name(), c.ambience);
+        SoundManager::SetSoundSetting(1);
+        harness.Step();
+        EXPECT_FALSE(ambience->isPlaying()) << "effects off";
+        SoundManager::SetSoundSetting(0);
+        harness.Step();
+        EXPECT_TRUE(ambience->isPlaying());
+    }
+}
+
 TEST_F(SoundCues, ASecondManagerRemovesItselfAndAppliesTheMusicSwitchToItsOwnSource) {
     Boot();
     const Ref<SoundManager> first = SoundManager::instance;

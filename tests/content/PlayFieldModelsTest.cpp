@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "content/BeachScenery.h"
 #include "content/EffectModels.h"
 #include "content/FoodModels.h"
 #include "content/GardenScenery.h"
 #include "content/GrumpelModel.h"
+#include "content/KitchenScenery.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Light.h"
 #include "engine/gfx/Material.h"
@@ -172,29 +174,42 @@ TEST(FoodModels, EveryKindFitsTheItemsBallAndUnknownKindsGetABall) {
     }
 }
 
-TEST(GardenScenery, KeepsTheLaneAndTheForegroundOpenAndStaysLight) {
-    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
-    Transform& garden = Root("Garden");
-    content::BuildGardenScenery(garden);
-    EXPECT_EQ(Colliders(garden), 0);
-    EXPECT_NE(Light::sun(), nullptr);
+// Every world's scenery leaves the play to the play field and costs no more to draw than the garden's.
+TEST(WorldScenery, KeepsTheLaneAndTheForegroundOpenAndStaysAsLightAsTheGarden) {
+    struct World {
+        const char* name;
+        void (*build)(Transform&);
+    } worlds[] = {{"Garden", content::BuildGardenScenery},
+                  {"Beach", content::BuildBeachScenery},
+                  {"Kitchen", content::BuildKitchenScenery}};
+    std::size_t gardenTriangles = 0;
+    for (const World& world : worlds) {
+        SCOPED_TRACE(world.name);
+        testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
+        Transform& root = Root(world.name);
+        world.build(root);
+        EXPECT_EQ(Colliders(root), 0);
+        EXPECT_NE(Light::sun(), nullptr);
 
-    std::size_t triangles = 0;
-    for (MeshRenderer* r : Renderers(garden)) {
-        triangles += r->mesh->triangles().size() / 3;
-        const Box b = WorldBox(*r);
-        auto overlaps = [&](float x0, float x1, float z0, float z1) {
-            return b.max.x > x0 && b.min.x < x1 && b.max.z > z0 && b.min.z < z1;
-        };
-        // The character's lane holds nothing but the lawn; the food's path holds nothing above the flowers.
-        if (overlaps(-3, 3, 1, 4.5f)) {
-            EXPECT_LE(b.max.y, 0.05f) << r->gameObject().name();
+        std::size_t triangles = 0;
+        for (MeshRenderer* r : Renderers(root)) {
+            triangles += r->mesh->triangles().size() / 3;
+            const Box b = WorldBox(*r);
+            auto overlaps = [&](float x0, float x1, float z0, float z1) {
+                return b.max.x > x0 && b.min.x < x1 && b.max.z > z0 && b.min.z < z1;
+            };
+            // The character's lane holds nothing but the floor; the food's path nothing above the flowers.
+            if (overlaps(-3, 3, 1, 4.5f)) {
+                EXPECT_LE(b.max.y, 0.05f) << r->gameObject().name();
+            }
+            if (overlaps(-2.5f, 2.5f, -5, 0)) {
+                EXPECT_LE(b.max.y, 0.3f) << r->gameObject().name();
+            }
         }
-        if (overlaps(-2.5f, 2.5f, -5, 0)) {
-            EXPECT_LE(b.max.y, 0.3f) << r->gameObject().name();
-        }
+        if (!gardenTriangles) gardenTriangles = triangles;
+        EXPECT_LE(triangles, gardenTriangles) << "triangles drawn";
+        EXPECT_LT(triangles, 40000u);
     }
-    EXPECT_LT(triangles, 40000u);
 }
 
 TEST(EffectModels, FreezeAndWhirlwindSitOnTheCharacterAndMoveOnlyWithGameTime) {

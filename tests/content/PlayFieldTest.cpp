@@ -39,7 +39,7 @@ TEST_F(PlayField, EveryWalkOfTheMovementDocumentEndsUnderTheHeadPositionItNames)
 }
 
 TEST_F(PlayField, EveryFoodKindHasATemplateThatThrowsAndEveryDefaultFaceIsPacked) {
-    Play(6);  // the level with every food
+    Play(21);  // the last level throws every food
     std::set<std::string> kinds;
     for (const auto& prefab : thrower().ThrowablePrefabsFiltered) {
         kinds.insert(prefab.foodItemKey);

@@ -36,11 +36,18 @@ std::string Level(int id, bool unlocked, int stars = 0, int best = 0) {
                        unlocked, stars, best, best);
 }
 
-/// The packed levels: six, the first unlocked.
+/// How many levels the packed data has (tools/make-game-data.py).
+constexpr int kPackedLevels = 21;
+
+/// The packed levels: `known` first, then fresh records of the rest (the first unlocked), then `kept`.
+std::vector<PlayerLevel> Designed(std::vector<PlayerLevel> known, const std::vector<PlayerLevel>& kept = {}) {
+    for (int id = static_cast<int>(known.size()) + 1; id <= kPackedLevels; ++id)
+        known.emplace_back(id, id == 1, 0, 0, 0);
+    known.insert(known.end(), kept.begin(), kept.end());
+    return known;
+}
 std::vector<PlayerLevel> Fresh() {
-    std::vector<PlayerLevel> levels;
-    for (int id = 1; id <= 6; ++id) levels.emplace_back(id, id == 1, 0, 0, 0);
-    return levels;
+    return Designed({});
 }
 
 class Progress : public testing_support::PlayFixture {
@@ -161,30 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"ShorterList",
                    R"({"Boosters":{"Coins":1000,)" + kAllBoosters + R"(},"PlayerLevels":[)" + kWonFirst +
                        "," + Level(2, true, 2, 690) + "]}",
-                   {{1, true, 3, 400, 400},
-                    {2, true, 2, 690, 690},
-                    {3, true, 0, 0, 0},
-                    {4, false, 0, 0, 0},
-                    {5, false, 0, 0, 0},
-                    {6, false, 0, 0, 0}},
-                   1000,
+                   Designed({{1, true, 3, 400, 400}, {2, true, 2, 690, 690}, {3, true, 0, 0, 0}}), 1000,
                    false},
         // Records of levels this version does not have are the player's: kept, after the designed ones.
         StoredCase{"LongerListAndARemovedLevel",
                    R"({"Boosters":{"Coins":10,)" + kAllBoosters + R"(},"PlayerLevels":[)" + kWonFirst + "," +
-                       Level(9, true, 1, 70) + "," + Level(2, true) + "," + Level(3, false) + "," +
+                       Level(98, true, 1, 70) + "," + Level(2, true) + "," + Level(3, false) + "," +
                        Level(4, false) + "," + Level(5, false) + "," + Level(6, false) + "," +
-                       Level(7, false, 2, 55) + "]}",
-                   {{1, true, 3, 400, 400},
-                    {2, true, 0, 0, 0},
-                    {3, false, 0, 0, 0},
-                    {4, false, 0, 0, 0},
-                    {5, false, 0, 0, 0},
-                    {6, false, 0, 0, 0},
-                    {9, true, 1, 70, 70},
-                    {7, false, 2, 55, 55}},
-                   10,
-                   false},
+                       Level(97, false, 2, 55) + "]}",
+                   Designed({{1, true, 3, 400, 400}, {2, true, 0, 0, 0}},
+                            {{98, true, 1, 70, 70}, {97, false, 2, 55, 55}}),
+                   10, false},
         StoredCase{"MissingBoosters", R"({"Boosters":{"Coins":300},"PlayerLevels":[)" + Level(1, true) + "]}",
                    Fresh(), 300, false},
         StoredCase{"EmptyObject", "{}", Fresh(), 200, true},

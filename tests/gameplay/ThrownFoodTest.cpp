@@ -242,7 +242,7 @@ TEST_F(ThrownFood, EachThrowReachesItsHeadPositionAtItsFlightTime) {
 }
 
 TEST_F(ThrownFood, ThrownFoodSpinsAsItsKindAllows) {
-    Play(6);  // the level with every food
+    Play(21);  // the last level throws every food
     struct Case {
         const char* food;
         Vec3 axis;

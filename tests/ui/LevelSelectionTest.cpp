@@ -175,15 +175,20 @@ TEST_F(LevelSelection, AWideWindowKeepsThePortraitLayoutWholeOnScreen) {
 }
 
 TEST_F(LevelSelection, ButtonsShowTheirNumberStarsAndLock) {
-    Open(12);
+    Open(21);
     struct Case {
         const char* name;
         const char* caption;
         int earned;
         bool locked;
+        const char* world;  // its caption, and the tile's picture
+        const char* tile;
     };
-    for (const Case& c : {Case{"Level01", "Level 01", 0, false}, Case{"Level02", "Level 02", 2, false},
-                          Case{"Level05", "Level 05", 0, true}, Case{"Level12", "Level 12", 0, true}}) {
+    for (const Case& c : {Case{"Level01", "Level 01", 0, false, "Garden", "LevelTile"},
+                          Case{"Level02", "Level 02", 2, false, "Garden", "LevelTile"},
+                          Case{"Level05", "Level 05", 0, true, "Garden", "LevelTile"},
+                          Case{"Level12", "Level 12", 0, true, "Beach", "LevelTileBeach"},
+                          Case{"Level21", "Level 21", 0, true, "Kitchen", "LevelTileKitchen"}}) {
         SCOPED_TRACE(c.name);
         GameObject* object = GameObject::Find(c.name);
         ASSERT_NE(object, nullptr);
@@ -192,6 +197,8 @@ TEST_F(LevelSelection, ButtonsShowTheirNumberStarsAndLock) {
         for (int star = 0; star < 3; ++star)
             EXPECT_EQ(Face(c.name, star), star < c.earned ? "StarOn" : "StarOff");
         EXPECT_EQ(item.lockImage->activeSelf(), c.locked);
+        EXPECT_EQ(item.World->text(), c.world);
+        EXPECT_EQ(object->GetComponent<engine::Image>()->sprite()->name, c.tile);
     }
 }
 

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "content/FoodTemplates.h"
+#include "core/GameData.h"
+#include "core/Global.h"
+#include "core/PlayerAttribute.h"
+#include "engine/object/Template.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "support/Harness.h"
+
+namespace {
+
+using game::GameData;
+using game::ParseDocument;
+
+// The levels as packed: what they name exists in the game, and every ability a player cannot use at first
+// is granted by exactly one level, while no level grants one that is open from the start (the grant would
+// never apply).
+TEST(LevelContent, EveryLevelNamesWhatTheGameHasAndUnlocksWhatStartsLocked) {
+    testing_support::Harness harness;
+    auto read = [](const char* path) { return game::Global::LoadAsset<engine::TextAsset>(path).text; };
+    const auto data = ParseDocument<GameData>(read("Data/GameData"), "Data/GameData");
+    const auto player = ParseDocument<game::PlayerAttribute>(read("Data/PlayerData"), "Data/PlayerData");
+    std::set<std::string> foods;
+    for (const auto& prefab : content::FoodPrefabs()) foods.insert(prefab.foodItemKey);
+
+    ASSERT_GE(data.LevelInfos.size(), 20u);
+    std::map<std::string, int> grantedBy;
+    std::set<std::string> worlds;
+    for (const auto& level : data.LevelInfos) {
+        SCOPED_TRACE(testing::Message() << "level " << level.Key);
+        worlds.insert(level.Scene);
+        EXPECT_TRUE(engine::SceneManager::HasScene(level.Scene)) << level.Scene;
+        for (const std::string& food : game::SplitField(level.FoodItems))
+            EXPECT_TRUE(foods.count(food)) << food;
+        if (level.Obstacles != "NA")
+            for (const std::string& animal : game::SplitField(level.Obstacles))
+                EXPECT_TRUE(engine::Resources::Load<engine::Template>("Animals/" + animal)) << animal;
+        if (level.AbilityUnlocked == "NA") continue;
+        const auto parts = game::SplitField(level.AbilityUnlocked, '~');
+        ASSERT_EQ(parts.size(), 2u) << level.AbilityUnlocked;
+        EXPECT_NE(data.FindAbility(parts[0]), nullptr) << parts[0];
+        EXPECT_GT(std::stoi(parts[1]), 0) << level.AbilityUnlocked;
+        EXPECT_TRUE(grantedBy.emplace(parts[0], level.Key).second)
+            << parts[0] << " is granted again after level " << grantedBy[parts[0]];
+    }
+    EXPECT_EQ(worlds.size(), 3u);
+    for (const auto& ability : data.Abilities) {
+        const auto start = player.Boosters.find(ability.Key);
+        ASSERT_NE(start, player.Boosters.end()) << ability.Key;
+        if (start->second < 0) {
+            EXPECT_TRUE(grantedBy.count(ability.Key))
+                << ability.Key << " starts locked and no level grants it";
+        } else {
+            EXPECT_FALSE(grantedBy.count(ability.Key)) << "level " << grantedBy[ability.Key] << " grants "
+                                                       << ability.Key << ", which starts unlocked";
+        }
+    }
+}
+
+}  // namespace
