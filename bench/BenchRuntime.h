@@ -36,14 +36,17 @@ struct RuntimeScope {
     }
 };
 
-/// Opens a window without vsync (540x960 unless asked) for a benchmark that draws, and closes it after; where
-/// none opens, the benchmark is skipped with the reason and the scope reads false.
+/// Opens a window without vsync (540x960 and the renderer's multisampling unless asked) for a benchmark that
+/// draws, and closes it after; where none opens, the benchmark is skipped with the reason and the scope reads
+/// false.
 class WindowScope {
   public:
-    explicit WindowScope(benchmark::State& state, int width = 540, int height = 960) {
+    explicit WindowScope(benchmark::State& state, int width = 540, int height = 960,
+                         int samples = engine::WindowOptions::kAutoSamples) {
         engine::WindowOptions options;
         options.width = width;
         options.height = height;
+        options.samples = samples;
         options.vsync = false;
         std::string error;
         open_ = engine::Window::Open(options, &error);

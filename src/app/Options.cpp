@@ -30,7 +30,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     Options& o = result.options;
     std::string logLevel = "info";
     std::string dataDir, cacheDir, configDir, assetsDir, window, screenshot, levels, safeArea;
-    std::string frames, seconds, seed;
+    std::string frames, seconds, seed, msaa;
 
     CLI::App cli{"Grumpel Mate: swipe up to feed the grumpel.", "grumpel"};
     cli.add_flag("--headless", o.headless, "Run without a window, audio or devices (fixed 1/60 s frames)");
@@ -62,6 +62,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("X,Y,W,H");
     cli.add_flag("--gles", o.gles,
                  "Draw with OpenGL ES 3.0, as on phones (default: desktop GL 3.3, else ES)");
+    cli.add_option("--msaa", msaa,
+                   "Multisampling of the window's picture: 0, 2 or 4 samples per pixel (default: 4 on a GPU, "
+                   "0 on a software renderer)")
+        ->type_name("0|2|4");
     cli.add_option("--screenshot", screenshot,
                    "Write the last frame as PNG to FILE (needs --frames or --seconds)")
         ->type_name("FILE");
@@ -211,6 +215,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             auto offset = ParseDrag(drag);
             if (!offset) throw CLI::ValidationError("--drag", "'" + drag + "' is not DX,DY in screen pixels");
             o.drag = *offset;
+        }
+        if (!msaa.empty()) {
+            if (msaa != "0" && msaa != "2" && msaa != "4")
+                throw CLI::ValidationError("--msaa", "'" + msaa + "' is not 0, 2 or 4 samples per pixel");
+            if (o.headless)
+                throw CLI::ValidationError("--msaa", "a headless run draws no frames; drop --headless");
+            o.msaa = msaa[0] - '0';
         }
         if (!screenshot.empty() && o.headless)
             throw CLI::ValidationError("--screenshot", "a headless run draws no frames; drop --headless");

@@ -51,6 +51,7 @@ struct Options {
     std::string reportFormat = "markdown";  // --format csv|markdown, for --report-difficulty
     /// Game seconds after which an autoplayed level stops as "timeout" (not a command-line option).
     double levelTimeLimit = 60.0;
+    std::optional<int> msaa;  // --msaa 0|2|4: samples per pixel; none given: 4 on a GPU, 0 in software
 };
 
 /// Either options to run with, or an exit code with the text to print (help, or a one-line error).

@@ -128,6 +128,7 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
         window.height = o.windowHeight;
         window.icon = app::MakeGameIcon(64);
         window.api = o.gles ? engine::GraphicsApi::Gles : engine::GraphicsApi::Auto;
+        window.samples = o.msaa.value_or(engine::WindowOptions::kAutoSamples);
         window.appId = GRUMPEL_APP_ID;
         window.title = content::kWindowTitle;
         if (!engine::Window::Open(window, &error)) {

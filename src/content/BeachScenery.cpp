@@ -8,6 +8,7 @@
 #include "content/VisualMotion.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/StaticBatching.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -233,6 +234,7 @@ void BuildBeachScenery(Transform& parent) {
     Rocks(t);
     Shells(t);
     BuildDriftingClouds(t);
+    StaticBatching::Combine(t);
 }
 
 void BuildBeachObstacles(Transform& parent) {

@@ -226,9 +226,9 @@ void BuildFireEffect(Transform& parent) {
     // A teardrop: a round belly with a cone rising from it.
     auto flame = SharedMesh("Food/Flame", [] {
         return MeshBuilder()
-            .AddSphere(0.06f, 12, 7)
+            .AddSphere(0.06f, 10, 5)
             .Place({0, 0.075f, 0})
-            .AddFrustum(0.057f, 0.0f, 0.15f, 12)
+            .AddFrustum(0.057f, 0.0f, 0.15f, 10)
             .Build("Flame");
     });
     const auto outer = Paint(Hex(0xFF5A1F), "Unlit/Texture");

@@ -1,5 +1,6 @@
 #include "content/GardenScenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/StaticBatching.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -38,13 +40,22 @@ void Ground(Transform& t) {
                            return MeshBuilder::Plane({120, 120});
                        }),
             Paint(kGrass), {0, 0, 30});
-    // The play lawn: a lighter, freshly mown patch with stripes running away from the player.
+    // The play lawn: a lighter, freshly mown patch, 9 by 13 m, with stripes running away from the player.
+    // The stripes lie between the lawn's strips, not on them, so that no pixel of it is drawn twice.
+    constexpr float kLawnWidth = 9, kLawnLength = 13, kStripeGap = 1.8f, kStripeWidth = 0.9f;
     auto lawn = SharedMesh("Garden/Lawn", [] {
-        return MeshBuilder().AddRoundedBox({9, 0.02f, 13}, 0.01f).Build("Lawn");
+        MeshBuilder mb;
+        for (int i = -2; i <= 3; ++i) {
+            const float left = std::max(kStripeGap * (i - 1) + kStripeWidth / 2, -kLawnWidth / 2),
+                        right = std::min(kStripeGap * i - kStripeWidth / 2, kLawnWidth / 2);
+            mb.Place({(left + right) / 2, 0, 0}).AddPlane({right - left, kLawnLength});
+        }
+        return mb.Build("Lawn");
     });
-    AddPart(t, "Lawn", lawn, Paint(kLawn), {0, 0.0f, 0.5f});
-    auto stripe = SharedMesh("Garden/Stripe", [] { return MeshBuilder::Plane({0.9f, 13}); });
-    for (int i = -2; i <= 2; ++i) AddPart(t, "Stripe", stripe, Paint(kLawnStripe), {1.8f * i, 0.012f, 0.5f});
+    AddPart(t, "Lawn", lawn, Paint(kLawn), {0, 0.01f, 0.5f});
+    auto stripe = SharedMesh("Garden/Stripe", [] { return MeshBuilder::Plane({kStripeWidth, kLawnLength}); });
+    for (int i = -2; i <= 2; ++i)
+        AddPart(t, "Stripe", stripe, Paint(kLawnStripe), {kStripeGap * i, 0.01f, 0.5f});
     // A path of stepping stones from the lawn to the garden gate.
     auto stone =
         SharedMesh("Garden/Stone", [] { return MeshBuilder().AddCylinder(0.5f, 0.04f, 16).Build("Stone"); });
@@ -88,7 +99,10 @@ void Fences(Transform& t) {
     for (float x : {-1.0f, 1.0f}) AddPart(t, "GatePost", post, white, {x, 0.6f, 12.6f});
 }
 
-std::shared_ptr<Mesh> Blobs(const std::string& key, int count, float spread, float size, float seed) {
+// Balls of `segments` around and `rings` from pole to pole: as few as keep them round at the size they are
+// seen from the player's spot.
+std::shared_ptr<Mesh> Blobs(const std::string& key, int count, float spread, float size, float seed,
+                            int segments, int rings) {
     return SharedMesh("Garden/" + key, [=] {
         MeshBuilder mb;
         for (int i = 0; i < count; ++i) {
@@ -96,7 +110,7 @@ std::shared_ptr<Mesh> Blobs(const std::string& key, int count, float spread, flo
             const float s = size * (i == 0 ? 1.0f : 0.72f + 0.2f * Scatter(i + static_cast<int>(seed * 100)));
             mb.Place({r * std::cos(a), (i == 0 ? 0.25f : 0.0f) * size + 0.15f * size * std::sin(a * 3),
                       r * std::sin(a) * 0.7f});
-            mb.AddSphere(s, 12, 8);
+            mb.AddSphere(s, segments, rings);
         }
         return mb.Build(key);
     });
@@ -109,7 +123,7 @@ void RoundTree(Transform& t, Vec3 at, float size, bool light) {
             SharedMesh("Garden/Trunk",
                        [] { return MeshBuilder().AddFrustum(0.24f, 0.15f, 2.0f, 10).Build("Trunk"); }),
             Paint(kTrunk), {0, 1.0f, 0});
-    AddPart(tree.transform(), "Crown", Blobs("Crown", 5, 0.75f, 0.95f, 0.4f),
+    AddPart(tree.transform(), "Crown", Blobs("Crown", 5, 0.75f, 0.95f, 0.4f, 10, 7),
             Paint(light ? kLeavesLight : kLeaves), {0, 2.55f, 0});
 }
 
@@ -154,7 +168,7 @@ void Hedges(Transform& t) {
         AddPart(t, "Hedge", hedge, green, {side * 4.0f, 0.45f, 7.6f}, {0, side * 4, 0}, {1.2f, 0.9f, 5.6f});
         AddPart(t, "Hedge", hedge, green, {side * 3.05f, 0.35f, 11.9f}, {}, {3.0f, 0.7f, 0.8f});
     }
-    auto bush = Blobs("Bush", 4, 0.45f, 0.5f, 1.1f);
+    auto bush = Blobs("Bush", 4, 0.45f, 0.5f, 1.1f, 9, 6);
     const Vec3 bushes[] = {{-4.7f, 0.35f, 11.0f}, {4.8f, 0.35f, 11.3f}, {-1.6f, 0.3f, 12.1f},
                            {1.7f, 0.3f, 12.1f},   {-3.9f, 0.3f, 5.7f},  {4.0f, 0.3f, 5.9f}};
     for (int i = 0; i < 6; ++i)
@@ -170,7 +184,7 @@ std::shared_ptr<Mesh> Petals() {
             const float a = kTau * i / 6;
             mb.Place({0.075f * std::cos(a), 0, 0.075f * std::sin(a)}, EulerToQuat({0, -glm::degrees(a), 0}),
                      {1, 0.3f, 0.55f});
-            mb.AddSphere(0.07f, 6, 4);
+            mb.AddSphere(0.07f, 5, 3);  // a few pixels across, even in the foreground
         }
         return mb.Build("Petals");
     });
@@ -183,11 +197,14 @@ void Flowers(Transform& t) {
     auto stem =
         SharedMesh("Garden/Stem", [] { return MeshBuilder().AddCylinder(0.015f, 1.0f, 5).Build("Stem"); });
     const Color colours[] = {Hex(0xFFFFFF), Hex(0xFF5E8A), Hex(0xFFD93B), Hex(0xB57BFF), Hex(0xFF8A3D)};
-    auto flower = [&](Vec3 at, int i, float height) {
+    // Only the flowers in the foreground sway: in the beds a sway of 1.5 cm is under a pixel at phone size,
+    // and a flower that stands still is drawn with the rest of the garden.
+    auto flower = [&](Vec3 at, int i, float height, bool sways) {
         auto& f = AddPivot(t, "Flower", at, {-20, 0, 10 * (Scatter(i + 40) - 0.5f)});
         AddPart(f.transform(), "Stem", stem, Paint(kHedge), {0, height / 2, 0}, {}, {1, height, 1});
         auto& head = AddPart(f.transform(), "Petals", petals, Paint(colours[i % 5]), {0, height, 0});
         AddPart(head.transform(), "Heart", heart, Paint(Hex(0xFFB31A)), {0, 0.02f, 0}, {}, {1, 0.6f, 1});
+        if (!sways) return;
         auto& sway = head.AddComponent<Bob>();
         sway.amplitude = {0.015f, 0, 0};
         sway.period = 2.2f + Scatter(i + 60);
@@ -198,14 +215,14 @@ void Flowers(Transform& t) {
     for (float side : {-1.0f, 1.0f}) {
         for (int i = 0; i < 8; ++i, ++n)
             flower({side * (3.15f + 0.35f * Scatter(n)), 0, 4.7f + 0.8f * i}, n,
-                   0.22f + 0.16f * Scatter(n + 5));
+                   0.22f + 0.16f * Scatter(n + 5), false);
         for (int i = 0; i < 3; ++i, ++n)
             flower({side * (1.3f + 0.45f * i), 0, 12.25f - 0.2f * Scatter(n)}, n,
-                   0.3f + 0.15f * Scatter(n + 5));
+                   0.3f + 0.15f * Scatter(n + 5), false);
         // Small ones in the foreground grass, under the food's flight.
         for (int i = 0; i < 3; ++i, ++n)
             flower({side * (1.0f + 1.2f * Scatter(n + 700)), 0, -2.4f + 1.1f * i + 0.4f * Scatter(n + 800)},
-                   n, 0.09f + 0.06f * Scatter(n + 5));
+                   n, 0.09f + 0.06f * Scatter(n + 5), true);
     }
 }
 
@@ -231,7 +248,20 @@ void Tufts(Transform& t) {
 }
 
 void Hills(Transform& t) {
-    auto hill = SharedMesh("Garden/Hill", [] { return MeshBuilder().AddSphere(1.0f, 28, 14).Build("Hill"); });
+    // Domes: each hill's centre lies below the ground, which hides the lower part of a whole ball (every hill
+    // shows less than 75 degrees down from its top).
+    auto hill = SharedMesh("Garden/Hill", [] {
+        constexpr float kDown = glm::radians(80.0f);
+        return MeshBuilder()
+            .AddSurface(28, 7,
+                        [](float u, float v) {
+                            const float down = v * kDown, around = u * kTau;
+                            const Vec3 n{std::sin(down) * std::cos(around), std::cos(down),
+                                         std::sin(down) * std::sin(around)};
+                            return SurfacePoint{n, n, {u, v}};
+                        })
+            .Build("Hill");
+    });
     AddPart(t, "Hill", hill, Paint(Hex(0x7CC95A)), {-14, -3, 38}, {}, {18, 9, 8});
     AddPart(t, "Hill", hill, Paint(Hex(0x6EBF52)), {12, -4, 42}, {}, {20, 10.5f, 8});
     AddPart(t, "Hill", hill, Paint(Hex(0x95D46A)), {0, -5, 50}, {}, {26, 11, 8});
@@ -247,7 +277,7 @@ void Clouds(Transform& t) {
                               {0.55f, 0.55f, 0.2f, 0.85f},
                               {-0.6f, 0.4f, 0.1f, 0.8f}};
         for (const Vec4& p : puffs)
-            mb.Place(Vec3(p), Quat{1, 0, 0, 0}, {1, 0.8f, 0.7f}).AddSphere(p.w, 12, 8);
+            mb.Place(Vec3(p), Quat{1, 0, 0, 0}, {1, 0.8f, 0.7f}).AddSphere(p.w, 10, 6);
         return mb.Build("Cloud");
     });
     const auto white = Paint(Hex(0xFFFFFF), "Unlit/Texture");
@@ -306,6 +336,7 @@ void BuildGardenScenery(Transform& parent) {
     Tufts(t);
     Hills(t);
     Clouds(t);
+    StaticBatching::Combine(t);
 }
 
 }  // namespace content

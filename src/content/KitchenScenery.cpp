@@ -8,6 +8,7 @@
 #include "content/VisualMotion.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
+#include "engine/gfx/StaticBatching.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -186,6 +187,7 @@ void BuildKitchenScenery(Transform& parent) {
     Wall(t);
     Counters(t);
     Furniture(t);
+    StaticBatching::Combine(t);
 }
 
 void BuildKitchenObstacles(Transform& parent) {

@@ -26,6 +26,7 @@ set(cases
   "--data-dir,/dev/null/inside|2|grumpel: --data-dir '/dev/null/inside': cannot write there: Not a directory"
   "--cache-dir,/dev/null/inside|2|grumpel: --cache-dir '/dev/null/inside': cannot write there"
   "--window,99999x10|2|grumpel: --window: '99999x10' is not WIDTHxHEIGHT with sides of 1 to 16384"
+  "--msaa,3|2|grumpel: --msaa: '3' is not 0, 2 or 4 samples per pixel"
   "--screenshot,shot.jpg,--frames,2|2|grumpel: --screenshot: 'shot.jpg': screenshots are written as PNG. name the file .png"
   "--autoplay,--levels,2147483647|2|grumpel: --levels 2147483647: level 2147483647 is not part of this game \\(it has levels 1 to 21\\)"
   "--autoplay,--levels,22|2|grumpel: --levels 22: level 22 is not part of this game"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +26,9 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(p.options.logLevel, engine::LogLevel::Error);
     EXPECT_TRUE(p.options.gles);
     EXPECT_FALSE(Parse({}).options.gles);
+    for (int samples : {0, 2, 4})
+        EXPECT_EQ(Parse({"--msaa", std::to_string(samples).c_str()}).options.msaa, samples);
+    EXPECT_FALSE(Parse({}).options.msaa) << "the renderer decides";
 }
 
 // The manual page is made from these two answers.
@@ -79,7 +83,11 @@ TEST(Options, BadInputGivesOneLineAndCode2) {
              {"--safe-area", "0,44,540,0"},
              {"--safe-area", "-1,44,540,900"},
              {"--safe-area", "0,44,540,1082"},  // taller than 540x960
-             {"--safe-area", "0;44;540;900"}}) {
+             {"--safe-area", "0;44;540;900"},
+             {"--msaa", "3"},
+             {"--msaa", "8"},
+             {"--msaa", "-1"},
+             {"--headless", "--msaa", "4"}}) {
         auto p = Parse(args);
         ASSERT_TRUE(p.exitCode) << args[0];
         EXPECT_EQ(*p.exitCode, 2) << args[0];

@@ -191,9 +191,17 @@ TEST(WorldScenery, KeepsTheLaneAndTheForegroundOpenAndStaysAsLightAsTheGarden) {
         EXPECT_EQ(Colliders(root), 0);
         EXPECT_NE(Light::sun(), nullptr);
 
-        std::size_t triangles = 0;
+        // What is drawn: the still parts merged into a few batches, the moving ones apart.
+        std::size_t triangles = 0, draws = 0;
         for (MeshRenderer* r : Renderers(root)) {
+            if (!r->enabled()) continue;
             triangles += r->mesh->triangles().size() / 3;
+            ++draws;
+        }
+        EXPECT_LT(draws, 40u);
+        // Where the parts stand (each batch spans the whole scenery).
+        for (MeshRenderer* r : Renderers(root)) {
+            if (r->mesh->name == "StaticBatch") continue;
             const Box b = WorldBox(*r);
             auto overlaps = [&](float x0, float x1, float z0, float z1) {
                 return b.max.x > x0 && b.min.x < x1 && b.max.z > z0 && b.min.z < z1;

@@ -12,13 +12,14 @@ struct OffscreenGl {
     std::string error;
     bool ok = false;
     explicit OffscreenGl(engine::GraphicsApi api = engine::GraphicsApi::Auto, int width = 64,
-                         int height = 64) {
+                         int height = 64, int samples = engine::WindowOptions::kAutoSamples) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::WindowOptions options;
         options.width = width;
         options.height = height;
         options.vsync = false;
         options.api = api;
+        options.samples = samples;
         ok = engine::Window::Open(options, &error);
     }
     ~OffscreenGl() { engine::Window::Close(); }

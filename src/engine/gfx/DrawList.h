@@ -18,8 +18,9 @@ struct DrawItem {
     std::uint64_t sortKey = 0;
 };
 
-/// What one camera draws in a frame: opaque items grouped by shader and material, then alpha-blended ones
-/// from far to near. Pointers are valid only for the frame it was built in.
+/// What one camera draws in a frame: opaque items from near to far in bands of doubling depth (1, 2, 4, 8 m
+/// ...), grouped by shader and material within a band, then alpha-blended ones from far to near. Pointers are
+/// valid only for the frame it was built in.
 struct DrawList {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;

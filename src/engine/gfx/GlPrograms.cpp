@@ -35,7 +35,9 @@ void main() {
 }
 )";
 
-// Cartoon shading: diffuse in three soft bands (shadow, half, full), ambient fill and a gentle rim.
+// Cartoon shading: diffuse in three soft bands (shadow, half, full), ambient fill and a gentle rim. Fragment
+// shaders read the main texture only when compiled with TEXTURED: most materials have none, and on a
+// software renderer the read of a white texel costs as much as the rest of the shading.
 constexpr const char* kToonFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -48,12 +50,17 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uMainTex, vUv) * uColor;
+#else
+    vec4 base = uColor;
+#endif
     vec3 n = normalize(vNormal);
     float ndl = dot(n, -uLightDir);
     float band = 0.45 * smoothstep(-0.08, 0.08, ndl) + 0.55 * smoothstep(0.42, 0.58, ndl);
     vec3 toEye = normalize(uCameraPos - vWorld);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (0.12 + 0.18 * band);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * (0.12 + 0.18 * band);
     vec3 lit = base.rgb * (uAmbient + uLightColor * band) + uLightColor * rim;
     fragColor = vec4(lit, base.a);
 }
@@ -67,7 +74,11 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     fragColor = texture(uMainTex, vUv) * uColor;
+#else
+    fragColor = uColor;
+#endif
 }
 )";
 
@@ -98,8 +109,9 @@ void main() {
 
 // ES fragment shaders have no default float precision: highp (which ES 3.0 guarantees) where world
 // positions meet, mediump for flat UI colour.
-GLuint Compile(GLenum type, const char* body, const char* precision, const char* what) {
+GLuint Compile(GLenum type, const char* body, const char* precision, bool textured, const char* what) {
     std::string source = Window::isGles() ? "#version 300 es\n" : "#version 330 core\n";
+    if (textured) source += "#define TEXTURED\n";
     if (Window::isGles() && type == GL_FRAGMENT_SHADER)
         source += std::string("precision ") + precision + " float;\n";
     source += body;
@@ -119,10 +131,11 @@ GLuint Compile(GLenum type, const char* body, const char* precision, const char*
     return shader;
 }
 
-GlProgram Link(const char* vertex, const char* fragment, const char* precision, const char* what) {
+GlProgram Link(const char* vertex, const char* fragment, const char* precision, bool textured,
+               const char* what) {
     GlProgram p;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, precision, what);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, precision, what);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, precision, textured, what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, precision, textured, what);
     if (vs && fs) {
         p.id = glCreateProgram();
         glAttachShader(p.id, vs);
@@ -158,8 +171,8 @@ GlProgram Link(const char* vertex, const char* fragment, const char* precision, 
 
 struct State {
     unsigned generation = 0;
-    std::array<GlProgram, 4> programs{};
-    std::array<bool, 4> tried{};
+    std::array<GlProgram, 8> programs{};  // by kind, then untextured and textured
+    std::array<bool, 8> tried{};
     GLuint white = 0;
 };
 
@@ -171,21 +184,22 @@ State& Current() {
 
 }  // namespace
 
-const GlProgram& GlPrograms::For(ShaderKind kind) {
+const GlProgram& GlPrograms::For(ShaderKind kind, bool textured) {
     State& s = Current();
-    const auto i = static_cast<std::size_t>(kind);
+    textured = textured || kind == ShaderKind::Ui;  // text and sprites always read their picture
+    const auto i = static_cast<std::size_t>(kind) * 2 + (textured ? 1 : 0);
     if (!s.tried[i]) {
         s.tried[i] = true;
         switch (kind) {
             case ShaderKind::ToonLit:
-                s.programs[i] = Link(kMeshVertex, kToonFragment, "highp", "Toon/Lit");
+                s.programs[i] = Link(kMeshVertex, kToonFragment, "highp", textured, "Toon/Lit");
                 break;
             case ShaderKind::Unlit:
             case ShaderKind::UnlitTransparent:
-                s.programs[i] = Link(kMeshVertex, kUnlitFragment, "highp", "Unlit");
+                s.programs[i] = Link(kMeshVertex, kUnlitFragment, "highp", textured, "Unlit");
                 break;
             case ShaderKind::Ui:
-                s.programs[i] = Link(kUiVertex, kUiFragment, "mediump", "UI/Default");
+                s.programs[i] = Link(kUiVertex, kUiFragment, "mediump", true, "UI/Default");
                 break;
         }
     }

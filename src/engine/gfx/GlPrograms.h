@@ -14,8 +14,9 @@ struct GlProgram {
 /// The built-in programs of the current GL context, compiled on first use (renderer internals).
 class GlPrograms {
   public:
-    /// The program of a shader kind; id 0 when it failed to compile (logged once).
-    static const GlProgram& For(ShaderKind kind);
+    /// The program of a shader kind, in its form that reads the main texture or in the one that does not
+    /// (for materials without a texture); id 0 when it failed to compile (logged once).
+    static const GlProgram& For(ShaderKind kind, bool textured = true);
     /// A 1x1 white texture for materials without one.
     static unsigned WhiteTexture();
 };

@@ -95,8 +95,14 @@ void Renderer::BuildDrawList(const Camera& camera, DrawList& out) {
         }
         const bool blended = material->shader->transparent() || material->color().a < 1.0f;
         DrawItem item{mesh, material, model, glm::dot(centre - eyePos, forward), 0};
-        item.sortKey = (static_cast<std::uint64_t>(material->shader->kind()) << 60) ^
-                       (reinterpret_cast<std::uintptr_t>(material) & 0x0fffffffffffffffULL);
+        // Near to far in bands of doubling depth, so that what stands in front hides the fill behind it
+        // (the lawn, the hills and the sky are drawn last); within a band by program (shader kind, with or
+        // without a texture), then by material.
+        const auto band = static_cast<std::uint64_t>(
+            std::clamp(static_cast<int>(std::log2(std::max(item.distance, 1.0f))) + 1, 0, 15));
+        item.sortKey = (band << 60) ^ (static_cast<std::uint64_t>(material->shader->kind()) << 56) ^
+                       (static_cast<std::uint64_t>(material->mainTexture != nullptr) << 55) ^
+                       (reinterpret_cast<std::uintptr_t>(material) & 0x007fffffffffffffULL);
         (blended ? out.transparent : out.opaque).push_back(item);
     }
     std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -123,8 +129,18 @@ void Renderer::RenderCamera(Camera& camera) {
                   h = static_cast<GLsizei>(std::lround(r.height));
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);  // a camera with a partial rect clears only its part
-    glScissor(x, y, w, h);
+    // A camera with a partial rect clears only its part. A whole target is cleared without the scissor: a
+    // scissored clear is a drawn quad on some drivers (a software renderer's whole frame of fill).
+    const int targetWidth =
+        camera.targetTexture ? camera.targetTexture->width() : RenderTexture::BackbufferWidth();
+    const int targetHeight =
+        camera.targetTexture ? camera.targetTexture->height() : RenderTexture::BackbufferHeight();
+    if (x == 0 && y == 0 && w == targetWidth && h == targetHeight) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    }
     ApplyClear(camera);
     BuildDrawList(camera, list_);
     DrawItems(camera, list_);
@@ -149,8 +165,10 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
 
     const GlProgram* bound = nullptr;
     const Material* boundMaterial = nullptr;
+    bool mirrored = false;
     auto draw = [&](const DrawItem& item) {
-        const GlProgram& p = GlPrograms::For(item.material->shader->kind());
+        const GlProgram& p =
+            GlPrograms::For(item.material->shader->kind(), item.material->mainTexture != nullptr);
         if (!p.id) return;
         if (&p != bound) {
             bound = &p;
@@ -173,6 +191,12 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
                         m.mainTextureOffset.y);
         }
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        // A mirroring pose (a negative scale) turns the winding over: its front faces wind the other way.
+        const bool turned = glm::determinant(glm::mat3(item.model)) < 0;
+        if (turned != mirrored) {
+            mirrored = turned;
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         const int count = item.mesh->BindForDrawing();
@@ -190,6 +214,7 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Screen.h"
@@ -69,36 +70,65 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     std::vector<bool> flavours;  // true: ES
     if (options.api != GraphicsApi::Gles) flavours.push_back(false);
     if (options.api != GraphicsApi::Gl) flavours.push_back(true);
-    // Smooth edges suit the cartoon look; drivers without multisampling get a plain context.
-    {
+    // A window with `samples` per pixel, or with none where the driver has no multisampling.
+    auto create = [&](int samples, Uint32 extraFlags) {
         [[maybe_unused]] const DriverAllocations untracked;
         for (bool es : flavours) {
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                                 es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-            for (int samples : {4, 0}) {
-                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-                window_ =
-                    SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(options.width, 1), std::max(options.height, 1), flags);
+            for (int tried : {samples, 0}) {
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried > 0 ? 1 : 0);
+                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried);
+                window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                                           std::max(options.height, 1), flags | extraFlags);
                 if (window_) context_ = SDL_GL_CreateContext(window_);
-                if (context_) break;
+                if (context_) {
+                    gles_ = es;
+                    samples_ = tried;
+                    return true;
+                }
                 if (window_) SDL_DestroyWindow(window_);
                 window_ = nullptr;
+                if (tried == 0) break;
             }
-            gles_ = es;
-            if (context_) break;
         }
+        return false;
+    };
+    auto destroy = [] {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        context_ = nullptr;
+        window_ = nullptr;
+    };
+    bool made = false;
+    if (options.samples == WindowOptions::kAutoSamples) {
+        // Smooth edges suit the cartoon look where the GPU pays for them; the renderer is known only once a
+        // context exists, so a hidden window asks first and is shown when it will do.
+        made = create(0, SDL_WINDOW_HIDDEN);
+        if (made) {
+            SDL_GL_MakeCurrent(window_, context_);
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            if (IsSoftwareRenderer(renderer ? renderer : "")) {
+                SDL_ShowWindow(window_);
+            } else {
+                destroy();
+                made = create(4, 0);
+            }
+        }
+    } else {
+        made = create(options.samples, 0);
     }
-    if (!window_) {
+    if (!made) {
         const char* wanted = options.api == GraphicsApi::Gl     ? "an OpenGL 3.3 core"
                              : options.api == GraphicsApi::Gles ? "an OpenGL ES 3.0"
                                                                 : "an OpenGL 3.3 core or ES 3.0";
         return fail(std::string("no window with ") + wanted + " context (" + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(window_, context_);
+    if (samples_ > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     if (options.icon) SetIcon(*options.icon);
     Graphics::ContextCreated();
@@ -110,9 +140,20 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
 std::string Window::Describe() {
     if (!window_) return "No window";
     // ES version strings already start with "OpenGL ES".
-    return fmt::format("Window {}x{} ({}, {}{})", Screen::width(), Screen::height(),
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return fmt::format("Window {}x{} ({}, {}{}, {}, {})", Screen::width(), Screen::height(),
                        SDL_GetCurrentVideoDriver(), gles_ ? "" : "OpenGL ",
-                       reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+                       reinterpret_cast<const char*>(glGetString(GL_VERSION)), renderer ? renderer : "?",
+                       samples_ > 0 ? fmt::format("{}x multisampling", samples_) : "no multisampling");
+}
+
+bool Window::IsSoftwareRenderer(std::string_view renderer) {
+    std::string lower(renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
 }
 
 void Window::Close() {
@@ -121,6 +162,7 @@ void Window::Close() {
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
         gles_ = false;
+        samples_ = 0;
     }
     if (window_) {
         SDL_DestroyWindow(window_);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,10 @@ struct WindowOptions {
     bool fullScreen = false;
     bool vsync = true;
     GraphicsApi api = GraphicsApi::Auto;
+    /// Samples per pixel of the window's multisampling: 0, 2 or 4; kAutoSamples takes 4 on a GPU and none on
+    /// a software renderer, where it would double the cost of every frame.
+    int samples = kAutoSamples;
+    static constexpr int kAutoSamples = -1;
     std::string appId;  // the window's class, so that desktops match it to the menu entry of that id
     std::shared_ptr<Texture2D> icon;  // none: the desktop's default
 };
@@ -51,6 +56,10 @@ class Window {
     static bool isOpen() { return window_ != nullptr; }
     /// The open context is OpenGL ES (shaders take the ES version line).
     static bool isGles() { return gles_; }
+    /// Samples per pixel of the window's picture (0: no multisampling).
+    static int samples() { return samples_; }
+    /// True for a GL_RENDERER string of a renderer that draws on the CPU (Mesa's llvmpipe, softpipe, ...).
+    static bool IsSoftwareRenderer(std::string_view renderer);
     /// The user asked to close the window (or the process was asked to quit).
     static bool closeRequested() { return closeRequested_; }
 
@@ -76,6 +85,7 @@ class Window {
     static inline SDL_Window* window_ = nullptr;
     static inline void* context_ = nullptr;
     static inline bool gles_ = false;
+    static inline int samples_ = 0;
     static inline bool closeRequested_ = false;
     static inline SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
     struct Entry {

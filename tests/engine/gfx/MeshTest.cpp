@@ -114,7 +114,7 @@ TEST(Mesh, RefusesTrianglesPastItsVertices) {
     EXPECT_NEAR(mesh.normals()[0].z, -1.0f, 1e-6f);  // computed when not given
 }
 
-TEST(DrawList, HoldsVisibleRenderersOpaqueByMaterialThenBlendedFarToNear) {
+TEST(DrawList, HoldsVisibleRenderersOpaqueNearToFarByMaterialThenBlendedFarToNear) {
     testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
     auto& camObject = GameObject::Create("Camera");
     camObject.transform().SetPosition({0, 0, -10});
@@ -134,6 +134,7 @@ TEST(DrawList, HoldsVisibleRenderersOpaqueByMaterialThenBlendedFarToNear) {
     place("red", {1, 0, 0}, red);
     place("blue", {-1, 0, 0}, blue);
     place("red 2", {0, 1, 5}, red);
+    place("far", {0, 0, 60}, blue);
     place("behind", {0, 0, -30}, red);
     place("off to the side", {500, 0, 0}, red);
     auto& hidden = place("hidden", {0, 0, 3}, red);
@@ -142,11 +143,12 @@ TEST(DrawList, HoldsVisibleRenderersOpaqueByMaterialThenBlendedFarToNear) {
     DrawList list;
     Renderer::BuildDrawList(camera, list);
     EXPECT_EQ(list.culled, 2);
-    ASSERT_EQ(list.opaque.size(), 3u);
-    int materialChanges = 0;  // same shader and material next to each other
-    for (std::size_t i = 1; i < list.opaque.size(); ++i)
+    ASSERT_EQ(list.opaque.size(), 4u);
+    int materialChanges = 0;  // same shader and material next to each other, at a like depth
+    for (std::size_t i = 1; i < 3; ++i)
         materialChanges += list.opaque[i].material != list.opaque[i - 1].material;
     EXPECT_EQ(materialChanges, 1);
+    EXPECT_EQ(list.opaque.back().distance, 70.0f) << "the far one last, behind what hides it";
     ASSERT_EQ(list.transparent.size(), 2u);
     EXPECT_GT(list.transparent[0].distance, list.transparent[1].distance);
 

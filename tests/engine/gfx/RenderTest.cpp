@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Graphics.h"
@@ -115,4 +118,27 @@ TEST(Render, TheScreenShowsThisFramesPicturesUnderTheUi) {
     EXPECT_TRUE(Near(frame->GetPixel32(16, 40), {0, 255, 0, 255}));     // this frame's picture
     EXPECT_TRUE(Near(frame->GetPixel32(48, 40), {0, 0, 0, 255}));       // the screen camera's background
     EXPECT_TRUE(Near(frame->GetPixel32(2, 2), {128, 128, 0, 255}, 3));  // blended over the picture
+}
+
+// Multisampling doubles a software renderer's frame, so it is on by default only where a GPU draws.
+TEST(Render, WindowMultisamplesAsAskedOrAsTheRendererSuits) {
+    for (int asked : {0, 4, WindowOptions::kAutoSamples}) {
+        OffscreenGl gl(GraphicsApi::Auto, 64, 64, asked);
+        if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
+        const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const int expected = asked != WindowOptions::kAutoSamples   ? asked
+                             : Window::IsSoftwareRenderer(renderer) ? 0
+                                                                    : 4;
+        EXPECT_EQ(Window::samples(), expected) << renderer << ", asked " << asked;
+        EXPECT_NE(Window::Describe().find(expected ? "4x multisampling" : "no multisampling"),
+                  std::string::npos)
+            << Window::Describe();
+    }
+    for (const char* software : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer",
+                                 "SwiftShader Device (Subzero)"})
+        EXPECT_TRUE(Window::IsSoftwareRenderer(software)) << software;
+    for (const char* gpu :
+         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi, navi23)",
+          "NVIDIA GeForce RTX 3060/PCIe/SSE2", "Mali-G78", "Adreno (TM) 650"})
+        EXPECT_FALSE(Window::IsSoftwareRenderer(gpu)) << gpu;
 }
