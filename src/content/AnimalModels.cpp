@@ -42,7 +42,7 @@ std::shared_ptr<Mesh> Cone() {
 // A leg hanging from its hip pivot: the pivot swings, the leg and its paw follow.
 std::shared_ptr<Mesh> Leg() {
     return SharedMesh("Animals/Leg", [] {
-        return MeshBuilder().Place({0, -0.5f, 0}).AddCapsule(0.18f, 1.0f, 12, 4).Build("AnimalLeg");
+        return MeshBuilder().Place({0, -0.5f, 0}).AddCapsule(0.18f, 1.0f, 10, 3).Build("AnimalLeg");
     });
 }
 

@@ -123,7 +123,7 @@ void RoundTree(Transform& t, Vec3 at, float size, bool light) {
             SharedMesh("Garden/Trunk",
                        [] { return MeshBuilder().AddFrustum(0.24f, 0.15f, 2.0f, 10).Build("Trunk"); }),
             Paint(kTrunk), {0, 1.0f, 0});
-    AddPart(tree.transform(), "Crown", Blobs("Crown", 5, 0.75f, 0.95f, 0.4f, 10, 7),
+    AddPart(tree.transform(), "Crown", Blobs("Crown", 5, 0.75f, 0.95f, 0.4f, 12, 7),
             Paint(light ? kLeavesLight : kLeaves), {0, 2.55f, 0});
 }
 
@@ -168,7 +168,7 @@ void Hedges(Transform& t) {
         AddPart(t, "Hedge", hedge, green, {side * 4.0f, 0.45f, 7.6f}, {0, side * 4, 0}, {1.2f, 0.9f, 5.6f});
         AddPart(t, "Hedge", hedge, green, {side * 3.05f, 0.35f, 11.9f}, {}, {3.0f, 0.7f, 0.8f});
     }
-    auto bush = Blobs("Bush", 4, 0.45f, 0.5f, 1.1f, 9, 6);
+    auto bush = Blobs("Bush", 4, 0.45f, 0.5f, 1.1f, 12, 7);
     const Vec3 bushes[] = {{-4.7f, 0.35f, 11.0f}, {4.8f, 0.35f, 11.3f}, {-1.6f, 0.3f, 12.1f},
                            {1.7f, 0.3f, 12.1f},   {-3.9f, 0.3f, 5.7f},  {4.0f, 0.3f, 5.9f}};
     for (int i = 0; i < 6; ++i)
@@ -177,34 +177,34 @@ void Hedges(Transform& t) {
 }
 
 // A daisy: a stem, petals around a centre, facing up and a little toward the player.
-std::shared_ptr<Mesh> Petals() {
-    return SharedMesh("Garden/Petals", [] {
+// Petals as round as the flower is big on screen: a few pixels in the beds, a few dozen in the foreground.
+std::shared_ptr<Mesh> Petals(bool near) {
+    return SharedMesh(near ? "Garden/Petals" : "Garden/FarPetals", [near] {
         MeshBuilder mb;
         for (int i = 0; i < 6; ++i) {
             const float a = kTau * i / 6;
             mb.Place({0.075f * std::cos(a), 0, 0.075f * std::sin(a)}, EulerToQuat({0, -glm::degrees(a), 0}),
                      {1, 0.3f, 0.55f});
-            mb.AddSphere(0.07f, 5, 3);  // a few pixels across, even in the foreground
+            mb.AddSphere(0.07f, near ? 6 : 4, near ? 4 : 3);
         }
         return mb.Build("Petals");
     });
 }
 
 void Flowers(Transform& t) {
-    const auto petals = Petals();
     auto heart =
-        SharedMesh("Garden/FlowerHeart", [] { return MeshBuilder().AddSphere(0.05f, 6, 4).Build("Heart"); });
+        SharedMesh("Garden/FlowerHeart", [] { return MeshBuilder().AddSphere(0.05f, 5, 3).Build("Heart"); });
     auto stem =
-        SharedMesh("Garden/Stem", [] { return MeshBuilder().AddCylinder(0.015f, 1.0f, 5).Build("Stem"); });
+        SharedMesh("Garden/Stem", [] { return MeshBuilder().AddCylinder(0.015f, 1.0f, 4).Build("Stem"); });
     const Color colours[] = {Hex(0xFFFFFF), Hex(0xFF5E8A), Hex(0xFFD93B), Hex(0xB57BFF), Hex(0xFF8A3D)};
     // Only the flowers in the foreground sway: in the beds a sway of 1.5 cm is under a pixel at phone size,
     // and a flower that stands still is drawn with the rest of the garden.
-    auto flower = [&](Vec3 at, int i, float height, bool sways) {
+    auto flower = [&](Vec3 at, int i, float height, bool foreground) {
         auto& f = AddPivot(t, "Flower", at, {-20, 0, 10 * (Scatter(i + 40) - 0.5f)});
         AddPart(f.transform(), "Stem", stem, Paint(kHedge), {0, height / 2, 0}, {}, {1, height, 1});
-        auto& head = AddPart(f.transform(), "Petals", petals, Paint(colours[i % 5]), {0, height, 0});
+        auto& head = AddPart(f.transform(), "Petals", Petals(foreground), Paint(colours[i % 5]), {0, height, 0});
         AddPart(head.transform(), "Heart", heart, Paint(Hex(0xFFB31A)), {0, 0.02f, 0}, {}, {1, 0.6f, 1});
-        if (!sways) return;
+        if (!foreground) return;
         auto& sway = head.AddComponent<Bob>();
         sway.amplitude = {0.015f, 0, 0};
         sway.period = 2.2f + Scatter(i + 60);
