@@ -26,31 +26,31 @@ FOODS = [
 # the outer spots, the freeze with the quicker walks, the bull's-eye with the widest patterns.
 # key, scene, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
 LEVELS = [
-    (1, "Garden", "3,4,7", 3.5, 300, 0.4, 5, 6, "Apple,Banana,Donut", "NA", "NA"),
-    (2, "Garden", "2,3,4,6,7", 3.2, 450, 0.6, 6, 6, "Apple,Banana,Donut,Burger", "NA", "BarometerReduction~2"),
-    (3, "Garden", "2,3,4,6,7", 3.0, 550, 0.7, 7, 6, "Apple,Banana,Donut,Burger", "Dog", "FeedTheAnimal~2"),
-    (4, "Garden", "1,3,4,5,7", 3.0, 650, 0.8, 7, 6, "Apple,Donut,Burger,Pizza", "Dog", "VaccumInhaler~2"),
-    (5, "Garden", "1,2,3,4,5,6,7", 2.8, 750, 0.9, 8, 6, "Apple,Donut,Burger,Pizza", "Dog", "NA"),
-    (6, "Garden", "1,2,3,4,5,6,7", 2.6, 850, 0.9, 8, 6, "Apple,Banana,Burger,Pizza", "Dog,Cat", "FreezMove~2"),
-    (7, "Garden", "1,2,3,4,5,6,7", 2.5, 950, 1.0, 8, 6, "Apple,Banana,Burger,Pizza,Cupcake", "Dog,Cat,Bird", "NA"),
-    (8, "Beach", "1,2,3,4,5,6,7", 2.5, 1000, 1.0, 8, 6, "Apple,Banana,Donut,Cupcake", "Dog", "NA"),
-    (9, "Beach", "1,2,4,5,6", 2.4, 1100, 1.0, 8, 6, "Apple,Banana,Donut,Cupcake", "Dog,Goose", "BullsEye~2"),
-    (10, "Beach", "1,2,4,5,6", 2.3, 1200, 1.1, 9, 6, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
-    (11, "Beach", "1,3,5,7", 2.2, 1300, 1.1, 9, 6, "Apple,Burger,Donut,Cupcake", "Goose,Cat", "NA"),
-    (12, "Beach", "1,3,5,7", 2.2, 1400, 1.2, 9, 6, "Apple,Burger,Pizza,Cupcake", "Goose,Cat,Bird", "NA"),
-    (13, "Beach", "1,2,3,4,5,6,7", 2.1, 1500, 1.2, 10, 6, "Apple,Burger,Pizza,Cupcake", "Dog,Goose,Cat", "NA"),
-    (14, "Beach", "1,2,3,4,5,6,7", 2.0, 1600, 1.3, 10, 6, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
-     "Dog,Goose,Cat", "NA"),
-    (15, "Kitchen", "1,2,3,4,5,6,7", 2.0, 1700, 1.3, 10, 6, "Apple,Banana,Burger,Pizza", "Cat", "NA"),
-    (16, "Kitchen", "1,2,3,4,5,6,7", 1.9, 1800, 1.3, 10, 6, "Apple,Banana,Burger,Pizza", "Cat,Dog", "NA"),
-    (17, "Kitchen", "1,2,5,6", 1.9, 1900, 1.4, 10, 6, "Apple,Burger,Pizza,Cupcake", "Cat,Dog", "NA"),
-    (18, "Kitchen", "1,2,5,6", 1.8, 2000, 1.4, 11, 6, "Apple,Burger,Pizza,Cupcake", "Cat,Dog,Bird", "NA"),
-    (19, "Kitchen", "1,5", 1.8, 2100, 1.5, 11, 6, "Burger,Pizza,Donut,Cupcake", "Cat,Dog,Goose", "NA"),
-    (20, "Kitchen", "1,3,5,7", 1.7, 2200, 1.5, 12, 6, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
-     "Cat,Dog,Goose", "NA"),
-    (21, "Kitchen", "1,2,3,4,5,6,7", 1.6, 2400, 1.6, 12, 6, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
-     "Cat,Dog,Goose,Bird", "NA"),
+    (1, "Garden", "3,4,7", 3.5, 480, 0.3, 4.0, 4, "Apple,Banana,Donut", "NA", "NA"),
+    (2, "Garden", "2,3,4,6,7", 3.3, 610, 0.32, 4.2, 4, "Apple,Banana,Donut,Burger", "NA", "BarometerReduction~2"),
+    (3, "Garden", "2,3,4,6,7", 3.2, 720, 0.34, 4.3, 3, "Apple,Banana,Donut,Burger", "Dog", "FeedTheAnimal~2"),
+    (4, "Garden", "1,3,4,5,7", 3.1, 830, 0.36, 4.5, 3, "Apple,Donut,Burger,Pizza", "Dog", "VaccumInhaler~2"),
+    (5, "Garden", "1,2,3,4,5,6,7", 3.0, 930, 0.38, 4.6, 3, "Apple,Donut,Burger,Pizza", "Dog", "NA"),
+    (6, "Garden", "1,2,3,4,5,6,7", 2.9, 1020, 0.4, 4.8, 3, "Apple,Banana,Burger,Pizza", "Dog,Cat", "FreezMove~2"),
+    (7, "Garden", "1,2,3,4,5,6,7", 2.8, 1120, 0.42, 4.9, 3, "Apple,Banana,Burger,Pizza,Cupcake", "Dog,Cat,Bird", "NA"),
+    (8, "Beach", "1,2,3,4,5,6,7", 2.8, 1130, 0.44, 5.0, 3, "Apple,Banana,Donut,Cupcake", "Dog", "NA"),
+    (9, "Beach", "1,2,4,5,6", 2.7, 1020, 0.46, 5.2, 3, "Apple,Banana,Donut,Cupcake", "Goose", "BullsEye~2"),
+    (10, "Beach", "1,2,4,5,6", 2.7, 1180, 0.48, 5.3, 3, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
+    (11, "Beach", "1,3,5,7", 2.6, 1220, 0.5, 5.5, 3, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
+    (12, "Beach", "1,3,5,7", 2.6, 1190, 0.52, 5.7, 3, "Apple,Burger,Pizza,Cupcake", "Goose,Cat,Bird", "NA"),
+    (13, "Beach", "1,2,3,4,5,6,7", 2.5, 1140, 0.54, 5.8, 3, "Apple,Burger,Pizza,Cupcake", "Goose,Cat", "NA"),
+    (14, "Beach", "1,2,3,4,5,6,7", 2.5, 1120, 0.56, 6.0, 3, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
+     "Dog,Goose", "NA"),
+    (15, "Kitchen", "1,2,3,4,5,6,7", 2.5, 940, 0.58, 6.1, 3, "Apple,Banana,Burger,Pizza", "Cat", "NA"),
+    (16, "Kitchen", "1,2,3,4,5,6,7", 2.4, 840, 0.6, 6.2, 3, "Apple,Banana,Burger,Pizza", "Cat,Dog", "NA"),
+    (17, "Kitchen", "1,2,5,6", 2.4, 520, 0.62, 6.4, 3, "Apple,Burger,Pizza,Cupcake", "Cat,Dog", "NA"),
+    (18, "Kitchen", "1,2,5,6", 2.3, 930, 0.64, 6.5, 3, "Apple,Burger,Pizza,Cupcake", "Cat,Dog,Bird", "NA"),
+    (19, "Kitchen", "1,3,5,7", 2.3, 570, 0.66, 6.7, 3, "Burger,Pizza,Donut,Cupcake", "Cat,Goose", "NA"),
+    (20, "Kitchen", "1,3,5,7", 2.2, 590, 0.68, 6.8, 3, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Cat,Goose", "NA"),
+    (21, "Kitchen", "1,2,3,4,5,6,7", 2.2, 880, 0.7, 7.0, 3, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
+     "Cat,Goose,Bird", "NA"),
 ]
+
 
 # The names are the keys of the shop's description table (src/ui/ShopUIPanel.cpp), spelt as it spells them;
 # players read the titles of that table, and the names only in the shop's messages.
@@ -100,9 +100,9 @@ def game_data():
             {"Key": "Green", "From": 70, "To": 100},
         ],
         "NoOfStars": [
-            {"Key": 1, "From": 0, "To": 39, "Coins": 0},
-            {"Key": 2, "From": 40, "To": 69, "Coins": 0},
-            {"Key": 3, "From": 70, "To": 100, "Coins": 0},
+            {"Key": 1, "From": 0, "To": 59, "Coins": 0},
+            {"Key": 2, "From": 60, "To": 84, "Coins": 0},
+            {"Key": 3, "From": 85, "To": 100, "Coins": 0},
         ],
         "streak": [
             {"Counter": 3, "Multiplier": 1},
@@ -120,10 +120,13 @@ def shop_data():
         {"Cost": 3, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 2000, "localCurrency": "Gems"},
         {"Cost": 5, "Currency": "Gems", "Key": "Coins", "SubKey": "", "Value": 4000, "localCurrency": "Gems"},
     ]
-    prices = {"StreakMultiplier": 300, "VaccumInhaler": 400, "BarometerReduction": 250, "FreezMove": 350,
-              "BullsEye": 500}
+    # Packs of three uses, dearer the more an ability saves a level. A won level pays its score in coins
+    # (about its target), so a player who wins most levels once affords about one pack every two levels:
+    # the targets of all levels add up to some 19 000 coins, ten to twelve packs.
+    prices = {"StreakMultiplier": 1400, "VaccumInhaler": 1700, "BarometerReduction": 1200, "FreezMove": 1500,
+              "BullsEye": 1800}
     for key, price in prices.items():
-        items.append({"Cost": price, "Currency": "Coins", "Key": "Abilities", "SubKey": key, "Value": 1})
+        items.append({"Cost": price, "Currency": "Coins", "Key": "Abilities", "SubKey": key, "Value": 3})
     return {"ShopItems": items}
 
 

@@ -27,7 +27,7 @@ set(levels_cases
   "GameData|Abilities 5 Key|\"BullsEye\"|member 'Abilities\\[5\\]\\.Key' repeats the key"
   "GameData|FoodItems 1 Key|\"Apple\"|member 'FoodItems\\[1\\]\\.Key' repeats the key"
   "GameData|GrumpelMeterCalculatorRules 0 Key|\"Crimson\"|member 'GrumpelMeterCalculatorRules' must hold the zone \"Red\""
-  "GameData|NoOfStars 1 From|50|member 'NoOfStars\\[1\\]\\.From' must follow the band before it without a gap"
+  "GameData|NoOfStars 1 From|70|member 'NoOfStars\\[1\\]\\.From' must follow the band before it without a gap"
   "GameData|NoOfStars 2 To|90|member 'NoOfStars\\[2\\]\\.To' must reach 100"
   "GameData|streak 1 Counter|2|member 'streak\\[1\\]\\.Counter' must be above the step before it"
   "GameData|streak|[{\"Counter\": 3, \"Multiplier\": 1}]|member 'streak' must list at least 3 steps")

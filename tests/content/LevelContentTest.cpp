@@ -8,6 +8,7 @@
 #include "core/GameData.h"
 #include "core/Global.h"
 #include "core/PlayerAttribute.h"
+#include "core/ShopData.h"
 #include "engine/object/Template.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -61,6 +62,28 @@ TEST(LevelContent, EveryLevelNamesWhatTheGameHasAndUnlocksWhatStartsLocked) {
                                                        << ability.Key << ", which starts unlocked";
         }
     }
+}
+
+// A won level pays its score, about its target, in coins; ability packs are priced so that winning every
+// level once buys one pack every one and a half to two and a half levels.
+TEST(LevelContent, AbilityPacksCostAboutTwoLevelsOfCoins) {
+    testing_support::Harness harness;
+    auto read = [](const char* path) { return game::Global::LoadAsset<engine::TextAsset>(path).text; };
+    const auto data = ParseDocument<GameData>(read("Data/GameData"), "Data/GameData");
+    const auto shop = ParseDocument<game::ShopData>(read("Data/ShopData"), "Data/ShopData");
+    double coins = 0, prices = 0;
+    int packs = 0;
+    for (const auto& level : data.LevelInfos) coins += static_cast<double>(level.TargetScore);
+    for (const auto& item : shop.ShopItems) {
+        if (item.Key != "Abilities") continue;
+        EXPECT_EQ(item.Currency, game::ShopCurrency::Coins) << item.SubKey;
+        prices += item.Cost;
+        ++packs;
+    }
+    ASSERT_GT(packs, 0);
+    const double levelsPerPack = static_cast<double>(data.LevelInfos.size()) / (coins / (prices / packs));
+    EXPECT_GE(levelsPerPack, 1.5);
+    EXPECT_LE(levelsPerPack, 2.5);
 }
 
 }  // namespace

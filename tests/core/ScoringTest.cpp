@@ -344,7 +344,7 @@ TEST_F(Scoring, TheMeterDrainsInPlayOnlyAndTurnsItsNeedleWithTheMood) {
     EXPECT_LT(meter().remainingTime, paused);
 
     manager().currentLevelInfo.GMDeductionPerSecond = 0;
-    meter().remainingTime = 95;
+    meter().remainingTime = 100 - manager().currentLevelInfo.GMAdditionPerThrow / 2;
     Eat(1);
     EXPECT_FLOAT_EQ(meter().remainingTime, 100) << "capped at capacity";
     EXPECT_FLOAT_EQ(meter().percentage, 100);
