@@ -25,6 +25,14 @@ const Color kFurDark = Hex(0xD9611C);
 const Color kBelly = Hex(0xFFE3B3);
 const Color kEarInside = Hex(0xFFAE9E);
 
+// From the player's spot the character is about 200 pixels tall: three quarters of the segments keep every
+// outline within half a pixel of round there. Bigger pictures of it (the shared card, drawn at four times
+// the camera's size) get the whole mesh.
+std::shared_ptr<Mesh> Detailed(std::string_view key,
+                               const std::function<std::shared_ptr<Mesh>(float)>& build) {
+    return SharedMesh(key, 0.75f, 300.0f, build);
+}
+
 // A disc of the picture laid over the front of the head: every point is the picture's point straight in
 // front of it (seen along +Z), so the picture is not distorted from the camera, and u grows to the
 // camera's right (+X), v upwards.
@@ -46,13 +54,18 @@ std::shared_ptr<Mesh> FaceCap() {
 
 void BuildHead(GameObject& head) {
     Transform& t = head.transform();
-    head.AddComponent<MeshRenderer>(
-        SharedMesh("Grumpel/Head",
-                   [] { return MeshBuilder().AddSphere(G::kHeadRadius, 36, 24).Build("GrumpelHead"); }),
-        Paint(kFur));
+    head.AddComponent<MeshRenderer>(Detailed("Grumpel/Head",
+                                             [](float d) {
+                                                 return MeshBuilder()
+                                                     .AddSphere(G::kHeadRadius, Segments(36, d),
+                                                                Segments(24, d))
+                                                     .Build("GrumpelHead");
+                                             }),
+                                    Paint(kFur));
     // Round ears high on the sides, a little behind the face.
-    auto ear =
-        SharedMesh("Grumpel/Ear", [] { return MeshBuilder().AddSphere(0.15f, 16, 10).Build("GrumpelEar"); });
+    auto ear = Detailed("Grumpel/Ear", [](float d) {
+        return MeshBuilder().AddSphere(0.15f, Segments(16, d), Segments(10, d)).Build("GrumpelEar");
+    });
     for (float side : {-1.0f, 1.0f}) {
         auto& e = AddPart(t, side < 0 ? "EarR" : "EarL", ear, Paint(kFur), {side * 0.36f, 0.34f, 0.1f},
                           {0, 0, -side * 38}, {1, 1, 0.55f});
@@ -79,27 +92,35 @@ GameObject& BuildFace(Transform& head) {
 }
 
 void BuildBody(Transform& root) {
-    auto body = SharedMesh("Grumpel/Body", [] {
+    auto body = Detailed("Grumpel/Body", [](float d) {
         return MeshBuilder()
-            .AddSphere(0.47f, 28, 16)
+            .AddSphere(0.47f, Segments(28, d), Segments(16, d))
             .Place({0, 0.3f, 0}, Quat{1, 0, 0, 0}, {1, 1.1f, 1})
-            .AddSphere(0.37f, 28, 16)
+            .AddSphere(0.37f, Segments(28, d), Segments(16, d))
             .Build("GrumpelBody");
     });
     auto& b = AddPart(root, "Body", body, Paint(kFur), {0, 0.66f, G::kHeadZ});
-    AddPart(b.transform(), "Belly",
-            SharedMesh("Grumpel/Belly",
-                       [] { return MeshBuilder().AddSphere(0.5f, 24, 14).Build("GrumpelBelly"); }),
-            Paint(kBelly), {0, 0.07f, -0.3f}, {-6, 0, 0}, {0.6f, 0.66f, 0.4f});
+    AddPart(
+        b.transform(), "Belly",
+        Detailed(
+            "Grumpel/Belly",
+            [](float d) {
+                return MeshBuilder().AddSphere(0.5f, Segments(24, d), Segments(14, d)).Build("GrumpelBelly");
+            }),
+        Paint(kBelly), {0, 0.07f, -0.3f}, {-6, 0, 0}, {0.6f, 0.66f, 0.4f});
 }
 
 // A leg hangs from its hip; the foot points toward the camera.
 void BuildLeg(Transform& root, const char* name, float side) {
-    auto leg = SharedMesh("Grumpel/Leg", [] {
-        return MeshBuilder().Place({0, -0.14f, 0}).AddCapsule(0.12f, 0.34f, 16, 6).Build("GrumpelLeg");
+    auto leg = Detailed("Grumpel/Leg", [](float d) {
+        return MeshBuilder()
+            .Place({0, -0.14f, 0})
+            .AddCapsule(0.12f, 0.34f, Segments(16, d), Segments(6, d))
+            .Build("GrumpelLeg");
     });
-    auto foot = SharedMesh("Grumpel/Foot",
-                           [] { return MeshBuilder().AddSphere(0.15f, 20, 12).Build("GrumpelFoot"); });
+    auto foot = Detailed("Grumpel/Foot", [](float d) {
+        return MeshBuilder().AddSphere(0.15f, Segments(20, d), Segments(12, d)).Build("GrumpelFoot");
+    });
     auto& l = AddPart(root, name, leg, Paint(kFur), {side * 0.22f, 0.36f, G::kHeadZ});
     AddPart(l.transform(), "Foot", foot, Paint(kFurDark), {side * 0.02f, -0.28f, -0.09f}, {0, side * 8, 0},
             {0.95f, 0.55f, 1.3f});
@@ -109,17 +130,21 @@ void BuildLeg(Transform& root, const char* name, float side) {
 void BuildArm(Transform& root, const char* name, float side) {
     auto& a = AddPivot(root, name, {side * 0.4f, 1.04f, G::kHeadZ + 0.02f});
     auto& upper = AddPart(a.transform(), "Limb",
-                          SharedMesh("Grumpel/Arm",
-                                     [] {
-                                         return MeshBuilder()
-                                             .Place({0, -0.17f, 0})
-                                             .AddCapsule(0.095f, 0.4f, 16, 6)
-                                             .Build("GrumpelArm");
-                                     }),
+                          Detailed("Grumpel/Arm",
+                                   [](float d) {
+                                       return MeshBuilder()
+                                           .Place({0, -0.17f, 0})
+                                           .AddCapsule(0.095f, 0.4f, Segments(16, d), Segments(6, d))
+                                           .Build("GrumpelArm");
+                                   }),
                           Paint(kFur), {}, {-10, 0, side * 32});
     AddPart(
         upper.transform(), "Paw",
-        SharedMesh("Grumpel/Paw", [] { return MeshBuilder().AddSphere(0.11f, 16, 12).Build("GrumpelPaw"); }),
+        Detailed(
+            "Grumpel/Paw",
+            [](float d) {
+                return MeshBuilder().AddSphere(0.11f, Segments(16, d), Segments(12, d)).Build("GrumpelPaw");
+            }),
         Paint(kBelly), {0, -0.36f, 0});
 }
 

@@ -1,5 +1,7 @@
 #include "content/ModelKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -32,6 +34,20 @@ std::shared_ptr<Mesh> SharedMesh(std::string_view key, const std::function<std::
     auto it = meshes.find(key);
     if (it == meshes.end()) it = meshes.emplace(std::string(key), build()).first;
     return it->second;
+}
+
+std::shared_ptr<Mesh> SharedMesh(std::string_view key, float coarse, float below,
+                                 const std::function<std::shared_ptr<Mesh>(float detail)>& build) {
+    return SharedMesh(key, [&] {
+        auto mesh = build(1.0f);
+        mesh->coarser = build(coarse);
+        mesh->coarserBelow = below;
+        return mesh;
+    });
+}
+
+int Segments(int segments, float detail) {
+    return std::max(3, static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
 }
 
 GameObject& AddPart(Transform& parent, std::string name, std::shared_ptr<Mesh> mesh,

@@ -35,6 +35,15 @@ std::shared_ptr<engine::Material> Paint(engine::Color color, std::string_view sh
 std::shared_ptr<engine::Mesh> SharedMesh(std::string_view key,
                                          const std::function<std::shared_ptr<engine::Mesh>()>& build);
 
+/// The same, built twice by `build(detail)`: with detail 1, and with `coarse` (under 1: a share of the
+/// segments) as the stand-in drawn while the mesh is seen under `below` pixels (see `engine::Mesh::coarser`).
+std::shared_ptr<engine::Mesh> SharedMesh(
+    std::string_view key, float coarse, float below,
+    const std::function<std::shared_ptr<engine::Mesh>(float detail)>& build);
+
+/// `segments` scaled by `detail`, never under 3.
+int Segments(int segments, float detail);
+
 /// A child of `parent` showing `mesh`, placed in the parent's space (Euler angles in degrees).
 engine::GameObject& AddPart(engine::Transform& parent, std::string name, std::shared_ptr<engine::Mesh> mesh,
                             std::shared_ptr<engine::Material> material,

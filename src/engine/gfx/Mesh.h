@@ -21,6 +21,11 @@ class Mesh {
 
     std::string name;
 
+    /// A coarser stand-in, drawn instead while the mesh is seen smaller than `coarserBelow` pixels (the
+    /// height of its bounding sphere in the view); it may have a coarser one of its own.
+    std::shared_ptr<Mesh> coarser;
+    float coarserBelow = 0.0f;
+
     /// The geometry: one normal and texture coordinate per vertex, three indices per triangle.
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<Vec3>& normals() const { return normals_; }

@@ -80,6 +80,11 @@ void Renderer::BuildDrawList(const Camera& camera, DrawList& out) {
     const Transform& eye = camera.transform();
     const Vec3 eyePos = eye.position(), forward = eye.forward();
     const Planes planes = FrustumPlanes(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    // Pixels of the view's height per world unit at a distance of one (perspective) or at any (parallel).
+    const float pixelsPerUnit =
+        camera.pixelRect().height * 0.5f /
+        (camera.orthographic ? std::max(camera.orthographicSize, 1e-6f)
+                             : std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
     for (MeshRenderer* r : MeshRenderer::all()) {
         Mesh* mesh = r->mesh.get();
         Material* material = r->sharedMaterial.get();
@@ -95,6 +100,14 @@ void Renderer::BuildDrawList(const Camera& camera, DrawList& out) {
         }
         const bool blended = material->shader->transparent() || material->color().a < 1.0f;
         DrawItem item{mesh, material, model, glm::dot(centre - eyePos, forward), 0};
+        if (mesh->coarser) {
+            const float across =
+                2.0f * glm::length(b.extents) * scale * pixelsPerUnit /
+                (camera.orthographic ? 1.0f : std::max(glm::distance(centre, eyePos), 1e-3f));
+            while (item.mesh->coarser && !item.mesh->coarser->triangles().empty() &&
+                   across < item.mesh->coarserBelow)
+                item.mesh = item.mesh->coarser.get();
+        }
         // Near to far in bands of doubling depth, so that what stands in front hides the fill behind it
         // (the lawn, the hills and the sky are drawn last); within a band by program (shader kind, with or
         // without a texture), then by material.

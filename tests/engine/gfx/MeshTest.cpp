@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/DrawList.h"
@@ -10,6 +11,7 @@
 #include "engine/gfx/MeshBuilder.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/Primitive.h"
+#include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Shader.h"
 #include "engine/object/GameObject.h"
@@ -158,6 +160,34 @@ TEST(DrawList, HoldsVisibleRenderersOpaqueNearToFarByMaterialThenBlendedFarToNea
     EXPECT_EQ(red->color(), Color::white());
     EXPECT_EQ(face.material(), face.material());
     EXPECT_NE(face.sharedMaterial, red);
+}
+
+// A mesh seen small is drawn through its coarser stand-in; the same mesh fills a bigger picture in full.
+TEST(DrawList, DrawsACoarserMeshWhereItIsSeenSmall) {
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
+    auto& eye = GameObject::Create("Camera");
+    auto& camera = eye.AddComponent<Camera>();  // 60 degrees over the 64x64 pixels of its target
+    camera.targetTexture = RenderTexture::Create(64, 64, 24);
+    auto ball = MeshBuilder().AddSphere(0.5f, 24, 16).Build("Fine");
+    ball->coarser = MeshBuilder().AddSphere(0.5f, 12, 8).Build("Coarse");
+    ball->coarserBelow = 16;
+    ball->coarser->coarser = MeshBuilder().AddSphere(0.5f, 6, 4).Build("Coarsest");
+    ball->coarser->coarserBelow = 4;
+    auto& thing = GameObject::Create("Ball");
+    thing.AddComponent<MeshRenderer>(ball, Material::Create("Toon/Lit"));
+
+    auto drawn = [&](float distance) {
+        thing.transform().SetPosition({0, 0, distance});
+        DrawList list;
+        Renderer::BuildDrawList(camera, list);
+        return list.opaque.size() == 1 ? list.opaque[0].mesh->name : std::string("none");
+    };
+    // The ball's bounding sphere (1.73 across) spans 64 * 1.73 / (2 tan 30 * d), or 96 / d, pixels.
+    EXPECT_EQ(drawn(4), "Fine");    // 24 pixels
+    EXPECT_EQ(drawn(8), "Coarse");  // 12
+    EXPECT_EQ(drawn(40), "Coarsest");
+    camera.targetTexture = RenderTexture::Create(256, 256, 24);  // four times the picture
+    EXPECT_EQ(drawn(8), "Fine");
 }
 
 TEST(Primitive, AQuadPutInFrontOfACameraAlongItsViewShowsItsFrontToIt) {
