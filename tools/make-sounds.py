@@ -14,9 +14,10 @@ Re-run after changing a sound (standard library only, a few seconds):
     python3 tools/make-sounds.py            # writes every clip
     python3 tools/make-sounds.py Burp Music # only the named clips
 
-and commit the changed .wav files. The game loads them by resource path, "Audio/" + the clip's name. The music loop is long, so it is packed as
-Ogg Vorbis (about a tenth of the WAV's size): that needs `oggenc` (Debian's vorbis-tools) when the music is
-re-made; the other clips need nothing beyond the standard library.
+and commit the changed files. The game loads them by resource path, "Audio/" + the clip's name. The worlds' music
+loops (one each) and background loops are long, so they are packed as Ogg Vorbis (about a tenth of the WAV's
+size): that needs `oggenc` (Debian's vorbis-tools) when they are re-made; the other clips need nothing beyond the
+standard library.
 """
 import math
 import pathlib
