@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
+#include "core/Global.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -137,7 +138,12 @@ void AnimalMovement::EndEatFood() {
 
 void AnimalMovement::JumpAnimal() {
     if (anim) anim->SetTrigger("jump");
-    if (engine::Random::Range(0, 11) > 5 && catcher_) catcher_->SetEnabled(true);
+    const bool snatches = engine::Random::Range(0, 11) > 5;
+    // Fed animals jump for joy only: while the feeding ability lasts, none snatches the food.
+    const GameManager* manager = GameManager::instance.Get();
+    const bool fed =
+        manager && manager->activeAbility && manager->activeAbility->Key == Global::FeedTheAnimal;
+    if (snatches && !fed && catcher_) catcher_->SetEnabled(true);
 }
 
 }  // namespace game

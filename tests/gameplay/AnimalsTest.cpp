@@ -281,8 +281,15 @@ TEST_F(Animals, TwoMissedItemsAreEatenInTurnByOneAnimal) {
 }
 
 TEST_F(Animals, AJumpCatchesThrownFoodOnlyWhileItsColliderIsOn) {
-    for (bool catches : {true, false}) {
-        SCOPED_TRACE(catches ? "a draw above 5" : "a draw of 5 or less");
+    struct Case {
+        const char* name;
+        bool drawAbove5, fed;  // the jump's draw; the feeding ability is on
+    } cases[] = {{"a draw above 5", true, false},
+                 {"a draw of 5 or less", false, false},
+                 {"a draw above 5, but the animals are fed", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool catches = c.drawAbove5 && !c.fed;
         PlayWith("Dog");
         AnimalMovement& dog = animal(0);
         ASSERT_TRUE(harness.StepUntil([&] { return At(dog, front()); }, 600));
@@ -290,7 +297,8 @@ TEST_F(Animals, AJumpCatchesThrownFoodOnlyWhileItsColliderIsOn) {
         const long long score = manager().currentPlayerLevelInfo.Scores;
         const float meter = game::GrumpelMeter::instance->remainingTime;
         const auto before = tally();
-        SeedNextJump(catches);
+        SeedNextJump(c.drawAbove5);
+        if (c.fed) manager().ActivateAbility("FeedTheAnimal");
         ThrowAt(3);
         auto& catcher = *dog.GetComponent<engine::BoxCollider>();
         ASSERT_TRUE(harness.StepUntil([&] { return dog.anim->IsInState("Jump"); }, 10));
