@@ -1,5 +1,10 @@
-// Cost of the runtime itself: a busy frame, and making and dropping a small template.
+// Cost of the runtime itself: a busy frame, and making and dropping a small template. The frame runs in turns
+// with a plain loop of as many virtual calls and std::function calls; "x_plain" is its time over the loop's.
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "BenchRuntime.h"
 #include "engine/Runtime.h"
@@ -39,6 +44,34 @@ class Looper : public Component {
 
 using bench_support::RuntimeScope;
 
+// What the frame stands for without a runtime: one virtual call per Update and one std::function call per
+// routine, over objects of their own on the heap.
+class PlainLoop {
+  public:
+    struct Ticker {
+        virtual ~Ticker() = default;
+        virtual void Tick() = 0;
+    };
+    // Never inlined into the loop, so that each tick is a real call, as a hook is.
+    struct Counting : Ticker {
+        [[gnu::noinline]] void Tick() override { ++Counter::updates; }
+    };
+    PlainLoop(int tickers, int functions) {
+        for (int i = 0; i < tickers; ++i) tickers_.push_back(std::make_unique<Counting>());
+        for (int i = 0; i < functions; ++i) functions_.emplace_back([this] { ++resumed_; });
+    }
+    void Run() {
+        for (auto& t : tickers_) t->Tick();
+        for (auto& f : functions_) f();
+        benchmark::DoNotOptimize(resumed_);
+    }
+
+  private:
+    std::vector<std::unique_ptr<Ticker>> tickers_;
+    std::vector<std::function<void()>> functions_;
+    long resumed_ = 0;
+};
+
 void BM_FrameWith2000UpdatesAnd500Routines(benchmark::State& state) {
     RuntimeScope scope;
     SceneManager::RegisterScene("Bench", [] {
@@ -50,7 +83,13 @@ void BM_FrameWith2000UpdatesAnd500Routines(benchmark::State& state) {
     });
     SceneManager::LoadScene("Bench");
     Runtime::Step();
-    for (auto _ : state) Runtime::Step();
+    PlainLoop plain(2000, 500);
+    bench_support::SideBySide timing;
+    for (auto _ : state) {
+        timing.Ours([] { Runtime::Step(); });
+        timing.Plain([&] { plain.Run(); });
+    }
+    timing.Report(state, "plain");
     state.counters["routines"] = static_cast<double>(RoutineScheduler::Get().runningCount());
     state.counters["components"] = static_cast<double>(World::Get().liveComponentCount());
 }

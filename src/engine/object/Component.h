@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/object/Hook.h"
 #include "engine/object/Object.h"
 #include "engine/time/Routine.h"
 
@@ -34,6 +38,13 @@ class Component : public Object {
     T* GetComponent() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+
+    /// The per-frame hooks this component overrides, found when it was added (every hook when unknown).
+    HookMask hooks() const { return hooks_; }
+    /// The hooks that type T overrides. A hook that T makes private counts as present, as does every hook of
+    /// a final type: neither can be looked at from outside.
+    template <class T>
+    static constexpr HookMask HooksOf();
 
     /// Runs the routine at once up to its first wait; it ends when this object is deactivated or destroyed.
     Coroutine StartCoroutine(Routine routine);
@@ -73,9 +84,50 @@ class Component : public Object {
     bool live_ = false;  // OnEnable ran and OnDisable has not
     bool startQueued_ = false;
     bool isTransform_ = false;
+    bool inPhases_ = false;  // listed in the world's phase lists of its hooks (started, live)
+    HookMask hooks_ = kEveryHook;
     int routineCount_ = 0;
-    std::size_t slot_ = 0;  // index in the world's list of live components
+    std::uint32_t phaseSlots_[3] = {0, 0, 0};  // its index in each phase list it is in
 };
+
+namespace detail {
+// A class derived from T may name T's protected hooks; the class in which the name is found tells whether
+// T (or a class between T and Component) overrides it.
+template <class T>
+struct HookProbe : T {
+    static constexpr HookMask Mask() {
+        HookMask mask = 0;
+        if constexpr (requires { &HookProbe::FixedUpdate; }) {
+            if (!std::is_same_v<decltype(&HookProbe::FixedUpdate), void (Component::*)()>)
+                mask = mask | Hook::FixedUpdate;
+        } else {
+            mask = mask | Hook::FixedUpdate;
+        }
+        if constexpr (requires { &HookProbe::Update; }) {
+            if (!std::is_same_v<decltype(&HookProbe::Update), void (Component::*)()>)
+                mask = mask | Hook::Update;
+        } else {
+            mask = mask | Hook::Update;
+        }
+        if constexpr (requires { &HookProbe::LateUpdate; }) {
+            if (!std::is_same_v<decltype(&HookProbe::LateUpdate), void (Component::*)()>)
+                mask = mask | Hook::LateUpdate;
+        } else {
+            mask = mask | Hook::LateUpdate;
+        }
+        return mask;
+    }
+};
+}  // namespace detail
+
+template <class T>
+constexpr HookMask Component::HooksOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (std::is_final_v<T>)
+        return kEveryHook;
+    else
+        return detail::HookProbe<T>::Mask();
+}
 
 }  // namespace engine
 

@@ -27,12 +27,14 @@ class ComponentList {
     /// `hook` (an exception is logged and the walk goes on), then drops the holes.
     template <class Tick>
     void ForEachActive(const char* hook, Tick&& tick) {
-        const std::size_t count = items_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            T* component = items_[i].Get();
-            if (!component || !component->isActiveAndEnabled() || component->IsDestroying()) continue;
-            World::Guard(*component, hook, [&] { tick(*component); });
-        }
+        T* current = nullptr;
+        World::GuardedWalk(
+            items_.size(),
+            [&](std::size_t i) {
+                current = items_[i].Get();
+                if (current && current->isActiveAndEnabled() && !current->IsDestroying()) tick(*current);
+            },
+            [&](std::size_t) { World::LogCurrentException(*current, hook); });
         std::erase_if(items_, [](const Ref<T>& item) { return !item; });
     }
 

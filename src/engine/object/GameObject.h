@@ -43,6 +43,7 @@ class GameObject final : public Object {
         static_assert(!std::is_base_of_v<Transform, T>, "the Transform comes with the object");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        TakeHooksOf(ref);
         Attach(std::move(component));
         return ref;
     }
@@ -70,6 +71,9 @@ class GameObject final : public Object {
     friend class Transform;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
+    /// Notes which per-frame hooks T overrides, before the component can first wake.
+    template <class T>
+    static void TakeHooksOf(T& component);
     template <class T>
     static T* Usable(Component* c);
 

@@ -23,6 +23,12 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
+void GameObject::TakeHooksOf(T& component) {
+    static constexpr HookMask kHooks = Component::HooksOf<T>();
+    static_cast<Component&>(component).hooks_ = kHooks;
+}
+
+template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (auto* t = Usable<T>(c.get())) return t;

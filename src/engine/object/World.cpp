@@ -18,12 +18,15 @@ template <class F>
 void Call(Component& c, const char* hook, F&& f) {
     try {
         f();
-    } catch (const std::exception& e) {
-        Log::Error("{} of {} on '{}' threw: {}", hook, TypeName(c), c.gameObject().name(), e.what());
     } catch (...) {
-        Log::Error("{} of {} on '{}' threw an unknown exception", hook, TypeName(c), c.gameObject().name());
+        World::LogCurrentException(c, hook);
     }
 }
+
+constexpr int PhaseOf(Hook hook) {
+    return hook == Hook::FixedUpdate ? 0 : hook == Hook::Update ? 1 : 2;
+}
+constexpr Hook kPhaseHooks[] = {Hook::FixedUpdate, Hook::Update, Hook::LateUpdate};
 
 // Pre-order walk; `enter` may mark the object and returns false to leave it and its subtree out.
 template <class Enter>
@@ -55,6 +58,21 @@ World::World() = default;
 
 void World::Guard(Component& component, const char* hook, const std::function<void()>& call) {
     Call(component, hook, call);
+}
+
+void World::LogCurrentException(Component& c, const char* hook) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("{} of {} on '{}' threw: {}", hook, TypeName(c), c.gameObject().name(), e.what());
+    } catch (...) {
+        Log::Error("{} of {} on '{}' threw an unknown exception", hook, TypeName(c), c.gameObject().name());
+    }
+}
+
+std::size_t World::phaseCount(Hook hook) const {
+    const int p = PhaseOf(hook);
+    return phases_[p].size() - phaseHoles_[p];
 }
 
 // ---- Scenes ----
@@ -222,9 +240,10 @@ void World::Deactivate(GameObject& root) {
 
 void World::Enable(Component& c) {
     c.live_ = true;
-    c.slot_ = live_.size();
-    live_.push_back(&c);
-    if (!c.started_ && !c.startQueued_) {
+    liveCount_++;
+    if (c.started_) {
+        Join(c);
+    } else if (!c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
     }
@@ -233,9 +252,31 @@ void World::Enable(Component& c) {
 
 void World::Disable(Component& c) {
     c.live_ = false;
-    live_[c.slot_] = nullptr;
-    holes_++;
+    liveCount_--;
+    Leave(c);
     Call(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+// A component is in the lists of its hooks while it is live, started and not due to be destroyed; one that
+// joins during a walk is past the walk's end and waits for the next.
+void World::Join(Component& c) {
+    if (c.inPhases_ || c.destroyRequested_) return;
+    c.inPhases_ = true;
+    for (int p = 0; p < kPhases; ++p)
+        if (Has(c.hooks_, kPhaseHooks[p])) {
+            c.phaseSlots_[p] = static_cast<std::uint32_t>(phases_[p].size());
+            phases_[p].push_back(&c);
+        }
+}
+
+void World::Leave(Component& c) {
+    if (!c.inPhases_) return;
+    c.inPhases_ = false;
+    for (int p = 0; p < kPhases; ++p)
+        if (Has(c.hooks_, kPhaseHooks[p])) {
+            phases_[p][c.phaseSlots_[p]] = nullptr;
+            phaseHoles_[p]++;
+        }
 }
 
 void World::SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
@@ -319,6 +360,7 @@ void World::RequestDestroy(Object* target, float delay) {
     if (delay <= 0.0f) {
         // A component due to go this frame gets no more hooks (the single-instance guards rely on it).
         target->destroyRequested_ = true;
+        if (auto* c = dynamic_cast<Component*>(target)) Leave(*c);
         delay = 0.0f;
     }
     pendingDestroys_.push_back({Ref<Object>(target), Time::time() + delay});
@@ -370,8 +412,8 @@ void World::DestroyObject(GameObject& go) {
         for (auto& c : o->components_) {
             if (c->live_) {  // enabled by a callback of the teardown
                 c->live_ = false;
-                live_[c->slot_] = nullptr;
-                holes_++;
+                liveCount_--;
+                Leave(*c);
             }
             RoutineScheduler::Get().StopAllOf(*c);
             Kill(*c);
@@ -421,38 +463,53 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (!c->live_ || c->started_ || c->destroyRequested_) continue;
         c->started_ = true;
+        Join(*c);
         Call(*c, "Start", [c] { c->Start(); });
     }
     startQueue_.clear();
 }
 
-void World::RunLive(const char* hook, void (Component::*method)()) {
-    // Components enabled during the walk are past `count`: their Start comes first, next frame.
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_ && !c->destroyRequested_) Call(*c, hook, [c, method] { (c->*method)(); });
-    }
+template <Hook hook>
+void World::RunPhase(const char* name) {
+    std::vector<Component*>& list = phases_[PhaseOf(hook)];
+    // Components that join during the walk are past `count`: they get this hook from the next walk on.
+    const std::size_t count = list.size();
+    Component* current = nullptr;
+    GuardedWalk(
+        count,
+        [&](std::size_t i) {
+            current = list[i];
+            if (!current) return;
+            if constexpr (hook == Hook::FixedUpdate)
+                current->FixedUpdate();
+            else if constexpr (hook == Hook::Update)
+                current->Update();
+            else
+                current->LateUpdate();
+        },
+        [&](std::size_t) { LogCurrentException(*current, name); });
 }
 
 void World::RunFixedUpdate() {
-    RunLive("FixedUpdate", &Component::FixedUpdate);
+    RunPhase<Hook::FixedUpdate>("FixedUpdate");
 }
 void World::RunUpdate() {
-    RunLive("Update", &Component::Update);
+    RunPhase<Hook::Update>("Update");
 }
 void World::RunLateUpdate() {
-    RunLive("LateUpdate", &Component::LateUpdate);
+    RunPhase<Hook::LateUpdate>("LateUpdate");
 }
 
 void World::EndFrame() {
     for (GameObject* go : needsCompaction_)
         std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
     needsCompaction_.clear();
-    if (holes_ > 0) {
-        std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->slot_ = i;
-        holes_ = 0;
+    for (int p = 0; p < kPhases; ++p) {
+        if (phaseHoles_[p] == 0) continue;
+        std::erase(phases_[p], nullptr);
+        for (std::size_t i = 0; i < phases_[p].size(); ++i)
+            phases_[p][i]->phaseSlots_[p] = static_cast<std::uint32_t>(i);
+        phaseHoles_[p] = 0;
     }
     graveyard_.clear();
 }

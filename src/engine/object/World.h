@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/Hook.h"
 #include "engine/object/Object.h"
 #include "engine/object/Scene.h"
 
@@ -71,10 +72,30 @@ class World {
     void Clear();
 
     std::size_t objectCount() const { return objects_.size(); }
-    std::size_t liveComponentCount() const { return live_.size() - holes_; }
+    /// Components that are enabled on active objects (their OnEnable ran and OnDisable has not).
+    std::size_t liveComponentCount() const { return liveCount_; }
+    /// Started live components that the phase of `hook` walks (those that override it).
+    std::size_t phaseCount(Hook hook) const;
 
     /// Runs `call` and logs an exception from it at error level with the hook and object named.
     static void Guard(Component& component, const char* hook, const std::function<void()>& call);
+    /// Runs `each(i)` for every i below `count` under one guard for the whole walk, so that the calls cost
+    /// no more than unguarded ones: when a call throws, `thrown(i)` runs in the handler (where
+    /// LogCurrentException names the culprit) and the walk goes on with i + 1.
+    template <class Each, class Thrown>
+    static void GuardedWalk(std::size_t count, Each&& each, Thrown&& thrown) {
+        std::size_t i = 0;
+        while (i < count) {
+            try {
+                for (; i < count; ++i) each(i);
+            } catch (...) {
+                thrown(i);
+                ++i;
+            }
+        }
+    }
+    /// Logs the exception being handled as thrown by `hook` of `component`; only inside a handler.
+    static void LogCurrentException(Component& component, const char* hook);
 
   private:
     World();
@@ -83,7 +104,12 @@ class World {
         double due;
     };
 
-    void RunLive(const char* hook, void (Component::*method)());
+    static constexpr int kPhases = 3;
+    template <Hook hook>
+    void RunPhase(const char* name);
+    // Into and out of the phase lists of its hooks.
+    void Join(Component& c);
+    void Leave(Component& c);
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
     void Enable(Component& c);
@@ -105,8 +131,9 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::vector<GameObject*> needsCompaction_;
-    std::vector<Component*> live_;
-    std::size_t holes_ = 0;
+    std::vector<Component*> phases_[kPhases];  // by hook bit: FixedUpdate, Update, LateUpdate
+    std::size_t phaseHoles_[kPhases] = {0, 0, 0};
+    std::size_t liveCount_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<PendingDestroy> pendingDestroys_;
 };

@@ -41,8 +41,7 @@ bool Coroutine::IsRunning() const {
 }
 
 void Coroutine::await_suspend(Routine::Handle waiter) const {
-    RoutineScheduler::Get().Suspend(StateOf(waiter), RoutineState::Wait::Until, 0.0,
-                                    [w = state_] { return !Coroutine(w).IsRunning(); });
+    RoutineScheduler::Get().SuspendUntil(StateOf(waiter), [w = state_] { return !Coroutine(w).IsRunning(); });
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
@@ -63,7 +62,7 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Get().Suspend(StateOf(h), RoutineState::Wait::Until, 0.0, condition);
+    RoutineScheduler::Get().SuspendUntil(StateOf(h), condition);
 }
 
 }  // namespace engine

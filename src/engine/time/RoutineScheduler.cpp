@@ -26,11 +26,6 @@ void LogFailure(const RoutineState& state, const std::exception_ptr& error) {
 }
 }  // namespace
 
-RoutineScheduler& RoutineScheduler::Get() {
-    static RoutineScheduler scheduler;
-    return scheduler;
-}
-
 Coroutine RoutineScheduler::Start(Component& owner, Routine::Handle handle) {
     auto state = std::make_shared<RoutineState>();
     state->handle = handle;
@@ -72,18 +67,22 @@ bool RoutineScheduler::StartChild(RoutineState& parent, Routine::Handle handle) 
     return true;
 }
 
-void RoutineScheduler::Suspend(RoutineState& state, RoutineState::Wait wait, double until,
-                               std::function<bool()> condition) {
+void RoutineScheduler::Suspend(RoutineState& state, RoutineState::Wait wait, double until) {
     state.wait = wait;
+    if (wait == RoutineState::Wait::EndOfFrame) endOfFrameWaits_ = true;
     state.until = until;
     state.frame = Time::frameCount();
     state.suspendedInEndPass = inEndPass_;
+}
+
+void RoutineScheduler::SuspendUntil(RoutineState& state, std::function<bool()> condition) {
+    Suspend(state, RoutineState::Wait::Until);
     state.condition = std::move(condition);
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
     state.wait = RoutineState::Wait::None;
-    state.condition = nullptr;
+    if (state.condition) state.condition = nullptr;
     state.running = true;
     ++depth_;
     state.handle.resume();
@@ -188,6 +187,9 @@ void RoutineScheduler::ResumeFramePass() {
 }
 
 void RoutineScheduler::ResumeEndOfFramePass() {
+    // Most frames nothing waits for their end: the walk is skipped then.
+    if (!endOfFrameWaits_) return Compact();
+    endOfFrameWaits_ = false;
     const std::uint64_t frame = Time::frameCount();
     inEndPass_ = true;
     const std::size_t count = states_.size();

@@ -34,7 +34,10 @@ struct RoutineState {
 /// Resumes routines at their points of the frame and ends them with their owners.
 class RoutineScheduler {
   public:
-    static RoutineScheduler& Get();
+    static RoutineScheduler& Get() {
+        static RoutineScheduler scheduler;
+        return scheduler;
+    }
 
     /// Runs `handle` at once up to its first wait.
     Coroutine Start(Component& owner, Routine::Handle handle);
@@ -44,8 +47,9 @@ class RoutineScheduler {
     void StopAllOf(Component& owner);
 
     /// Called by awaiters when their routine suspends.
-    void Suspend(RoutineState& state, RoutineState::Wait wait, double until = 0.0,
-                 std::function<bool()> condition = {});
+    void Suspend(RoutineState& state, RoutineState::Wait wait, double until = 0.0);
+    /// The same for a wait until `condition` holds.
+    void SuspendUntil(RoutineState& state, std::function<bool()> condition);
 
     /// Frame point after the updates: next-frame, seconds and condition waits.
     void ResumeFramePass();
@@ -66,6 +70,7 @@ class RoutineScheduler {
     std::size_t dead_ = 0;
     int depth_ = 0;
     bool inEndPass_ = false;
+    bool endOfFrameWaits_ = false;  // a routine suspended until the end of a frame since the last such pass
 };
 
 }  // namespace engine

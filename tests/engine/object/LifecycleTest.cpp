@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
+#include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineSceneTest.h"
 
@@ -176,10 +177,75 @@ TEST_F(Lifecycle, ExceptionInHookIsLoggedAndFrameGoesOn) {
     Log::StartCapture();
     GameObject::Create("Bad").AddComponent<Thrower>();
     GameObject::Create("Good").AddComponent<Probe>();
-    harness.Step();
+    GameObject::Create("Worse").AddComponent<Thrower>();
+    GameObject::Create("Fine").AddComponent<Probe>();
+    harness.Step(2);
     EXPECT_TRUE(Log::Captured("Update of (anonymous namespace)::Thrower on 'Bad' threw: boom"));
-    EXPECT_EQ(Journal::Only("LateUpdate"), Lines{"Good:LateUpdate"});
+    EXPECT_TRUE(Log::Captured("Update of (anonymous namespace)::Thrower on 'Worse' threw: boom"));
+    EXPECT_EQ(Journal::Only("Update"), (Lines{"Good:Update", "Fine:Update", "Good:Update", "Fine:Update"}))
+        << "the walk goes on past each thrower, frame after frame";
+    EXPECT_EQ(Journal::Only("LateUpdate"),
+              (Lines{"Good:LateUpdate", "Fine:LateUpdate", "Good:LateUpdate", "Fine:LateUpdate"}));
     Log::StopCapture();
+}
+
+class NoHooks : public Component {};
+class UpdateOnly : public Component {
+  protected:
+    void Update() override { Journal::Add(*this, "Update"); }
+};
+class InheritsUpdate : public UpdateOnly {};
+class FixedAndLate : public Component {
+  protected:
+    void FixedUpdate() override {}
+    void LateUpdate() override {}
+};
+class PrivateHook : public Component {
+    void FixedUpdate() override {}  // cannot be looked at from outside: counts as present
+};
+class Sealed final : public Component {};
+
+TEST_F(Lifecycle, EachPhaseWalksOnlyTheComponentsThatHaveItsHook) {
+    const HookMask none = 0;
+    const struct {
+        const char* name;
+        Component& (*add)(GameObject&);
+        HookMask hooks;
+    } cases[] = {
+        {"none", [](GameObject& g) -> Component& { return g.AddComponent<NoHooks>(); }, none},
+        {"update", [](GameObject& g) -> Component& { return g.AddComponent<UpdateOnly>(); },
+         none | Hook::Update},
+        {"inherited", [](GameObject& g) -> Component& { return g.AddComponent<InheritsUpdate>(); },
+         none | Hook::Update},
+        {"fixed+late", [](GameObject& g) -> Component& { return g.AddComponent<FixedAndLate>(); },
+         none | Hook::FixedUpdate | Hook::LateUpdate},
+        {"private", [](GameObject& g) -> Component& { return g.AddComponent<PrivateHook>(); },
+         none | Hook::FixedUpdate},
+        {"final", [](GameObject& g) -> Component& { return g.AddComponent<Sealed>(); }, kEveryHook},
+    };
+    const World& world = World::Get();
+    const std::size_t fixed = world.phaseCount(Hook::FixedUpdate), update = world.phaseCount(Hook::Update),
+                      late = world.phaseCount(Hook::LateUpdate);
+    std::size_t wantFixed = fixed, wantUpdate = update, wantLate = late;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Component& component = c.add(GameObject::Create(c.name));
+        EXPECT_EQ(component.hooks(), c.hooks);
+        wantFixed += Has(c.hooks, Hook::FixedUpdate);
+        wantUpdate += Has(c.hooks, Hook::Update);
+        wantLate += Has(c.hooks, Hook::LateUpdate);
+    }
+    harness.Step();  // they start, and join the phases of their hooks
+    EXPECT_EQ(world.phaseCount(Hook::FixedUpdate), wantFixed);
+    EXPECT_EQ(world.phaseCount(Hook::Update), wantUpdate);
+    EXPECT_EQ(world.phaseCount(Hook::LateUpdate), wantLate);
+    EXPECT_EQ(Journal::Only("Update"), (Lines{"update:Update", "inherited:Update"}));
+    // Off and on again, a component leaves its phases and comes back to them.
+    GameObject* updater = GameObject::Find("update");
+    updater->SetActive(false);
+    EXPECT_EQ(world.phaseCount(Hook::Update), wantUpdate - 1);
+    updater->SetActive(true);
+    EXPECT_EQ(world.phaseCount(Hook::Update), wantUpdate);
 }
 
 TEST_F(Lifecycle, FindAndSearchesSkipInactiveUnlessAsked) {
