@@ -20,6 +20,7 @@
 #include "engine/random/Random.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sound/AudioSource.h"
 #include "engine/sound/AudioSystem.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/RoutineScheduler.h"
@@ -68,6 +69,7 @@ bool Runtime::Init(const RuntimeOptions& options) {
     Log::Init(options.logLevel,
               options.logToFile ? Paths::persistentDataPath() / (Paths::applicationName() + ".log") : "");
     headless_ = options.headless;
+    AudioSource::SetRecording(options.recordSounds);
     quitCode_.reset();
     for (const auto& dir : {Paths::persistentDataPath(), Paths::temporaryCachePath()}) {
         if (const int removed = RemoveStaleTemporaries(dir))

@@ -23,7 +23,8 @@ struct RuntimeOptions {
     std::filesystem::path executableDir;  // empty: the running program's (Paths::executableDir)
     std::optional<std::uint64_t> seed;    // empty: drawn from the clock
     LogLevel logLevel = LogLevel::Info;
-    bool logToFile = true;  // "<applicationName>.log" in the data path
+    bool logToFile = true;      // "<applicationName>.log" in the data path
+    bool recordSounds = false;  // every AudioSource keeps a record of what it did (tests turn it on)
 };
 
 /// Start-up and shutdown of the runtime's services, and the headless frame step.

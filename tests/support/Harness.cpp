@@ -41,6 +41,7 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.configDir = configDir();
     options.seed = setup.seed;
     options.logLevel = engine::LogLevel::Info;
+    options.recordSounds = true;  // so that tests can ask the sound sources what they played
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
     engine::Log::StartCapture();
     // A scene with one empty root object, for tests of the runtime that need no game content.

@@ -82,6 +82,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Note(Action action) {
+    if (!recording_) return;
     if (history_.size() >= kHistoryLimit) history_.erase(history_.begin());
     history_.push_back({action, playing_ ? playing_->name() : std::string(), Time::frameCount()});
 }

@@ -10,8 +10,9 @@
 
 namespace engine {
 
-/// Plays one clip at a time. Every play is also recorded (clip name and frame), headless or not, so tests can
-/// assert which cues sounded.
+/// Plays one clip at a time. While recording is on (tests turn it on through RuntimeOptions::recordSounds),
+/// every play, pause and stop is also recorded with the clip's name and the frame, headless or not, so tests
+/// can assert which cues sounded; a normal run keeps no record.
 class AudioSource : public Component {
   public:
     enum class Action { Play, Pause, UnPause, Stop };
@@ -44,8 +45,11 @@ class AudioSource : public Component {
     /// True from Play until the clip ends (never for a looping clip), Stop or Pause.
     bool isPlaying() const;
 
-    /// What the source did lately, oldest first: the last kHistoryLimit actions, so that a long session does
-    /// not keep every sound it ever made.
+    /// Whether sources record what they do (off unless the runtime was started with recordSounds).
+    static bool recording() { return recording_; }
+    static void SetRecording(bool on) { recording_ = on; }
+    /// What the source did lately while recording, oldest first: the last kHistoryLimit actions, so that a
+    /// long session does not keep every sound it ever made.
     const std::vector<Record>& history() const { return history_; }
     static constexpr std::size_t kHistoryLimit = 256;
     /// Names of the clips played, oldest first.
@@ -76,6 +80,7 @@ class AudioSource : public Component {
     double pausedAt_ = 0.0;
     int channel_ = -1;
     std::vector<Record> history_;
+    static inline bool recording_ = false;
 };
 
 }  // namespace engine

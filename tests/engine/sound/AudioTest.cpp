@@ -84,6 +84,25 @@ TEST(AudioSource, HeadlessPlaysAreSilentButRecordedAndTimed) {
     EXPECT_EQ(actions, (std::vector{A::Play, A::Play, A::Play, A::Pause, A::UnPause, A::Stop}));
 }
 
+// A normal run keeps no record at all, however long it plays.
+TEST(AudioSource, WithoutRecordingNothingIsKept) {
+    Harness h;
+    AudioSource::SetRecording(false);
+    auto& source = GameObject::Create("Sfx").AddComponent<AudioSource>();
+    source.SetClip(Tone("Click", 0.1f));
+    for (int i = 0; i < 10; ++i) {
+        source.Play();
+        source.Pause();
+        source.UnPause();
+        source.Stop();
+    }
+    EXPECT_TRUE(source.history().empty());
+    EXPECT_EQ(source.PlayCount("Click"), 0);
+    AudioSource::SetRecording(true);
+    source.Play();
+    EXPECT_EQ(source.PlayCount("Click"), 1) << "the harness records";
+}
+
 TEST(AudioSource, InactiveOrEmptySourcesDoNotPlayAndFallSilentWhenDeactivated) {
     Harness h;
     auto& go = GameObject::Create("Music");
