@@ -26,7 +26,7 @@ FOODS = [
 # the outer spots, the freeze with the quicker walks, the bull's-eye with the widest patterns.
 # key, scene, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
 LEVELS = [
-    (1, "Garden", "3,4,7", 3.5, 480, 0.3, 4.0, 4, "Apple,Banana,Donut", "NA", "NA"),
+    (1, "Garden", "3,4,7", 3.5, 480, 0.3, 3.5, 4, "Apple,Banana,Donut", "NA", "NA"),
     (2, "Garden", "2,3,4,6,7", 3.3, 610, 0.32, 4.2, 4, "Apple,Banana,Donut,Burger", "NA", "BarometerReduction~2"),
     (3, "Garden", "2,3,4,6,7", 3.2, 720, 0.34, 4.3, 3, "Apple,Banana,Donut,Burger", "Dog", "FeedTheAnimal~2"),
     (4, "Garden", "1,3,4,5,7", 3.1, 830, 0.36, 4.5, 3, "Apple,Donut,Burger,Pizza", "Dog", "VaccumInhaler~2"),

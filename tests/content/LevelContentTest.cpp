@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -62,6 +63,22 @@ TEST(LevelContent, EveryLevelNamesWhatTheGameHasAndUnlocksWhatStartsLocked) {
                                                        << ability.Key << ", which starts unlocked";
         }
     }
+}
+
+// Level 1 forgives a learner: seven misses in a row over its first ten seconds still leave the meter above
+// the red limit.
+TEST(LevelContent, TheFirstLevelOutlastsSevenMissesInARow) {
+    testing_support::Harness harness;
+    const auto data = ParseDocument<GameData>(
+        game::Global::LoadAsset<engine::TextAsset>("Data/GameData").text, "Data/GameData");
+    const auto* first = data.FindLevel(1);
+    ASSERT_NE(first, nullptr);
+    const auto red =
+        std::find_if(data.GrumpelMeterCalculatorRules.begin(), data.GrumpelMeterCalculatorRules.end(),
+                     [](const auto& zone) { return zone.Key == "Red"; });
+    ASSERT_NE(red, data.GrumpelMeterCalculatorRules.end());
+    const float meter = first->Time / 2 - 7 * first->GMDeductionPerThrow - 10 * first->GMDeductionPerSecond;
+    EXPECT_GE(meter, red->From);
 }
 
 // A won level pays its score, about its target, in coins; ability packs are priced so that winning every
