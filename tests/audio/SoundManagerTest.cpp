@@ -272,6 +272,9 @@ TEST_F(SoundCues, EachWorldPlaysItsOwnMusicAndItsBackgroundFollowsTheEffectsSwit
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         const int before = music.PlayCount(c.music);
         play(c.level);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(),
+                  GameManager::instance->currentLevelInfo.Scene)
+            << "the world's scene is loaded";
         ASSERT_TRUE(music.clip());
         EXPECT_EQ(music.clip()->name(), c.music);
         EXPECT_TRUE(music.isPlaying());
