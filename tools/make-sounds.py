@@ -453,6 +453,19 @@ def bird(rng):
 
 BPM = 128
 BEAT = 60 / BPM
+
+
+def loop_track(length):
+    """An empty loop of `length` samples, and put(sound, at_seconds, gain), which adds a sound into it; a sound
+    that runs past the end goes on at the start."""
+    out = [0.0] * length
+
+    def put(sound, at_seconds, g):
+        start = samples(at_seconds)
+        for i, x in enumerate(sound):
+            out[(start + i) % length] += x * g
+
+    return out, put
 CHORD_NOTES = {"C": ("C", "E", "G"), "G": ("G", "B", "D"), "Am": ("A", "C", "E"), "F": ("F", "A", "C"),
                "Dm": ("D", "F", "A")}
 THEME_CHORDS = ["C", "G", "Am", "F", "C", "G", "F", "G"]
@@ -501,12 +514,7 @@ SECTIONS = [
 def music(rng):
     bars = sum(len(melody) for _, melody, _ in SECTIONS)
     length = samples(bars * 4 * BEAT)
-    out = [0.0] * length
-
-    def put(sound, at_seconds, g):
-        start = samples(at_seconds)
-        for i, x in enumerate(sound):
-            out[(start + i) % length] += x * g
+    out, put = loop_track(length)
 
     def lead(name, d, duty, shape="square"):
         f = note(name)
@@ -648,12 +656,7 @@ def render_song(rng, bpm, sections, voices, swing=0.0):
     beat = 60 / bpm
     bars = sum(len(chords) for chords, _, _ in sections)
     length = samples(bars * 4 * beat)
-    out = [0.0] * length
-
-    def put(sound, at_seconds, g):
-        start = samples(at_seconds)
-        for i, x in enumerate(sound):
-            out[(start + i) % length] += x * g
+    out, put = loop_track(length)
 
     def swung(t_beats):
         # Off-beat eighths come late by `swing` of an eighth.
