@@ -3,6 +3,8 @@
 // Bullet and Detour doing the same work alone; "x_bullet" and "x_detour" are our time over theirs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <memory>
 #include <vector>
@@ -193,17 +195,46 @@ void BM_NavMeshBakeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBakeLevel)->Unit(benchmark::kMillisecond);
 
+// The calls CalculatePath makes, straight to Detour on the same mesh.
+int DetourPath(const dtNavMeshQuery& query, const dtQueryFilter& filter, Vec3 from, Vec3 to,
+               float* straight) {
+    const float extents[3] = {2, 4, 2};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    query.findNearestPoly(&from.x, extents, &filter, &startRef, start);
+    query.findNearestPoly(&to.x, extents, &filter, &endRef, end);
+    dtPolyRef polys[512];
+    int count = 0, corners = 0;
+    query.findPath(startRef, endRef, start, end, &filter, polys, &count, 512);
+    query.findStraightPath(start, end, polys, count, straight, nullptr, nullptr, &corners, 128);
+    return corners;
+}
+
 void BM_NavPathAcrossLevel(benchmark::State& state) {
     RuntimeScope scope;
     MakeGround();
     MakeObstacles();
     NavMesh::Bake();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(NavMesh::detourMesh(), 4096);
+    dtQueryFilter filter;
+    filter.setIncludeFlags(1);
     std::vector<Vec3> corners;
+    float straight[128 * 3];
+    int detourCorners = 0;
+    bench_support::SideBySide timing;
     for (auto _ : state) {
-        NavMesh::CalculatePath({-19, 0, -19}, {19, 0, 19}, corners);
+        timing.Ours([&] { NavMesh::CalculatePath({-19, 0, -19}, {19, 0, 19}, corners); });
+        timing.Plain([&] {
+            detourCorners = DetourPath(*query, filter, {-19, 0, -19}, {19, 0, 19}, straight);
+        });
         benchmark::DoNotOptimize(corners.data());
+        benchmark::DoNotOptimize(straight);
     }
+    timing.Report(state, "detour");
     state.counters["corners"] = static_cast<double>(corners.size());
+    state.counters["detour_corners"] = detourCorners;
+    dtFreeNavMeshQuery(query);
 }
 BENCHMARK(BM_NavPathAcrossLevel)->Unit(benchmark::kMicrosecond);
 

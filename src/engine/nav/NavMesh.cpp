@@ -350,6 +350,10 @@ bool NavMesh::HeightAt(Vec3 position, float& height) {
     return dtStatusSucceed(b.query->getPolyHeight(ref, &position.x, &height));
 }
 
+const dtNavMesh* NavMesh::detourMesh() {
+    return isBaked() ? S().baked->mesh : nullptr;
+}
+
 std::size_t NavMesh::polygonCount() {
     if (!isBaked()) return 0;
     const dtNavMesh& mesh = *S().baked->mesh;

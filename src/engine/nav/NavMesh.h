@@ -4,7 +4,7 @@
 
 #include "engine/object/Math.h"
 
-class dtNavMeshQuery;
+class dtNavMesh;
 
 namespace engine {
 
@@ -48,6 +48,8 @@ class NavMesh {
     /// Height of the mesh under `position`, if it is over the mesh near that height.
     static bool HeightAt(Vec3 position, float& height);
     static std::size_t polygonCount();
+    /// The baked Detour mesh (null when none), for tools and benchmarks that query it directly.
+    static const dtNavMesh* detourMesh();
 };
 
 }  // namespace engine
