@@ -1,11 +1,13 @@
-// A long headless autoplay over every level, round after round, in one runtime: after each level it prints
-// the resident memory, the heap in use and the part of the heap that the leaderboard's database holds as its
-// page cache; at the end, how much they grew from the end of the first round (everything has been loaded
-// once by then). The database keeps a row for every score reported, so its cache fills up to its limit (2 MB)
-// over a long run by design; the game's own share is what must not grow: exit 1 when the resident memory or
-// the heap, each without the database's cache, grew by 2 % or more.
+// A long headless autoplay over every level, round after round, in one runtime, for M minutes of game time
+// (headless frames are as fast as the machine goes, so 30 minutes of play take seconds): after each level it
+// prints the resident memory, the heap in use and the part of the heap that the leaderboard's database holds
+// as its page cache; at the end, how much they grew from the end of the first round (every level and its
+// world's assets loaded once by then) and from the end of the first level. The database keeps a
+// row for every score reported, so its cache fills up to its limit (2 MB) over a long run by design; the
+// game's own share is what must not grow: exit 1 when, from the first round to the end, the heap without the
+// database's cache grew by 1 % or more, or the resident memory without it by 2 % or more.
 //
-//   soak_run [--minutes M] [--seed N]     (default 30 minutes, seed 1)
+//   soak_run [--minutes M] [--seed N]     (default 30 minutes of game time, seed 1)
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -80,22 +82,27 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(minutes * 60);
-    Memory baseline, last;
+    const double gameSeconds = minutes * 60;
+    double playedSeconds = 0;
+    Memory firstLevel, firstRound, last;
     int round = 0;
     long long played = 0;
-    while (Clock::now() < end) {
+    while (playedSeconds < gameSeconds || round < 2) {
         ++round;
         // Each round starts from the main menu, as a player coming back would.
         if (round > 1 && game::UIManager::instance) game::UIManager::instance->OnMainMenu();
         app::AutoPlayer player(1, levels, seed + static_cast<std::uint64_t>(round), 60.0, /*unlockAll=*/true);
         player.onLevelDone = [&](const app::AutoPlayer::Result& r) {
             last = Measure();
+            if (played == 0) firstLevel = last;
             ++played;
+            playedSeconds += r.simSeconds;
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-            std::printf("round=%d level=%d result=%s rss_kb=%lld heap_kb=%lld database_kb=%lld wall_s=%.0f\n",
-                        round, r.level, r.result.c_str(), last.residentKb, last.heapKb, last.databaseKb,
-                        wall);
+            std::printf(
+                "round=%d level=%d result=%s rss_kb=%lld heap_kb=%lld database_kb=%lld game_s=%.0f "
+                "wall_s=%.1f\n",
+                round, r.level, r.result.c_str(), last.residentKb, last.heapKb, last.databaseKb,
+                playedSeconds, wall);
             std::fflush(stdout);
         };
         while (player.BeforeFrame()) engine::Runtime::Step();
@@ -103,19 +110,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "soak_run: %s\n", player.refusal().c_str());
             return 1;
         }
-        if (round == 1) baseline = last;
+        if (round == 1) firstRound = last;
     }
-    const double rssGrowth =
-        Growth(baseline.residentKb - baseline.databaseKb, last.residentKb - last.databaseKb);
-    const double heapGrowth = Growth(baseline.heapKb - baseline.databaseKb, last.heapKb - last.databaseKb);
+    // The game's own share: without the database's cache.
+    const auto heap = [](const Memory& m) { return m.heapKb - m.databaseKb; };
+    const auto rss = [](const Memory& m) { return m.residentKb - m.databaseKb; };
+    std::printf("soak: %d rounds, %lld levels, %.1f minutes of game time in %.1f s of wall time\n", round,
+                played, playedSeconds / 60, std::chrono::duration<double>(Clock::now() - start).count());
     std::printf(
-        "soak: %d rounds, %lld levels in %.1f minutes; after round 1 rss_kb=%lld heap_kb=%lld "
-        "database_kb=%lld, "
-        "at the end rss_kb=%lld heap_kb=%lld database_kb=%lld; without the database's cache: growth rss %.2f "
-        "%%, "
-        "heap %.2f %%; with it: rss %.2f %%, heap %.2f %%\n",
-        round, played, std::chrono::duration<double>(Clock::now() - start).count() / 60, baseline.residentKb,
-        baseline.heapKb, baseline.databaseKb, last.residentKb, last.heapKb, last.databaseKb, rssGrowth,
-        heapGrowth, Growth(baseline.residentKb, last.residentKb), Growth(baseline.heapKb, last.heapKb));
-    return rssGrowth < 2.0 && heapGrowth < 2.0 ? 0 : 1;
+        "soak: heap_kb after the first level %lld, after the first round %lld, at the end %lld; "
+        "database_kb at the end %lld\n",
+        firstLevel.heapKb, firstRound.heapKb, last.heapKb, last.databaseKb);
+    // Levels of other worlds load their own assets, which stay cached: the first round is when every level
+    // has been loaded once, and the end (the last level again) is measured against it.
+    const double heapGrowth = Growth(heap(firstRound), heap(last));
+    const double rssGrowth = Growth(rss(firstRound), rss(last));
+    std::printf(
+        "soak: without the database's cache, from the first round to the end: heap %.2f %%, rss %.2f %%; "
+        "from the first level to the end: heap %.2f %%, rss %.2f %%\n",
+        heapGrowth, rssGrowth, Growth(heap(firstLevel), heap(last)), Growth(rss(firstLevel), rss(last)));
+    return rssGrowth < 2.0 && heapGrowth < 1.0 ? 0 : 1;
 }
