@@ -68,8 +68,8 @@ void Launch(Rigidbody& body) {
     body.SetAngularVelocity({0, 7, 0});
 }
 
-// The same world in Bullet alone: the same shapes, fixed ones kinematic as ours are, the food swept as ours
-// is (the sweep clamps the motion, no look-ahead contacts), stepped once per physics step.
+// The same world in Bullet alone: the same shapes, the scenery static, the food swept as ours is (the sweep
+// clamps the motion, no look-ahead contacts), stepped once per physics step.
 class BulletAlone {
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -133,8 +133,6 @@ class BulletAlone {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
         auto& body = *bodies_.emplace_back(std::make_unique<btRigidBody>(info));
         body.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.setActivationState(DISABLE_DEACTIVATION);
         world_.addRigidBody(&body);
         shapes_.push_back(std::move(shape));
     }

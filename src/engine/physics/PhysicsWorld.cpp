@@ -70,6 +70,8 @@ struct PhysicsWorld::Impl {
         bool dynamic = false;
         bool dirty = true;
         Vec3 builtScale{1.0f};
+        bool moving = false;  // a fixed or kinematic shape that moved in the last step: awake
+        btTransform partOffset = btTransform::getIdentity();  // where a fixed body's lone part sits on it
         Vec3 syncedPosition{0.0f};
         Quat syncedRotation{1, 0, 0, 0};
         // Shapes and the mesh data they point into; rebuilt together.
@@ -114,6 +116,8 @@ struct PhysicsWorld::Impl {
         world = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(), &config);
         // Gravity is applied by hand, half before and half after each step (see Step).
         world->setGravity(btVector3(0, 0, 0));
+        // Sleeping bodies keep their bounds: only those that move need them anew.
+        world->setForceUpdateAllAabbs(false);
     }
 
     void Clear() {
@@ -267,11 +271,18 @@ struct PhysicsWorld::Impl {
         b->builtScale = go.transform().lossyScale();
         b->compound = std::make_unique<btCompoundShape>();
         for (Collider* c : colliders) AddPart(*b, *c, go.transform());
-        // Bullet sweeps only convex shapes, so a lone part at the body's origin stands for itself.
+        // Bullet sweeps only convex shapes, so a lone part at the body's origin stands for itself. So does a
+        // lone part of a fixed or kinematic shape wherever it sits, the body being placed where the part is:
+        // Bullet meets such a pair far more cheaply than through a compound.
         bool lone = b->parts.size() == 1;
+        b->partOffset.setIdentity();
         if (lone) {
             const btTransform& at = b->compound->getChildTransform(0);
-            lone = at.getOrigin().length2() < 1e-12f && at.getRotation().getAngle() < 1e-5f;
+            const bool centred = at.getOrigin().length2() < 1e-12f && at.getRotation().getAngle() < 1e-5f;
+            if (!centred && !b->dynamic && !dynamic_cast<btBvhTriangleMeshShape*>(b->parts.front().get()))
+                b->partOffset = at;
+            else
+                lone = centred;
         }
         b->shape = lone ? b->parts.front().get() : b->compound.get();
         const bool shapeless = b->parts.empty();
@@ -300,7 +311,8 @@ struct PhysicsWorld::Impl {
         const Transform& t = go.transform();
         b->syncedPosition = t.position();
         b->syncedRotation = t.rotation();
-        const btTransform pose(ToBt(b->syncedRotation), ToBt(b->syncedPosition));
+        const btTransform pose =
+            btTransform(ToBt(b->syncedRotation), ToBt(b->syncedPosition)) * b->partOffset;
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         if (b->dynamic) {
@@ -320,8 +332,9 @@ struct PhysicsWorld::Impl {
                 body.setCcdSweptSphereRadius(0.95f * half);
             }
         } else {
+            // Fixed and kinematic shapes sleep while they stay put (Bullet then skips them), and wake for the
+            // steps in which their Transform moves them.
             body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body.setActivationState(DISABLE_DEACTIVATION);
         }
         world->addRigidBody(&body);
     }
@@ -387,9 +400,16 @@ struct PhysicsWorld::Impl {
                 } else {
                     // Fixed and kinematic shapes glide there over the sub-steps, so Bullet sees their speed.
                     glides.push_back({&b, b.syncedPosition, position, b.syncedRotation, rotation});
+                    b.moving = true;
+                    b.bt->forceActivationState(ACTIVE_TAG);
                 }
                 b.syncedPosition = position;
                 b.syncedRotation = rotation;
+            } else if (!b.dynamic && b.moving) {
+                // Still for one step while awake, so that Bullet sees it stop; then it sleeps.
+                b.moving = false;
+            } else if (!b.dynamic && b.bt->getActivationState() != ISLAND_SLEEPING) {
+                b.bt->forceActivationState(ISLAND_SLEEPING);
             }
         }
 
@@ -402,7 +422,8 @@ struct PhysicsWorld::Impl {
             for (const Glide& g : glides)
                 g.body->bt->setWorldTransform(
                     btTransform(ToBt(glm::slerp(g.fromRotation, g.toRotation, along)),
-                                ToBt(glm::mix(g.fromPosition, g.toPosition, along))));
+                                ToBt(glm::mix(g.fromPosition, g.toPosition, along))) *
+                    g.body->partOffset);
             // Gravity half before and half after the move makes free flight exact: x += v h + g h² / 2.
             for (auto& bp : bodies) {
                 Body& b = *bp;

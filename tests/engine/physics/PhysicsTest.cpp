@@ -203,17 +203,21 @@ TEST_F(PhysicsTest, AnInstantiatedFoodTemplateWaitsWithoutGravityAndFliesWhenRel
 }
 
 TEST_F(PhysicsTest, FixedCollidersFollowTheirTransforms) {
-    // The mouth is a child of the character: moving the character moves the mouth's collider.
+    // The mouth is a child of the character: moving the character moves the mouth's collider, also after it
+    // stood still long enough for its body to sleep. Its box sits above the mouth's origin.
     GameObject& character = GameObject::Create("Character");
     GameObject& mouth = GameObject::Create("Mouth", &character.transform());
     mouth.SetTag("PlayerMouth");
     mouth.transform().SetLocalPosition({0, 1, 0});
-    mouth.AddComponent<BoxCollider>().SetSize({0.5f, 0.1f, 0.5f});
-    harness.Step();
+    auto& box = mouth.AddComponent<BoxCollider>();
+    box.SetSize({0.5f, 0.1f, 0.5f});
+    box.SetCenter({0, 0.5f, 0});
+    harness.Step(30);
     character.transform().SetPosition({5, 0, 0});
-    MakeBall("Food", {5, 1.6f, 0});
-    harness.Step(60);
+    Rigidbody& food = MakeBall("Food", {5, 2.2f, 0});
+    harness.Step(90);
     EXPECT_EQ(ContactLog::Count("Food", "PlayerMouth"), 1);
+    EXPECT_NEAR(food.transform().position().y, 1.0f + 0.5f + 0.05f + 0.1f, 0.02f) << "rests on the box's top";
 }
 
 TEST_F(PhysicsTest, CollidersUnderARigidbodyShapeIt) {
