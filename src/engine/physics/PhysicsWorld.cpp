@@ -69,8 +69,9 @@ struct PhysicsWorld::Impl {
         Ref<Collider> firstCollider;
         bool dynamic = false;
         bool dirty = true;
-        Vec3 builtScale{1.0f};
-        bool moving = false;  // a fixed or kinematic shape that moved in the last step: awake
+        Vec3 builtScale{1.0f};  // the object's scale that the body stands for
+        Vec3 shapeScale{1.0f};  // the scale its shapes were made at
+        bool moving = false;    // a fixed or kinematic shape that moved in the last step: awake
         btTransform partOffset = btTransform::getIdentity();  // where a fixed body's lone part sits on it
         Vec3 syncedPosition{0.0f};
         Quat syncedRotation{1, 0, 0, 0};
@@ -268,7 +269,7 @@ struct PhysicsWorld::Impl {
         b->rigidbody = Ref<Rigidbody>(rb);
         b->firstCollider.Reset();
         b->dynamic = rb && !rb->isKinematic();
-        b->builtScale = go.transform().lossyScale();
+        b->builtScale = b->shapeScale = go.transform().lossyScale();
         b->compound = std::make_unique<btCompoundShape>();
         for (Collider* c : colliders) AddPart(*b, *c, go.transform());
         // Bullet sweeps only convex shapes, so a lone part at the body's origin stands for itself. So does a
@@ -320,17 +321,7 @@ struct PhysicsWorld::Impl {
             body.setGravity(btVector3(0, 0, 0));
             body.setLinearVelocity(ToBt(rb->velocity_));
             body.setAngularVelocity(ToBt(rb->angularVelocity_));
-            if (rb->collisionDetectionMode() == CollisionDetectionMode::Continuous && lone) {
-                // Half the smallest extent: the radius of a sphere, half the thinnest side of a box.
-                btVector3 lo, hi;
-                b->shape->getAabb(btTransform::getIdentity(), lo, hi);
-                const btVector3 extent = hi - lo;
-                const float half = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
-                body.setCcdMotionThreshold(std::max(kSweepBeyond * half, 1e-4f));
-                // A little inside the body: stopped where that sphere touches, the body itself is just in
-                // contact, which the next step finds.
-                body.setCcdSweptSphereRadius(0.95f * half);
-            }
+            if (rb->collisionDetectionMode() == CollisionDetectionMode::Continuous && lone) SetSweep(body);
         } else {
             // Fixed and kinematic shapes sleep while they stay put (Bullet then skips them), and wake for the
             // steps in which their Transform moves them.
@@ -349,6 +340,56 @@ struct PhysicsWorld::Impl {
             }
     }
 
+    // A body of one centred sphere or box on its own object follows a change of its scale in place: food that
+    // a tween grows would otherwise have its body made anew in every step. False when it must be rebuilt.
+    bool Rescale(Body& b) {
+        if (!b.bt || b.parts.size() != 1 || b.shape != b.parts.front().get()) return false;
+        const Collider* c = b.firstCollider.Get();
+        if (!c || &c->gameObject() != b.object || !(b.partOffset == btTransform::getIdentity())) return false;
+        const Vec3 now = glm::abs(b.ref->transform().lossyScale()), made = glm::abs(b.shapeScale);
+        btVector3 scaling;
+        if (dynamic_cast<const SphereCollider*>(c)) {
+            if (MaxAbs(made) <= 0.0f) return false;
+            scaling = btVector3(1, 1, 1) * (MaxAbs(now) / MaxAbs(made));
+        } else if (dynamic_cast<const BoxCollider*>(c)) {
+            if (made.x <= 0.0f || made.y <= 0.0f || made.z <= 0.0f) return false;
+            scaling = ToBt(now / made);
+        } else {
+            return false;
+        }
+        if (scaling.x() <= 0.0f || scaling.y() <= 0.0f || scaling.z() <= 0.0f) return false;
+        btCollisionShape& shape = *b.shape;
+        shape.setLocalScaling(scaling);
+        if (b.dynamic) {
+            const float mass = b.rigidbody->mass();
+            btVector3 inertia;
+            shape.calculateLocalInertia(mass, inertia);
+            b.bt->setMassProps(mass, inertia);
+            b.bt->updateInertiaTensor();
+            if (b.bt->getCcdMotionThreshold() > 0.0f) SetSweep(*b.bt);
+            b.bt->activate(true);  // a sleeping body that shrinks must fall
+        }
+        world->updateSingleAabb(b.bt.get());
+        // Bullet's contact points remember where they sat on the old shape: they are found anew.
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b.bt->getBroadphaseHandle(),
+                                                                               dispatcher.get());
+        b.builtScale = b.ref->transform().lossyScale();
+        return true;
+    }
+
+    // Sweeps a continuous body of one centred convex shape when it moves far in a step (see kSweepBeyond).
+    static void SetSweep(btRigidBody& body) {
+        // Half the smallest extent: the radius of a sphere, half the thinnest side of a box.
+        btVector3 lo, hi;
+        body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 extent = hi - lo;
+        const float half = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
+        body.setCcdMotionThreshold(std::max(kSweepBeyond * half, 1e-4f));
+        // A little inside the body: stopped where that sphere touches, the body itself is just in contact,
+        // which the next step finds.
+        body.setCcdSweptSphereRadius(0.95f * half);
+    }
+
     void Sync() {
         // Bodies of objects due to be destroyed leave before the step, not at the end of the frame.
         std::vector<Body*> gone;
@@ -358,7 +399,8 @@ struct PhysicsWorld::Impl {
         FlushPending();
         std::vector<Ref<GameObject>> stale;
         for (auto& b : bodies)
-            if (b->dirty || b->ref->transform().lossyScale() != b->builtScale) stale.push_back(b->ref);
+            if (b->dirty || (b->ref->transform().lossyScale() != b->builtScale && !Rescale(*b)))
+                stale.push_back(b->ref);
         for (auto& ref : stale)
             if (GameObject* go = ref.Get()) Rebuild(*go);
     }

@@ -220,6 +220,26 @@ TEST_F(PhysicsTest, FixedCollidersFollowTheirTransforms) {
     EXPECT_NEAR(food.transform().position().y, 1.0f + 0.5f + 0.05f + 0.1f, 0.02f) << "rests on the box's top";
 }
 
+TEST_F(PhysicsTest, ABodyFollowsTheScaleOfItsObject) {
+    GameObject& slab = GameObject::Create("Slab");
+    auto& floor = slab.AddComponent<BoxCollider>();
+    floor.SetSize({40, 1, 40});
+    floor.SetCenter({0, -0.5f, 0});
+    Rigidbody& ball = MakeBall("Ball", {0, 0.3f, 0});
+    GameObject& crate = GameObject::Create("Crate");
+    crate.transform().SetPosition({2, 0.3f, 0});
+    crate.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+    crate.AddComponent<Rigidbody>();
+    for (float scale : {1.0f, 2.0f, 0.5f, 3.0f}) {
+        SCOPED_TRACE(scale);
+        ball.transform().SetLocalScale(Vec3(scale));
+        crate.transform().SetLocalScale({1.0f, scale, 1.0f});
+        harness.Step(60);
+        EXPECT_NEAR(ball.transform().position().y, 0.1f * scale, 0.02f) << "rests on its scaled radius";
+        EXPECT_NEAR(crate.transform().position().y, 0.2f * scale, 0.02f) << "and a box on its scaled height";
+    }
+}
+
 TEST_F(PhysicsTest, CollidersUnderARigidbodyShapeIt) {
     MakeGround();
     // A crate whose only collider is on a child, 0.5 below the body.
