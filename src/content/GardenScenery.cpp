@@ -202,7 +202,8 @@ void Flowers(Transform& t) {
     auto flower = [&](Vec3 at, int i, float height, bool foreground) {
         auto& f = AddPivot(t, "Flower", at, {-20, 0, 10 * (Scatter(i + 40) - 0.5f)});
         AddPart(f.transform(), "Stem", stem, Paint(kHedge), {0, height / 2, 0}, {}, {1, height, 1});
-        auto& head = AddPart(f.transform(), "Petals", Petals(foreground), Paint(colours[i % 5]), {0, height, 0});
+        auto& head =
+            AddPart(f.transform(), "Petals", Petals(foreground), Paint(colours[i % 5]), {0, height, 0});
         AddPart(head.transform(), "Heart", heart, Paint(Hex(0xFFB31A)), {0, 0.02f, 0}, {}, {1, 0.6f, 1});
         if (!foreground) return;
         auto& sway = head.AddComponent<Bob>();

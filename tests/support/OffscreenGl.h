@@ -11,8 +11,8 @@ namespace testing_support {
 struct OffscreenGl {
     std::string error;
     bool ok = false;
-    explicit OffscreenGl(engine::GraphicsApi api = engine::GraphicsApi::Auto, int width = 64,
-                         int height = 64, int samples = engine::WindowOptions::kAutoSamples) {
+    explicit OffscreenGl(engine::GraphicsApi api = engine::GraphicsApi::Auto, int width = 64, int height = 64,
+                         int samples = engine::WindowOptions::kAutoSamples) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::WindowOptions options;
         options.width = width;
