@@ -14,6 +14,8 @@
 #include "engine/log/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -32,6 +34,20 @@ struct DriverAllocations {
     }
 #endif
 };
+
+// The leak checker runs at exit, after Mesa has unloaded its driver: what the driver still held looks leaked
+// and its stack cannot be named. Sanitizer builds keep every library loaded so that memory stays reachable.
+void KeepDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 }  // namespace
 
 bool Window::Open(const WindowOptions& options, std::string* error) {
@@ -128,6 +144,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         return fail(std::string("no window with ") + wanted + " context (" + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(window_, context_);
+    KeepDriversLoaded();
     if (samples_ > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     if (options.icon) SetIcon(*options.icon);
@@ -157,6 +174,7 @@ bool Window::IsSoftwareRenderer(std::string_view renderer) {
 }
 
 void Window::Close() {
+    KeepDriversLoaded();  // also those the driver loaded while drawing
     if (context_) {
         Graphics::ContextDestroyed();
         SDL_GL_DeleteContext(context_);
