@@ -40,9 +40,10 @@ TEST(LevelContent, EveryLevelNamesWhatTheGameHasAndUnlocksWhatStartsLocked) {
         EXPECT_TRUE(engine::SceneManager::HasScene(level.Scene)) << level.Scene;
         for (const std::string& food : game::SplitField(level.FoodItems))
             EXPECT_TRUE(foods.count(food)) << food;
-        if (level.Obstacles != "NA")
+        if (level.Obstacles != "NA") {
             for (const std::string& animal : game::SplitField(level.Obstacles))
                 EXPECT_TRUE(engine::Resources::Load<engine::Template>("Animals/" + animal)) << animal;
+        }
         if (level.AbilityUnlocked == "NA") continue;
         const auto parts = game::SplitField(level.AbilityUnlocked, '~');
         ASSERT_EQ(parts.size(), 2u) << level.AbilityUnlocked;
