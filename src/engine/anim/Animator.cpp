@@ -178,9 +178,10 @@ void Animator::Advance(float dt) {
     for (int pass = 0; pass < 2 && !fired; ++pass)
         for (const AnimatorTransition& t : ctrl.transitions()) {
             if (pass == 0 ? !t.from.empty() : t.from != current) continue;
+            // Most transitions do not hold: their target is looked up only when one does.
+            if (!Holds(t)) continue;
             const int target = ctrl.FindState(t.to);
             if (target < 0 || (pass == 0 && target == state_ && !t.canTransitionToSelf)) continue;
-            if (!Holds(t)) continue;
             fired = &t;
             for (const AnimatorCondition& c : t.conditions)
                 for (std::size_t i = 0; i < names_.size(); ++i)
