@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include <fmt/format.h>
@@ -35,7 +36,26 @@ struct Job {
     std::uint64_t seed = 0;
     pid_t pid = -1;
     int output = -1;  // read end of the worker's stdout
+    int errors = -1;  // a file that takes the worker's error lines
 };
+
+// The last line a worker left in its error file, the message of it when it is a log line: why it failed.
+std::string LastLine(int fd) {
+    std::string text;
+    char buffer[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string line = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    // A log line's message, without its time and level: "[12:00:00.000] [error] Cannot start: ...".
+    if (line.starts_with('[')) {
+        const auto level = line.find("] [");
+        const auto message = level == std::string::npos ? level : line.find("] ", level + 3);
+        if (message != std::string::npos) line.erase(0, message + 2);
+    }
+    return line;
+}
 
 std::string ReadAll(int fd) {
     std::string text;
@@ -51,23 +71,33 @@ std::string ReadAll(int fd) {
 }
 
 // A worker is a fork of this process before any runtime exists: it plays its run as `--autoplay` would
-// and prints the run's line into a pipe. Its log is off, so that only the parent's progress reaches stderr.
+// and prints the run's line into a pipe. Its error lines go to a file of its own (read only when it fails),
+// so that only the parent's progress reaches stderr.
 bool Start(Job& job, const Options& options, const std::function<int(const Options&)>& runGame) {
+    std::string errorsName = (std::filesystem::temp_directory_path() / "grumpel-report-XXXXXX").string();
+    job.errors = ::mkstemp(errorsName.data());
+    if (job.errors < 0) return false;
+    ::unlink(errorsName.c_str());  // gone with its last descriptor
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return false;
+    if (::pipe(pipeEnds) != 0) {
+        ::close(job.errors);
+        return false;
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
+        ::close(job.errors);
         return false;
     }
     if (pid == 0) {
         ::close(pipeEnds[0]);
         ::dup2(pipeEnds[1], STDOUT_FILENO);
         ::close(pipeEnds[1]);
-        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+        ::dup2(job.errors, STDERR_FILENO);
+        ::close(job.errors);
         Options run = options;
         run.reportDifficulty = false;
         run.autoplay = true;
@@ -75,11 +105,12 @@ bool Start(Job& job, const Options& options, const std::function<int(const Optio
         run.unlockAll = true;
         run.levels = {job.level, job.level};
         run.seed = job.seed;
-        run.logLevel = engine::LogLevel::Off;
+        run.logLevel = engine::LogLevel::Error;
         // A level has no clock; the report waits for a result far longer than a player would.
         run.levelTimeLimit = 300;
         const int code = runGame(run);
         std::fflush(stdout);
+        std::fflush(stderr);
         ::_exit(code);
     }
     ::close(pipeEnds[1]);
@@ -231,6 +262,8 @@ int ReportDifficulty(const Options& options, const std::function<int(const Optio
         // Each worker prints one short line, well inside a pipe's buffer, so it never waits for us to read.
         const std::string output = ReadAll(job.output);
         ::close(job.output);
+        const std::string why = LastLine(job.errors);
+        ::close(job.errors);
         const auto line = output.find("level=");
         const auto result =
             line == std::string::npos
@@ -239,12 +272,12 @@ int ReportDifficulty(const Options& options, const std::function<int(const Optio
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !result) {
             if (failure.empty())
                 failure = fmt::format(
-                    "the run of level {} with seed {} failed ({}); replay it with: grumpel "
+                    "the run of level {} with seed {} failed ({}{}{}); replay it with: grumpel "
                     "--headless --autoplay --unlock-all --levels {} --seed {}",
                     job.level, job.seed,
                     WIFEXITED(status) ? fmt::format("exit code {}", WEXITSTATUS(status))
                                       : "killed by a signal",
-                    job.level, job.seed);
+                    why.empty() ? "" : ": ", why, job.level, job.seed);
             continue;
         }
         results[job.level].push_back(*result);

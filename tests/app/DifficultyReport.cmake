@@ -50,3 +50,15 @@ foreach(level 2 3)
     message(FATAL_ERROR "level ${level}: the median score of ${scores} is not ${CMAKE_MATCH_1}:\n${out}")
   endif()
 endforeach()
+
+# A run that fails stops the report with what went wrong and how to replay it; no table is printed.
+file(COPY ${ASSETS}/Resources DESTINATION ${WORK}/broken)
+file(READ ${WORK}/broken/Resources/Data/GameData.json design)
+string(JSON design SET "${design}" LevelInfos 1 TargetScore 0)
+file(WRITE ${WORK}/broken/Resources/Data/GameData.json "${design}")
+execute_process(COMMAND ${GRUMPEL} --report-difficulty --levels 1 --seeds 1 --assets ${WORK}/broken
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(expected "grumpel: report: the run of level 1 with seed 1 failed \\(exit code 1: Cannot start: Data/GameData: member 'LevelInfos\\[1\\]\\.TargetScore' must be above 0\\); replay it with: grumpel --headless --autoplay --unlock-all --levels 1 --seed 1\n")
+if(NOT rc EQUAL 1 OR NOT err MATCHES "${expected}" OR out MATCHES "level")
+  message(FATAL_ERROR "a failing run: exit ${rc}, stdout:\n${out}\nstderr:\n${err}")
+endif()
