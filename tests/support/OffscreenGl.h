@@ -7,14 +7,12 @@
 namespace testing_support {
 
 /// A real GL context without a display, on SDL's offscreen driver. Declare it before the Harness, so that
-/// it is torn down after the runtime. `ok` is false (with `error`) where no such context can be made. It
-/// multisamples unless asked otherwise: Mesa leaves a few hundred bytes of a window drawn without
-/// multisampling unfreed at exit, which the sanitizer build would report for every drawing test.
+/// it is torn down after the runtime. `ok` is false (with `error`) where no such context can be made.
 struct OffscreenGl {
     std::string error;
     bool ok = false;
     explicit OffscreenGl(engine::GraphicsApi api = engine::GraphicsApi::Auto, int width = 64, int height = 64,
-                         int samples = 4) {
+                         int samples = engine::WindowOptions::kAutoSamples) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::WindowOptions options;
         options.width = width;
