@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -118,6 +119,13 @@ void StartLevelOne() {
     for (int i = 0; i < 60; ++i) Runtime::Step(Runtime::kHeadlessFrame);  // the level's intro settles
 }
 
+// CPU time of the calling thread: the game's and the driver's serial work, without the rasteriser threads.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -146,7 +154,7 @@ void BM_LevelOneFrame_Windowed(benchmark::State& state) {
     auto perFrame = [](Clock::time_point start) {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
     };
-    std::vector<double> level, clearSwap, cpu;
+    std::vector<double> level, clearSwap, cpu, mainThread;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             auto start = Clock::now();
@@ -158,9 +166,11 @@ void BM_LevelOneFrame_Windowed(benchmark::State& state) {
             clearSwap.push_back(perFrame(start));
             start = Clock::now();
             const auto cpuStart = std::clock();
+            const double mainStart = ThreadCpuMs();
             for (int i = 0; i < kFrames; ++i) Runtime::Step(Runtime::kHeadlessFrame);
             level.push_back(perFrame(start));
             cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames);
+            mainThread.push_back((ThreadCpuMs() - mainStart) / kFrames);
         }
     }
     const double levelMs = Median(level), clearSwapMs = Median(clearSwap);
@@ -170,6 +180,7 @@ void BM_LevelOneFrame_Windowed(benchmark::State& state) {
     state.counters["x_clear_swap"] = levelMs / clearSwapMs;
     if (samples != 4 && clearSwap4x > 0) state.counters["x_clear_swap_4x"] = levelMs / clearSwap4x;
     state.counters["cpu_ms"] = Median(cpu);  // the process's, rasteriser threads included
+    state.counters["main_cpu_ms"] = Median(mainThread);
     state.counters["draws"] = static_cast<double>(list.opaque.size() + list.transparent.size());
     state.counters["triangles"] = static_cast<double>(triangles);
     state.SetLabel(fmt::format("{}, {} samples per pixel",

@@ -175,6 +175,11 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
     glActiveTexture(GL_TEXTURE0);
+    if (rendererGeneration_ != Graphics::contextGeneration()) {
+        rendererGeneration_ = Graphics::contextGeneration();
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        drawsOnCpu_ = name && Window::IsSoftwareRenderer(name);
+    }
 
     const GlProgram* bound = nullptr;
     const Material* boundMaterial = nullptr;
@@ -214,6 +219,13 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         const int count = item.mesh->BindForDrawing();
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        // A software renderer bins the whole frame on this thread and only then rasterises it on its own
+        // threads. Handing it the frame in parts lets them fill the first part while this thread bins the
+        // next: the same pixels, sooner.
+        if (drawsOnCpu_ && (trianglesSinceFlush_ += count / 3) >= kTrianglesPerHandOver) {
+            glFlush();
+            trianglesSinceFlush_ = 0;
+        }
     };
 
     glDisable(GL_BLEND);

@@ -44,6 +44,12 @@ class Renderer : public FrameSystem {
     std::filesystem::path captureFile_;
     bool lastCaptureOk_ = true;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiGeneration_ = 0;
+    // Triangles a software renderer gets before it is told to start rasterising: about an eighth of level 1
+    // (measured at 540x960 on two rasteriser threads; parts of 3,000 or 12,000 saved less).
+    static constexpr int kTrianglesPerHandOver = 6000;
+    unsigned rendererGeneration_ = 0;
+    bool drawsOnCpu_ = false;
+    int trianglesSinceFlush_ = 0;
 };
 
 }  // namespace engine
