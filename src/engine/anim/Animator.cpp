@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimSystem.h"
@@ -46,7 +47,50 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         names_.push_back(p.name);
         values_.push_back({p.type, p.defaultValue});
     }
+    LinkController();
     if (!controller_->states().empty()) Enter(0);
+}
+
+int Animator::IndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::LinkController() {
+    anyState_.clear();
+    states_.clear();
+    linkedTransitions_ = 0;
+    if (!controller_) return;
+    const AnimatorController& ctrl = *controller_;
+    auto link = [this](const AnimatorTransition& t) {
+        Link l{&t, {}};
+        for (const AnimatorCondition& c : t.conditions) l.parameters.push_back(IndexOf(c.parameter));
+        return l;
+    };
+    states_.resize(ctrl.states().size());
+    for (const AnimatorTransition& t : ctrl.transitions()) {
+        if (t.from.empty()) anyState_.push_back(link(t));
+        for (std::size_t s = 0; s < states_.size(); ++s)
+            if (!t.from.empty() && t.from == ctrl.states()[s].name) states_[s].outgoing.push_back(link(t));
+    }
+    for (std::size_t s = 0; s < states_.size(); ++s) {
+        const std::string& speed = ctrl.states()[s].speedParameter;
+        if (speed.empty()) continue;
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (names_[i] == speed) states_[s].speedParameters.push_back(static_cast<int>(i));
+    }
+    linkedTransitions_ = ctrl.transitions().size();
+}
+
+// A controller may still be built on after an Animator took it. Only the links this frame tests are checked.
+bool Animator::LinkedToController() const {
+    const AnimatorController& ctrl = *controller_;
+    if (ctrl.transitions().size() != linkedTransitions_ || ctrl.states().size() != states_.size())
+        return false;
+    auto same = [](const Link& l) { return l.parameters.size() == l.transition->conditions.size(); };
+    return std::all_of(anyState_.begin(), anyState_.end(), same) &&
+           std::all_of(states_[state_].outgoing.begin(), states_[state_].outgoing.end(), same);
 }
 
 Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) {
@@ -103,14 +147,14 @@ const std::string& Animator::currentStateName() const {
     return controller_ && state_ >= 0 ? controller_->states()[state_].name : none;
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
+bool Animator::Holds(const Link& link) const {
+    const AnimatorTransition& t = *link.transition;
     if (t.conditions.empty() && !t.hasExitTime) return false;  // would fire every frame
     if (t.hasExitTime && normalizedTime_ < t.exitTime) return false;
-    for (const AnimatorCondition& c : t.conditions) {
-        const Value* v = nullptr;
-        for (std::size_t i = 0; i < names_.size() && !v; ++i)
-            if (names_[i] == c.parameter) v = &values_[i];
-        if (!v) return false;
+    for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        if (link.parameters[k] < 0) return false;
+        const Value* v = &values_[link.parameters[k]];
         switch (c.mode) {
             case AnimatorCondition::Mode::If:
                 if (v->value == 0.0f) return false;
@@ -135,13 +179,13 @@ void Animator::Enter(int state) {
     normalizedTime_ = 0.0f;
 }
 
-Animator::Bone* Animator::BoneAt(const std::string& path) {
-    for (Bone& b : bones_)
-        if (b.path == path) return b.transform ? &b : nullptr;
+int Animator::BoneAt(const std::string& path) {
+    for (std::size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i].path == path) return static_cast<int>(i);
     Transform* t = transform().Find(path);
     bones_.push_back({path, Ref<Transform>(t), t ? t->localPosition() : Vec3(0.0f),
                       t ? t->localRotation() : Quat(1, 0, 0, 0)});
-    return t ? &bones_.back() : nullptr;
+    return static_cast<int>(bones_.size() - 1);
 }
 
 void Animator::RestoreRest() {
@@ -156,10 +200,16 @@ float Animator::Phase(const AnimationClip& clip, float plays) {
     return clip.loop ? plays - std::floor(plays) : std::min(plays, 1.0f);
 }
 
-void Animator::Pose(const AnimationClip& clip, float phase) {
-    for (const AnimationClip::Channel& ch : clip.channels) {
-        Bone* b = BoneAt(ch.path);
-        if (!b) continue;
+void Animator::Pose(const AnimationClip& clip, float phase, StateLinks& links) {
+    if (links.posed != &clip || links.bones.size() != clip.channels.size()) {
+        links.posed = &clip;
+        links.bones.clear();
+        for (const AnimationClip::Channel& ch : clip.channels) links.bones.push_back(BoneAt(ch.path));
+    }
+    for (std::size_t i = 0; i < clip.channels.size(); ++i) {
+        const AnimationClip::Channel& ch = clip.channels[i];
+        Bone* b = &bones_[links.bones[i]];
+        if (!b->transform) continue;
         const Vec3 offset = ch.curve(phase);
         if (ch.property == AnimationClip::Property::Position)
             b->transform->SetLocalPosition(b->restPosition + offset);
@@ -172,15 +222,16 @@ void Animator::Advance(float dt) {
     // At time scale 0 the machine stands still: no transition fires and no trigger is used up.
     if (!controller_ || state_ < 0 || dt <= 0.0f) return;
     const AnimatorController& ctrl = *controller_;
-    const std::string& current = ctrl.states()[state_].name;
+    if (!LinkedToController()) LinkController();
     // Transitions from any state come first, then the playing state's own, in the order they were added.
     const AnimatorTransition* fired = nullptr;
     for (int pass = 0; pass < 2 && !fired; ++pass)
-        for (const AnimatorTransition& t : ctrl.transitions()) {
-            if (pass == 0 ? !t.from.empty() : t.from != current) continue;
+        for (Link& link : pass == 0 ? anyState_ : states_[state_].outgoing) {
             // Most transitions do not hold: their target is looked up only when one does.
-            if (!Holds(t)) continue;
-            const int target = ctrl.FindState(t.to);
+            if (!Holds(link)) continue;
+            const AnimatorTransition& t = *link.transition;
+            if (link.target == -2) link.target = ctrl.FindState(t.to);
+            const int target = link.target;
             if (target < 0 || (pass == 0 && target == state_ && !t.canTransitionToSelf)) continue;
             fired = &t;
             for (const AnimatorCondition& c : t.conditions)
@@ -192,16 +243,15 @@ void Animator::Advance(float dt) {
         }
 
     const AnimatorState& st = ctrl.states()[state_];
+    StateLinks& links = states_[state_];
     float rate = speed * st.speed;
-    if (!st.speedParameter.empty())
-        for (std::size_t i = 0; i < names_.size(); ++i)
-            if (names_[i] == st.speedParameter) rate *= values_[i].value;
+    for (int i : links.speedParameters) rate *= values_[i].value;
     const float length = st.clip ? st.clip->length : 1.0f;
     const float before = normalizedTime_;
     normalizedTime_ += dt * rate / length;
     if (!st.clip) return;
     const AnimationClip& clip = *st.clip;
-    Pose(clip, Phase(clip, normalizedTime_));
+    Pose(clip, Phase(clip, normalizedTime_), links);
     if (!applyRootMotion) return;
     auto move = [&](float p) { return clip.RootMoveAt(p); };
     auto turn = [&](float p) { return clip.RootTurnAt(p); };

@@ -61,19 +61,38 @@ class Animator : public Component {
         Vec3 restPosition;
         Quat restRotation;
     };
+    // A transition with its conditions' parameters found by index, and its target once looked up.
+    struct Link {
+        const AnimatorTransition* transition;
+        std::vector<int> parameters;  // per condition; -1 when there is no such parameter
+        int target = -2;              // -2: not looked up yet
+    };
+    // What a state needs each frame, found once by name.
+    struct StateLinks {
+        std::vector<Link> outgoing;
+        std::vector<int> speedParameters;
+        const AnimationClip* posed = nullptr;  // the clip `bones` was found for
+        std::vector<int> bones;                // per channel of `posed`; -1 when the child is missing
+    };
     Value* Find(std::string_view name, AnimatorParameterType type);
     const Value* Find(std::string_view name, AnimatorParameterType type) const;
-    bool Holds(const AnimatorTransition& t) const;
+    int IndexOf(const std::string& name) const;
+    void LinkController();
+    bool LinkedToController() const;
+    bool Holds(const Link& link) const;
     void Enter(int state);
-    void Pose(const AnimationClip& clip, float phase);
+    void Pose(const AnimationClip& clip, float phase, StateLinks& links);
     void RestoreRest();
-    Bone* BoneAt(const std::string& path);
+    int BoneAt(const std::string& path);
     static float Phase(const AnimationClip& clip, float plays);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<std::string> names_;
     std::vector<Value> values_;
     std::vector<Bone> bones_;
+    std::vector<Link> anyState_;
+    std::vector<StateLinks> states_;
+    std::size_t linkedTransitions_ = 0;
     int state_ = -1;
     float normalizedTime_ = 0.0f;
     mutable std::set<std::string, std::less<>> warned_;

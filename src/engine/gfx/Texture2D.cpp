@@ -9,7 +9,9 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/PngEncoder.h"
@@ -35,6 +37,61 @@ void EnsureImageLib() {
         return true;
     }();
     (void)once;
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;
+};
+
+std::optional<Picture> Decode(std::span<const std::uint8_t> bytes) {
+    EnsureImageLib();
+    if (bytes.empty()) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        Log::Error("LoadImage: not a picture ({})", IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    std::optional<Picture> picture;
+    if (ValidSize(rgba->w, rgba->h)) {
+        picture = Picture{rgba->w, rgba->h, {}};
+        picture->pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h);
+        // Files run from the top row down; textures from the bottom row up.
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* src =
+                static_cast<const std::uint8_t*>(rgba->pixels) + (rgba->h - 1 - y) * rgba->pitch;
+            std::memcpy(&picture->pixels[static_cast<std::size_t>(y) * rgba->w], src,
+                        static_cast<std::size_t>(rgba->w) * 4);
+        }
+    } else {
+        Log::Error("LoadImage: picture of {}x{} is larger than {} a side", rgba->w, rgba->h,
+                   Texture2D::kMaxSize);
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The size a PNG file declares in its header chunk, if it starts as a PNG does.
+std::optional<std::pair<int, int>> PngSize(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        BigEndian32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0)
+        return std::nullopt;
+    const std::uint32_t w = BigEndian32(&bytes[16]), h = BigEndian32(&bytes[20]);
+    if (w > static_cast<std::uint32_t>(Texture2D::kMaxSize) ||
+        h > static_cast<std::uint32_t>(Texture2D::kMaxSize) ||
+        !ValidSize(static_cast<int>(w), static_cast<int>(h)))
+        return std::nullopt;
+    return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
 std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& Cache() {
@@ -78,16 +135,17 @@ std::size_t Texture2D::Index(int x, int y) const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    return pixels_[Index(x, y)];
+    return Pixels()[Index(x, y)];
 }
 
 void Texture2D::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = color.ToColor32();
+    Pixels()[static_cast<std::size_t>(y) * width_ + x] = color.ToColor32();
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
-    return {pixels_.begin(), pixels_.end()};
+    const std::vector<Color32>& pixels = Pixels();
+    return {pixels.begin(), pixels.end()};
 }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
@@ -97,7 +155,7 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
     std::vector<Color> out;
     out.reserve(static_cast<std::size_t>(blockWidth) * blockHeight);
     for (int row = y; row < y + blockHeight; ++row) {
-        const auto* start = &pixels_[static_cast<std::size_t>(row) * width_ + x];
+        const auto* start = &Pixels()[static_cast<std::size_t>(row) * width_ + x];
         out.insert(out.end(), start, start + blockWidth);
     }
     return out;
@@ -114,24 +172,25 @@ bool Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::sp
                    colors.size(), blockWidth, blockHeight, x, y, width_, height_);
         return false;
     }
+    std::vector<Color32>& pixels = Pixels();
     std::size_t i = 0;
     for (int row = y; row < y + blockHeight; ++row)
         for (int col = x; col < x + blockWidth; ++col)
-            pixels_[static_cast<std::size_t>(row) * width_ + col] = colors[i++].ToColor32();
+            pixels[static_cast<std::size_t>(row) * width_ + col] = colors[i++].ToColor32();
     return true;
 }
 
 bool Texture2D::SetPixels32(std::span<const Color32> colors) {
-    if (colors.size() != pixels_.size()) {
+    if (colors.size() != Pixels().size()) {
         Log::Error("SetPixels32: {} colours for a {}x{} texture", colors.size(), width_, height_);
         return false;
     }
-    std::copy(colors.begin(), colors.end(), pixels_.begin());
+    std::copy(colors.begin(), colors.end(), Pixels().begin());
     return true;
 }
 
 bool Texture2D::SetPixels32(std::vector<Color32>&& colors) {
-    if (colors.size() != pixels_.size()) return SetPixels32(std::span<const Color32>(colors));
+    if (colors.size() != Pixels().size()) return SetPixels32(std::span<const Color32>(colors));
     pixels_ = std::move(colors);
     return true;
 }
@@ -144,7 +203,7 @@ bool Texture2D::Resize(int width, int height) {
     std::vector<Color32> resized(static_cast<std::size_t>(width) * height, Color32{});
     const int keepW = std::min(width, width_), keepH = std::min(height, height_);
     for (int y = 0; y < keepH; ++y)
-        std::copy_n(&pixels_[static_cast<std::size_t>(y) * width_], keepW,
+        std::copy_n(&Pixels()[static_cast<std::size_t>(y) * width_], keepW,
                     &resized[static_cast<std::size_t>(y) * width]);
     pixels_ = std::move(resized);
     width_ = width;
@@ -170,7 +229,7 @@ unsigned Texture2D::GlTexture() {
         // GL's first row is the bottom one, as ours is: no flip.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels_.data());
+                     Pixels().data());
         gpuStale_ = false;
     }
     const GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -183,39 +242,31 @@ unsigned Texture2D::GlTexture() {
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
-    EnsureImageLib();
-    if (bytes.empty()) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) {
-        Log::Error("LoadImage: not a picture ({})", IMG_GetError());
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    bool ok = ValidSize(rgba->w, rgba->h);
-    if (ok) {
-        width_ = rgba->w;
-        height_ = rgba->h;
-        pixels_.resize(static_cast<std::size_t>(width_) * height_);
-        // Files run from the top row down; textures from the bottom row up.
-        for (int y = 0; y < height_; ++y) {
-            const auto* src =
-                static_cast<const std::uint8_t*>(rgba->pixels) + (height_ - 1 - y) * rgba->pitch;
-            std::memcpy(&pixels_[static_cast<std::size_t>(y) * width_], src,
-                        static_cast<std::size_t>(width_) * 4);
-        }
-        gpuStale_ = true;
+    std::optional<Picture> picture = Decode(bytes);
+    if (!picture) return false;
+    undecoded_.clear();
+    width_ = picture->width;
+    height_ = picture->height;
+    pixels_ = std::move(picture->pixels);
+    gpuStale_ = true;
+    return true;
+}
+
+std::vector<Color32>& Texture2D::Pixels() const {
+    if (undecoded_.empty()) return pixels_;
+    std::optional<Picture> picture = Decode(undecoded_);
+    undecoded_ = {};
+    if (picture && picture->width == width_ && picture->height == height_) {
+        pixels_ = std::move(picture->pixels);
     } else {
-        Log::Error("LoadImage: picture of {}x{} is larger than {} a side", rgba->w, rgba->h, kMaxSize);
+        Log::Error("Picture '{}' cannot be decoded: it stays transparent", name);
+        pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32{});
     }
-    SDL_FreeSurface(rgba);
-    return ok;
+    return pixels_;
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
-    auto png = EncodePng(width_, height_, pixels_);
+    auto png = EncodePng(width_, height_, Pixels());
     if (png.empty()) Log::Error("EncodeToPNG failed for a {}x{} texture", width_, height_);
     return png;
 }
@@ -236,18 +287,31 @@ bool Texture2D::ReadPixels(RectInt source, int destX, int destY) {
     if (block.empty()) return false;
     for (int row = 0; row < source.height; ++row)
         std::copy_n(&block[static_cast<std::size_t>(row) * source.width], source.width,
-                    &pixels_[static_cast<std::size_t>(destY + row) * width_ + destX]);
+                    &Pixels()[static_cast<std::size_t>(destY + row) * width_ + destX]);
     return true;
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
+    return ReadPicture(file, false);
+}
+
+std::shared_ptr<Texture2D> Texture2D::ReadPicture(const std::string& file, bool keepUndecoded) {
     const std::optional<std::string> read = ReadFile(file);  // refuses FIFOs and devices without blocking
     if (!read) {
         Log::Error("Cannot read picture '{}'", file);
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes(read->begin(), read->end());
+    std::vector<std::uint8_t> bytes(read->begin(), read->end());
     auto texture = Create(1, 1);
+    if (keepUndecoded) {
+        if (const auto size = PngSize(bytes)) {
+            texture->width_ = size->first;
+            texture->height_ = size->second;
+            texture->pixels_.clear();
+            texture->undecoded_ = std::move(bytes);
+            return texture;
+        }
+    }
     if (!texture->LoadImage(bytes)) {
         Log::Error("Cannot decode picture '{}'", file);
         return nullptr;
@@ -260,7 +324,8 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto file = Resources::FindFile(path, {".png", ".PNG", ".jpg", ".jpeg"});
     if (file.empty()) return nullptr;
-    auto texture = LoadFile(file.string());
+    // Nothing draws without a GL context: the pixels wait until something reads them.
+    auto texture = ReadPicture(file.string(), !Graphics::hasContext());
     if (!texture) return nullptr;
     texture->name = file.stem().string();
     cache[std::string(path)] = texture;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,7 +30,7 @@ class Texture2D : public Texture {
     Color GetPixel(int x, int y) const;
     /// Sets one pixel; coordinates outside the texture are ignored.
     void SetPixel(int x, int y, Color color);
-    Color32 GetPixel32(int x, int y) const { return pixels_[Index(x, y)]; }
+    Color32 GetPixel32(int x, int y) const { return Pixels()[Index(x, y)]; }
 
     /// Every pixel, row by row from the bottom row.
     std::vector<Color> GetPixels() const;
@@ -41,7 +42,7 @@ class Texture2D : public Texture {
     /// False (and nothing changed) unless the block lies inside and `colors` fits it exactly.
     bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
     /// The pixels as stored: the fast way for whole-picture loops.
-    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    const std::vector<Color32>& GetPixels32() const { return Pixels(); }
     bool SetPixels32(std::span<const Color32> colors);
     /// The same, taking the pixels over without a copy.
     bool SetPixels32(std::vector<Color32>&& colors);
@@ -70,12 +71,18 @@ class Texture2D : public Texture {
     static void ClearCache();
 
     unsigned GlTexture() override;
-    const std::vector<Color32>* cpuPixels() const override { return &pixels_; }
+    const std::vector<Color32>* cpuPixels() const override { return &Pixels(); }
 
   private:
+    static std::shared_ptr<Texture2D> ReadPicture(const std::string& file, bool keepUndecoded);
     std::size_t Index(int x, int y) const;
+    /// The pixels, decoded first if the picture was loaded without them.
+    std::vector<Color32>& Pixels() const;
 
-    std::vector<Color32> pixels_;
+    // Without a GL context a packed PNG keeps its file until its pixels are asked for: headless runs
+    // load every sprite of the UI and read only their sizes.
+    mutable std::vector<std::uint8_t> undecoded_;
+    mutable std::vector<Color32> pixels_;
     GlHandle gl_;
     bool gpuStale_ = true;
 };
