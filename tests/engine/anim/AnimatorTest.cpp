@@ -153,5 +153,22 @@ TEST_F(AnimatorTest, BoolAndFloatConditionsChooseTheState) {
     EXPECT_TRUE(harness.Logged("parameter 'moving' is a float, not a bool"));
 }
 
+TEST_F(AnimatorTest, AControllerBuiltOnAfterItIsPlayedTakesEffect) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddBool("move");
+    c->AddState("Idle", AnimationClip::Idle(kRig));
+    Animator& a = MakeFigure(c);
+    harness.Step();
+
+    c->AddState("Walk", AnimationClip::Walk(kRig));
+    c->AddTransition("Idle", "Walk").If("move");
+    AnimatorTransition& back = c->AddTransition("Walk", "Idle");  // no condition yet: never fires
+    a.SetBool("move", true);
+    EXPECT_EQ(Run(a, 3), (std::vector<std::string>{"Walk"}));
+    back.IfNot("move");
+    a.SetBool("move", false);
+    EXPECT_EQ(Run(a, 3), (std::vector<std::string>{"Idle"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -141,6 +141,19 @@ TEST(Texture2D, LoadsPackedPicturesByPathAndSpritesFromThem) {
     EXPECT_EQ(sprite->texture(), Texture2D::Load("Sprites/Coins"));  // one shared picture
     EXPECT_EQ(Texture2D::Load("Sprites/None"), nullptr);
     EXPECT_EQ(Texture2D::Load("../Resources/Sprites/Coins"), nullptr);
+    // Headless the pixels are decoded when first read, and read as they were drawn.
+    EXPECT_EQ(sprite->texture()->GetPixels32(), Pattern(4, 2)->GetPixels32());
+
+    // A file whose pixels turn out broken keeps its declared size and reads as transparent.
+    std::vector<std::uint8_t> broken(png.begin(), png.begin() + 33);
+    broken.resize(png.size(), 0x55);
+    std::ofstream(root / "Resources/Sprites/Broken.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(broken.data()), static_cast<std::streamsize>(broken.size()));
+    const auto bad = Texture2D::Load("Sprites/Broken");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->width(), 4);
+    EXPECT_EQ(bad->GetPixels32(), std::vector<Color32>(8, Color32{}));
+    EXPECT_TRUE(harness.Logged("Picture 'Broken' cannot be decoded"));
 
     Texture2D::ClearCache();
     Resources::SetAssetRoot(previous);
