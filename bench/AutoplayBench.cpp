@@ -33,6 +33,10 @@ void BM_AutoplayLevel(benchmark::State& state) {
         const auto start = Clock::now();
         while (player.BeforeFrame()) engine::Runtime::Step();
         wall += Since(start);
+        if (player.results().empty()) {
+            state.SkipWithError(("nothing played: " + player.refusal()).c_str());
+            break;
+        }
         simulated += player.results().front().simSeconds + 1.0;  // and the second before the menu
     }
     state.counters["x_realtime"] = simulated / wall;
@@ -65,6 +69,10 @@ void BM_AutoplayFrame(benchmark::State& state) {
         const auto start = Clock::now();
         while (player.BeforeFrame()) engine::Runtime::Step();
         wall += Since(start);
+        if (player.results().empty()) {
+            state.SkipWithError(("nothing played: " + player.refusal()).c_str());
+            break;
+        }
         for (const auto& r : player.results()) frames += r.frames;
     }
     const double perFrame = wall / static_cast<double>(std::max<std::uint64_t>(frames, 1));

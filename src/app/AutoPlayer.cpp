@@ -141,7 +141,14 @@ Vec2 AutoPlayer::SwipeFor(int targetIndex) {
 bool AutoPlayer::BeforeFrame() {
     switch (phase_) {
         case Phase::WaitForMenu:
-            if (game::MainMenuUIPanel::instance) phase_ = Phase::Starting;
+            if (game::MainMenuUIPanel::instance) {
+                phase_ = Phase::Starting;
+            } else if (engine::Time::time() >= timeLimit_) {
+                // A game that cannot start (its documents missing or broken) never shows the menu.
+                refusal_ = "the main menu did not show within the level time limit (see the log)";
+                phase_ = Phase::Done;
+                return false;
+            }
             return true;
         case Phase::Starting:
             StartLevel();

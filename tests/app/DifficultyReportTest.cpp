@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Harness.h"
+
 namespace {
 
 using app::AutoPlayer;
@@ -61,6 +63,20 @@ TEST(DifficultyReport, SummarizesALevelsRuns) {
     EXPECT_EQ(app::FormatDifficultyTable({d, none}, "csv"),
               "level,world,runs,win_rate,median_score,median_seconds_to_win,stars_1,stars_2,stars_3,"
               "taken_per_run\n4,Beach,4,50.0,700,25.0,1,0,1,1.50\n9,Kitchen,3,0.0,20,,0,0,0,0.00\n");
+}
+
+// A game that cannot start shows no menu; the autoplay must stop and say so rather than wait for ever.
+TEST(AutoPlayer, StopsWhenTheMainMenuNeverShows) {
+    testing_support::Harness harness;  // no scene: nothing ever shows the menu
+    AutoPlayer player(1, 1, 1, /*levelTimeLimit=*/2.0);
+    int frames = 0;
+    while (player.BeforeFrame() && frames < 1000) {
+        harness.Step();
+        ++frames;
+    }
+    EXPECT_LT(frames, 1000);
+    EXPECT_TRUE(player.results().empty());
+    EXPECT_NE(player.refusal().find("main menu"), std::string::npos) << player.refusal();
 }
 
 }  // namespace
