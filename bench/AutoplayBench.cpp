@@ -29,7 +29,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
         bench_support::RuntimeScope runtime;
         content::RegisterContent();
         engine::SceneManager::LoadScene(content::kStartupScene);
-        app::AutoPlayer player(level, level, 1);
+        app::AutoPlayer player(level, level, 1, 60.0, /*unlockAll=*/true);
         const auto start = Clock::now();
         while (player.BeforeFrame()) engine::Runtime::Step();
         wall += Since(start);

@@ -143,7 +143,9 @@ bool AutoPlayer::BeforeFrame() {
         case Phase::WaitForMenu:
             if (game::MainMenuUIPanel::instance) {
                 phase_ = Phase::Starting;
-            } else if (engine::Time::time() >= timeLimit_) {
+            } else if (!menuWaitStart_) {
+                menuWaitStart_ = engine::Time::time();
+            } else if (engine::Time::time() - *menuWaitStart_ >= timeLimit_) {
                 // A game that cannot start (its documents missing or broken) never shows the menu.
                 refusal_ = "the main menu did not show within the level time limit (see the log)";
                 phase_ = Phase::Done;

@@ -81,6 +81,7 @@ class AutoPlayer {
     int throwsBeforeSwipe_ = 0;
     std::uint64_t startFrame_ = 0;
     double startTime_ = 0;
+    std::optional<double> menuWaitStart_;
     std::chrono::steady_clock::time_point startWall_;
     std::vector<Result> results_;
     game::GameManager::ThrowTally seen_;

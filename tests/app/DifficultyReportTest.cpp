@@ -79,4 +79,19 @@ TEST(AutoPlayer, StopsWhenTheMainMenuNeverShows) {
     EXPECT_NE(player.refusal().find("main menu"), std::string::npos) << player.refusal();
 }
 
+// The wait is counted from the autoplay's first frame, not from the runtime's start.
+TEST(AutoPlayer, WaitsForTheMenuFromItsOwnFirstFrame) {
+    testing_support::Harness harness;
+    harness.AdvanceGameSeconds(3.0);
+    AutoPlayer player(1, 1, 1, /*levelTimeLimit=*/2.0, /*unlockAll=*/true);
+    harness.LoadScene("Startup");
+    int frames = 0;
+    while (player.BeforeFrame() && frames < 2000) {
+        harness.Step();
+        ++frames;
+    }
+    EXPECT_EQ(player.refusal(), "");
+    EXPECT_EQ(player.results().size(), 1u);
+}
+
 }  // namespace
