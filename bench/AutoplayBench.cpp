@@ -22,6 +22,13 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Wall seconds of the autoplay's whole run; a game that cannot start plays nothing (see results()).
+double PlayToTheEnd(app::AutoPlayer& player) {
+    const auto start = Clock::now();
+    while (player.BeforeFrame()) engine::Runtime::Step();
+    return Since(start);
+}
+
 void BM_AutoplayLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double simulated = 0, wall = 0;
@@ -30,9 +37,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
         content::RegisterContent();
         engine::SceneManager::LoadScene(content::kStartupScene);
         app::AutoPlayer player(level, level, 1, 60.0, /*unlockAll=*/true);
-        const auto start = Clock::now();
-        while (player.BeforeFrame()) engine::Runtime::Step();
-        wall += Since(start);
+        wall += PlayToTheEnd(player);
         if (player.results().empty()) {
             state.SkipWithError(("nothing played: " + player.refusal()).c_str());
             break;
@@ -66,9 +71,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
         empty = EmptyFrameSeconds();
         engine::SceneManager::LoadScene(content::kStartupScene);
         app::AutoPlayer player(1, 6, 1, 60.0, /*unlockAll=*/true);
-        const auto start = Clock::now();
-        while (player.BeforeFrame()) engine::Runtime::Step();
-        wall += Since(start);
+        wall += PlayToTheEnd(player);
         if (player.results().empty()) {
             state.SkipWithError(("nothing played: " + player.refusal()).c_str());
             break;
