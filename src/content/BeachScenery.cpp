@@ -238,12 +238,8 @@ void BuildBeachScenery(Transform& parent) {
 }
 
 void BuildBeachObstacles(Transform& parent) {
-    auto& obstacles = GameObject::Create("NavObstacles", &parent);
-    auto box = [&](Vec3 at, Vec3 size) {
-        auto& o = GameObject::Create("Obstacle", &obstacles.transform());
-        o.transform().SetPosition(at);
-        o.AddComponent<NavMeshObstacle>().SetSize(size);
-    };
+    Transform& obstacles = BuildObstacleGroup(parent);
+    auto box = [&](Vec3 at, Vec3 size) { AddObstacleBox(obstacles, at, size); };
     box(kCastle + Vec3{0, 0.3f, 0}, {1.1f, 0.6f, 1.1f});
     box(kPost + Vec3{0, 0.43f, 0}, {0.3f, 0.86f, 0.3f});
     for (Vec3 at : kUmbrellas) box(at + Vec3{0, 1, 0}, {0.2f, 2, 0.2f});

@@ -191,12 +191,8 @@ void BuildKitchenScenery(Transform& parent) {
 }
 
 void BuildKitchenObstacles(Transform& parent) {
-    auto& obstacles = GameObject::Create("NavObstacles", &parent);
-    auto box = [&](Vec3 at, Vec3 size) {
-        auto& o = GameObject::Create("Obstacle", &obstacles.transform());
-        o.transform().SetPosition(at);
-        o.AddComponent<NavMeshObstacle>().SetSize(size);
-    };
+    Transform& obstacles = BuildObstacleGroup(parent);
+    auto box = [&](Vec3 at, Vec3 size) { AddObstacleBox(obstacles, at, size); };
     box({0, 0.45f, kCounterZ}, {9.8f, 0.9f, 0.8f});
     box(kFridge + Vec3{0, 1.05f, 0}, {1.1f, 2.1f, 0.8f});
     box(kTable + Vec3{0, 0.4f, 0}, {1.4f, 0.8f, 2.0f});

@@ -7,6 +7,7 @@
 #include "content/GrumpelCharacter.h"
 #include "content/KitchenScenery.h"
 #include "content/PlayField.h"
+#include "content/SceneryKit.h"
 #include "content/ThrowGuides.h"
 #include "core/Global.h"
 #include "engine/gfx/Camera.h"
@@ -54,13 +55,8 @@ void BuildGround(engine::Transform& parent) {
 
 // What the animals walk around: the hedges, bushes, tree trunks and the back fence of the scenery.
 void BuildGardenObstacles(engine::Transform& parent) {
-    auto& obstacles = GameObject::Create("NavObstacles", &parent);
-    auto box = [&](Vec3 at, Vec3 size, float yaw = 0) {
-        auto& o = GameObject::Create("Obstacle", &obstacles.transform());
-        o.transform().SetPosition(at);
-        o.transform().SetLocalEulerAngles({0, yaw, 0});
-        o.AddComponent<engine::NavMeshObstacle>().SetSize(size);
-    };
+    engine::Transform& obstacles = BuildObstacleGroup(parent);
+    auto box = [&](Vec3 at, Vec3 size, float yaw = 0) { AddObstacleBox(obstacles, at, size, yaw); };
     for (float side : {-1.0f, 1.0f}) {
         box({side * 4.0f, 0.45f, 7.6f}, {1.2f, 0.9f, 5.6f}, side * 4);
         box({side * 3.05f, 0.35f, 11.9f}, {3.0f, 0.7f, 0.8f});

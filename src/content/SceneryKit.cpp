@@ -10,6 +10,7 @@
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
 #include "engine/gfx/Texture2D.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
@@ -61,6 +62,17 @@ void BuildDriftingClouds(Transform& parent) {
         drift.period = 28 + 6 * Scatter(i + 20);
         drift.phase = Scatter(i + 21);
     }
+}
+
+Transform& BuildObstacleGroup(Transform& parent) {
+    return GameObject::Create("NavObstacles", &parent).transform();
+}
+
+void AddObstacleBox(Transform& group, Vec3 at, Vec3 size, float yaw) {
+    auto& o = GameObject::Create("Obstacle", &group);
+    o.transform().SetPosition(at);
+    o.transform().SetLocalEulerAngles({0, yaw, 0});
+    o.AddComponent<NavMeshObstacle>().SetSize(size);
 }
 
 }  // namespace content

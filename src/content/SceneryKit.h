@@ -22,4 +22,9 @@ void BuildSunlight(engine::Transform& parent, engine::Vec3 euler, engine::Color 
 /// A few white clouds drifting slowly high over the far distance.
 void BuildDriftingClouds(engine::Transform& parent);
 
+/// The object that holds a world's navigation obstacles, under `parent`.
+engine::Transform& BuildObstacleGroup(engine::Transform& parent);
+/// A box the animals walk around: centred at `at`, of `size`, turned by `yaw` degrees.
+void AddObstacleBox(engine::Transform& group, engine::Vec3 at, engine::Vec3 size, float yaw = 0);
+
 }  // namespace content
