@@ -1,6 +1,7 @@
 // Cost of the 3D behaviour layers: a physics step with a level's worth of food in flight, and navigation
-// across a level (one path query, and the bake at scene load). The step and the query run in turns with
-// Bullet and Detour doing the same work alone; "x_bullet" and "x_detour" are our time over theirs.
+// across a level (one path query, the bake at scene load, and the re-bake after an obstacle moves). The step
+// and the query run in turns with Bullet and Detour doing the same work alone; "x_bullet" and "x_detour" are
+// our time over theirs. The re-bake runs in turns with a full bake; "x_full_bake" is its time over that.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -190,8 +191,33 @@ void BM_NavMeshBakeLevel(benchmark::State& state) {
     MakeObstacles();
     for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Bake());
     state.counters["polygons"] = static_cast<double>(NavMesh::polygonCount());
+    state.counters["tiles"] = NavMesh::lastBake().tileCount;
 }
 BENCHMARK(BM_NavMeshBakeLevel)->Unit(benchmark::kMillisecond);
+
+// One rock steps a metre aside and back, and the mesh re-bakes what that changed.
+void BM_NavMeshRebakeAfterObstacleMoves(benchmark::State& state) {
+    RuntimeScope scope;
+    MakeGround();
+    MakeObstacles();
+    Transform& rock = FindObjectsOfType<NavMeshObstacle>()[5]->transform();
+    const Vec3 home = rock.position();
+    NavMesh::Bake();
+    bench_support::SideBySide timing;
+    NavMeshBakeReport rebake;
+    bool aside = false;
+    for (auto _ : state) {
+        aside = !aside;
+        rock.SetPosition(home + Vec3(aside ? 1.0f : 0.0f, 0, 0));
+        timing.Ours([&] { NavMesh::Rebake(); });
+        rebake = NavMesh::lastBake();
+        timing.Plain([&] { NavMesh::Bake(); });
+    }
+    timing.Report(state, "full_bake");
+    state.counters["tiles_rebuilt"] = rebake.tilesBuilt;
+    state.counters["tiles"] = rebake.tileCount;
+}
+BENCHMARK(BM_NavMeshRebakeAfterObstacleMoves)->Unit(benchmark::kMillisecond);
 
 // The calls CalculatePath makes, straight to Detour on the same mesh.
 int DetourPath(const dtNavMeshQuery& query, const dtQueryFilter& filter, Vec3 from, Vec3 to,

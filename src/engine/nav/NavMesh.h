@@ -16,25 +16,38 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45.0f;  ///< Steepest walkable slope, degrees.
     float cellSize = 0.1f;        ///< Horizontal resolution of the bake.
     float cellHeight = 0.05f;     ///< Vertical resolution of the bake.
+    int tileSize = 64;            ///< Edge of a tile in cells; a change re-bakes only the tiles it touches.
+    bool operator==(const NavMeshBuildSettings&) const = default;
+};
+
+/// What the last bake did: every tile (a scene load, new settings, ground beyond the baked area) or only
+/// the tiles that the surfaces and obstacles changed since touch, where they were and where they are.
+struct NavMeshBakeReport {
+    bool full = false;
+    int tilesBuilt = 0;
+    int tileCount = 0;
 };
 
 /// Whether a path reaches its destination.
 enum class NavMeshPathStatus { Complete, Partial, Invalid };
 
 /// The walkable area of the loaded scenes: baked from the colliders under every active NavMeshSurface, with
-/// every active NavMeshObstacle cut out (widened by the agent radius). It bakes again at the start of the
-/// first frame after a surface or obstacle is switched on or off (so the first frame after a scene load), or
-/// at once when Bake() is called or an agent needs it.
+/// every active NavMeshObstacle cut out (widened by the agent radius), in square tiles. The whole of it bakes
+/// at the start of the first frame after a scene load; after that, a surface or obstacle switched on or off,
+/// resized or moved (followed by MarkDirty) re-bakes only the tiles it touched and touches, at the start of
+/// the next frame or at once when an agent needs the mesh.
 class NavMesh {
   public:
     static inline NavMeshBuildSettings settings;
 
-    /// Bakes now from the loaded scenes. False when there is no surface, and with an error line when the
-    /// surfaces hold nothing walkable.
+    /// Bakes every tile now from the loaded scenes. False when there is no surface, and with an error line
+    /// when the surfaces hold nothing walkable.
     static bool Bake();
-    /// Bakes if a surface or obstacle changed since the last bake; true when a mesh is there.
+    /// Re-bakes the tiles of what changed since the last bake (all of them when there is no mesh yet).
+    static bool Rebake();
+    /// Re-bakes if a surface or obstacle changed since the last bake; true when a mesh is there.
     static bool EnsureBaked();
-    /// A surface or obstacle changed: bake again before the mesh is next used.
+    /// A surface or obstacle changed (or an obstacle's object moved): re-bake before the mesh is next used.
     static void MarkDirty();
     static bool dirty();
     static bool isBaked();
@@ -48,6 +61,7 @@ class NavMesh {
     /// Height of the mesh under `position`, if it is over the mesh near that height.
     static bool HeightAt(Vec3 position, float& height);
     static std::size_t polygonCount();
+    static NavMeshBakeReport lastBake();
     /// The baked Detour mesh (null when none), for tools and benchmarks that query it directly.
     static const dtNavMesh* detourMesh();
 };

@@ -12,7 +12,8 @@ class NavMeshSurface : public Component {
 };
 
 /// A box in its object's local space that the bake cuts out of the walkable ground (with the agent radius
-/// around it). It is carved at bake time: moving it later does not move the hole.
+/// around it). It is carved at bake time: moving its object moves the hole at the next bake, which
+/// NavMesh::MarkDirty asks for (changing its center or size asks by itself).
 class NavMeshObstacle : public Component {
   public:
     Vec3 center() const { return center_; }

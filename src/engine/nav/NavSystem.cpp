@@ -12,7 +12,7 @@ NavSystem& NavSystem::Get() {
 }
 
 void NavSystem::BeginFrame() {
-    if (NavMesh::dirty()) NavMesh::Bake();
+    if (NavMesh::dirty()) NavMesh::Rebake();
 }
 
 void NavSystem::AfterUpdate() {

@@ -6,12 +6,12 @@ namespace engine {
 
 class NavMeshAgent;
 
-/// Frame-loop hook of navigation: bakes a changed mesh at the start of the frame (after scene loads) and
-/// moves the agents after every Update.
+/// Frame-loop hook of navigation: bakes the mesh at the start of the frame after a scene load (and re-bakes
+/// the tiles of what changed since) and moves the agents after every Update.
 class NavSystem : public FrameSystem {
   public:
     static NavSystem& Get();
-    /// Bakes the mesh if a surface or obstacle changed.
+    /// Re-bakes what changed if a surface or obstacle changed.
     void BeginFrame() override;
     /// Moves every enabled agent by the frame's game time.
     void AfterUpdate() override;

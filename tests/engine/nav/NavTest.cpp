@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <recastnavigation/DetourNavMesh.h>
+
 #include <cmath>
 
 #include "engine/gfx/Mesh.h"
@@ -132,6 +134,88 @@ TEST_F(NavTest, StoppingDroppingAndUnreachableDestinations) {
     harness.Step();
     EXPECT_FALSE(NavMesh::isBaked());
     EXPECT_FALSE(harness.Logged("nothing to bake"));
+}
+
+// The floor bakes in 6.4 m tiles from its corner at (-10, -10): tile column 1 spans x from -3.6 to 2.8.
+dtTileRef TileAt(int x, int z) {
+    return NavMesh::detourMesh()->getTileRefAt(x, z, 0);
+}
+
+TEST_F(NavTest, MovingTheWallAwayRebakesOnlyItsTilesAndThePathGoesStraight) {
+    harness.Step();
+    ASSERT_TRUE(NavMesh::lastBake().full);
+    ASSERT_EQ(NavMesh::lastBake().tileCount, 16);
+    ASSERT_TRUE(agent->SetDestination(kGoal));
+    ASSERT_GT(agent->pathCorners().size(), 2u) << "bends round the wall";
+    const dtTileRef far = TileAt(3, 0), underWall = TileAt(1, 1);
+
+    GameObject::Find("Wall")->transform().SetPosition({0, 0.5f, 8});
+    NavMesh::MarkDirty();
+    harness.Step();
+    const NavMeshBakeReport rebake = NavMesh::lastBake();
+    EXPECT_FALSE(rebake.full);
+    EXPECT_GE(rebake.tilesBuilt, 3) << "where the wall was and where it is";
+    EXPECT_LE(rebake.tilesBuilt, 4) << "the tiles of column 1 only";
+    EXPECT_EQ(TileAt(3, 0), far) << "a tile far from the wall keeps its polygons";
+    EXPECT_NE(TileAt(1, 1), underWall);
+    ASSERT_TRUE(agent->SetDestination(kGoal));
+    EXPECT_EQ(agent->pathCorners().size(), 2u);
+    EXPECT_NEAR(agent->remainingDistance(), glm::distance(kStart, kGoal), 0.01f);
+    ASSERT_TRUE(harness.StepUntil([&] { return agent->remainingDistance() < 1e-3f; }, 600));
+    EXPECT_NEAR(agent->transform().position().z, 0.0f, 1e-3f) << "walked the straight line";
+}
+
+TEST_F(NavTest, AChangeRebakesTheTilesItLeftAndTheTilesItReached) {
+    // A box in tile (0, 0) and a raised platform in tile (2, 2), away from every tile edge.
+    constexpr Vec3 kBoxAt{-5, 0.5f, -6}, kAcrossBorder{-2, 0.5f, -6}, kPlatformAt{6, 0.25f, 6};
+    enum class Change { MoveAcrossTheBorder, SwitchOffTheBox, SwitchOnThePlatform };
+    for (Change change :
+         {Change::MoveAcrossTheBorder, Change::SwitchOffTheBox, Change::SwitchOnThePlatform}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        harness.LoadScene("NavLevel");
+        GameObject& box = GameObject::Create("Box");
+        box.transform().SetPosition(kBoxAt);
+        box.AddComponent<NavMeshObstacle>();
+        GameObject& platform = GameObject::Create("Platform");
+        platform.transform().SetPosition(kPlatformAt);
+        platform.AddComponent<BoxCollider>().SetSize({2, 0.5f, 2});
+        platform.AddComponent<NavMeshSurface>().SetEnabled(false);
+        harness.Step();
+        auto walkable = [](Vec3 p) {
+            Vec3 hit;
+            return NavMesh::SamplePosition(p, 0.2f, hit);
+        };
+        const Vec3 boxFloor{kBoxAt.x, 0, kBoxAt.z}, otherFloor{kAcrossBorder.x, 0, kAcrossBorder.z};
+        const Vec3 platformTop{kPlatformAt.x, 0.5f, kPlatformAt.z};
+        ASSERT_FALSE(walkable(boxFloor));
+        ASSERT_TRUE(walkable(otherFloor));
+        ASSERT_FALSE(walkable(platformTop));
+        const dtTileRef boxTile = TileAt(0, 0), otherTile = TileAt(1, 0), platformTile = TileAt(2, 2);
+
+        int tiles = 1;
+        switch (change) {
+            case Change::MoveAcrossTheBorder:
+                box.transform().SetPosition(kAcrossBorder);
+                NavMesh::MarkDirty();
+                tiles = 2;
+                break;
+            case Change::SwitchOffTheBox:
+                box.GetComponent<NavMeshObstacle>()->SetEnabled(false);
+                break;
+            case Change::SwitchOnThePlatform:
+                platform.GetComponent<NavMeshSurface>()->SetEnabled(true);
+                break;
+        }
+        harness.Step();
+        EXPECT_EQ(NavMesh::lastBake().tilesBuilt, tiles);
+        EXPECT_FALSE(NavMesh::lastBake().full);
+        EXPECT_EQ(walkable(boxFloor), change != Change::SwitchOnThePlatform);
+        EXPECT_EQ(walkable(otherFloor), change != Change::MoveAcrossTheBorder);
+        EXPECT_EQ(walkable(platformTop), change == Change::SwitchOnThePlatform);
+        EXPECT_EQ(TileAt(0, 0) != boxTile, change != Change::SwitchOnThePlatform);
+        EXPECT_EQ(TileAt(1, 0) != otherTile, change == Change::MoveAcrossTheBorder);
+        EXPECT_EQ(TileAt(2, 2) != platformTile, change == Change::SwitchOnThePlatform);
+    }
 }
 
 TEST(NavGround, ARenderedPlaneIsGroundForBodiesAndAgents) {
