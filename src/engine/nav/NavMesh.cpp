@@ -69,7 +69,8 @@ std::unique_ptr<Baked> Start(const NavGrid& grid, float minY) {
     params.orig[0] = grid.originX;
     params.orig[1] = minY;
     params.orig[2] = grid.originZ;
-    params.tileWidth = params.tileHeight = grid.tileWidth;
+    params.tileWidth = grid.sizeX;
+    params.tileHeight = grid.sizeZ;
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
     b->mesh = dtAllocNavMesh();

@@ -36,35 +36,40 @@ NavGrid NavGrid::Over(const float bmin[3], const float bmax[3], const NavMeshBui
     NavGrid g;
     g.originX = bmin[0];
     g.originZ = bmin[2];
-    // A tile no larger than the ground, so that a large tile size bakes one tile, not a vast empty one.
-    const float extent = std::max({bmax[0] - bmin[0], bmax[2] - bmin[2], s.cellSize});
-    const int cells = std::min(std::max(8, s.tileSize), static_cast<int>(std::ceil(extent / s.cellSize)));
-    g.tileWidth = static_cast<float>(cells) * s.cellSize;
-    g.tilesX = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / g.tileWidth)));
-    g.tilesZ = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / g.tileWidth)));
+    // As many tiles as the tile size asks for, shared out evenly: no tile reaches far past the ground.
+    const int most = std::max(8, s.tileSize);
+    auto split = [&](float extent, int& tiles, int& cells) {
+        const int all = std::max(1, static_cast<int>(std::ceil(extent / s.cellSize)));
+        tiles = (all + most - 1) / most;
+        cells = (all + tiles - 1) / tiles;
+    };
+    split(bmax[0] - bmin[0], g.tilesX, g.cellsX);
+    split(bmax[2] - bmin[2], g.tilesZ, g.cellsZ);
+    g.sizeX = static_cast<float>(g.cellsX) * s.cellSize;
+    g.sizeZ = static_cast<float>(g.cellsZ) * s.cellSize;
     g.border = static_cast<float>(BorderCells(s)) * s.cellSize;
     return g;
 }
 
 NavRect NavGrid::TileRect(int tx, int tz) const {
-    const float x = originX + static_cast<float>(tx) * tileWidth,
-                z = originZ + static_cast<float>(tz) * tileWidth;
-    return {x, z, x + tileWidth, z + tileWidth};
+    const float x = originX + static_cast<float>(tx) * sizeX, z = originZ + static_cast<float>(tz) * sizeZ;
+    return {x, z, x + sizeX, z + sizeZ};
 }
 
 bool NavGrid::Covers(const NavRect& r) const {
-    return r.minX >= originX && r.minZ >= originZ &&
-           r.maxX <= originX + static_cast<float>(tilesX) * tileWidth &&
-           r.maxZ <= originZ + static_cast<float>(tilesZ) * tileWidth;
+    return r.minX >= originX && r.minZ >= originZ && r.maxX <= originX + static_cast<float>(tilesX) * sizeX &&
+           r.maxZ <= originZ + static_cast<float>(tilesZ) * sizeZ;
 }
 
 void NavGrid::MarkTouched(const NavRect& r, std::vector<char>& tiles) const {
     const NavRect read = r.Grown(border);
-    auto first = [&](float v, float origin, int n) {
-        return std::clamp(static_cast<int>(std::floor((v - origin) / tileWidth)), 0, n - 1);
+    auto first = [&](float v, float origin, float size, int n) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, n - 1);
     };
-    for (int tz = first(read.minZ, originZ, tilesZ); tz <= first(read.maxZ, originZ, tilesZ); ++tz)
-        for (int tx = first(read.minX, originX, tilesX); tx <= first(read.maxX, originX, tilesX); ++tx)
+    const int x0 = first(read.minX, originX, sizeX, tilesX), x1 = first(read.maxX, originX, sizeX, tilesX);
+    const int z0 = first(read.minZ, originZ, sizeZ, tilesZ), z1 = first(read.maxZ, originZ, sizeZ, tilesZ);
+    for (int tz = z0; tz <= z1; ++tz)
+        for (int tx = x0; tx <= x1; ++tx)
             if (TileRect(tx, tz).Grown(border).Overlaps(r)) tiles[tz * tilesX + tx] = 1;
 }
 
@@ -107,9 +112,9 @@ unsigned char* NavTileBuilder::Build(int tx, int tz, int& size) const {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = 6.0f * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
-    cfg.tileSize = static_cast<int>(std::lround(grid_.tileWidth / cfg.cs));
     cfg.borderSize = NavGrid::BorderCells(s);
-    cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+    cfg.width = grid_.cellsX + 2 * cfg.borderSize;
+    cfg.height = grid_.cellsZ + 2 * cfg.borderSize;
     cfg.bmin[0] = read.minX;
     cfg.bmin[1] = minY_;
     cfg.bmin[2] = read.minZ;

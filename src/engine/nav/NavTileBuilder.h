@@ -6,11 +6,12 @@
 
 namespace engine {
 
-/// How the baked area is cut into square tiles; each tile is baked alone, reading a border of cells around it
-/// so that its edges meet its neighbours'.
+/// How the baked area is cut into tiles of at most the tile size, as equal as may be; each tile is baked
+/// alone, reading a border of cells around it so that its edges meet its neighbours'.
 struct NavGrid {
     float originX = 0, originZ = 0;
-    float tileWidth = 0;  // metres
+    int cellsX = 0, cellsZ = 0;  // of a tile
+    float sizeX = 0, sizeZ = 0;  // of a tile, metres
     int tilesX = 0, tilesZ = 0;
     float border = 0;  // metres read beyond each side of a tile
 

@@ -136,12 +136,13 @@ TEST_F(NavTest, StoppingDroppingAndUnreachableDestinations) {
     EXPECT_FALSE(harness.Logged("nothing to bake"));
 }
 
-// The floor bakes in 6.4 m tiles from its corner at (-10, -10): tile column 1 spans x from -3.6 to 2.8.
+// With tiles of 50 cells the floor bakes in 4 x 4 tiles of 5 m from its corner at (-10, -10).
 dtTileRef TileAt(int x, int z) {
     return NavMesh::detourMesh()->getTileRefAt(x, z, 0);
 }
 
 TEST_F(NavTest, MovingTheWallAwayRebakesOnlyItsTilesAndThePathGoesStraight) {
+    NavMesh::settings.tileSize = 50;
     harness.Step();
     ASSERT_TRUE(NavMesh::lastBake().full);
     ASSERT_EQ(NavMesh::lastBake().tileCount, 16);
@@ -154,8 +155,8 @@ TEST_F(NavTest, MovingTheWallAwayRebakesOnlyItsTilesAndThePathGoesStraight) {
     harness.Step();
     const NavMeshBakeReport rebake = NavMesh::lastBake();
     EXPECT_FALSE(rebake.full);
-    EXPECT_GE(rebake.tilesBuilt, 3) << "where the wall was and where it is";
-    EXPECT_LE(rebake.tilesBuilt, 4) << "the tiles of column 1 only";
+    EXPECT_EQ(rebake.tilesBuilt, 6)
+        << "columns 1 and 2, rows 1 and 2 where it was and rows 2 and 3 where it is";
     EXPECT_EQ(TileAt(3, 0), far) << "a tile far from the wall keeps its polygons";
     EXPECT_NE(TileAt(1, 1), underWall);
     ASSERT_TRUE(agent->SetDestination(kGoal));
@@ -166,8 +167,11 @@ TEST_F(NavTest, MovingTheWallAwayRebakesOnlyItsTilesAndThePathGoesStraight) {
 }
 
 TEST_F(NavTest, AChangeRebakesTheTilesItLeftAndTheTilesItReached) {
-    // A box in tile (0, 0) and a raised platform in tile (2, 2), away from every tile edge.
-    constexpr Vec3 kBoxAt{-5, 0.5f, -6}, kAcrossBorder{-2, 0.5f, -6}, kPlatformAt{6, 0.25f, 6};
+    // A box in tile (0, 0), moved into tile (1, 0) near enough to tile (2, 0) for its widened hole to reach
+    // in there; a raised platform in tile (3, 3), away from every tile edge.
+    NavMesh::settings.tileSize = 50;
+    constexpr Vec3 kBoxAt{-7.5f, 0.5f, -7.5f}, kAcrossBorder{-0.6f, 0.5f, -7.5f},
+        kPlatformAt{7.5f, 0.25f, 7.5f};
     enum class Change { MoveAcrossTheBorder, SwitchOffTheBox, SwitchOnThePlatform };
     for (Change change :
          {Change::MoveAcrossTheBorder, Change::SwitchOffTheBox, Change::SwitchOnThePlatform}) {
@@ -181,23 +185,25 @@ TEST_F(NavTest, AChangeRebakesTheTilesItLeftAndTheTilesItReached) {
         platform.AddComponent<BoxCollider>().SetSize({2, 0.5f, 2});
         platform.AddComponent<NavMeshSurface>().SetEnabled(false);
         harness.Step();
-        auto walkable = [](Vec3 p) {
+        auto walkable = [](Vec3 p, float within = 0.2f) {
             Vec3 hit;
-            return NavMesh::SamplePosition(p, 0.2f, hit);
+            return NavMesh::SamplePosition(p, within, hit);
         };
         const Vec3 boxFloor{kBoxAt.x, 0, kBoxAt.z}, otherFloor{kAcrossBorder.x, 0, kAcrossBorder.z};
-        const Vec3 platformTop{kPlatformAt.x, 0.5f, kPlatformAt.z};
+        const Vec3 pastTheEdge{0.05f, 0, kAcrossBorder.z}, platformTop{kPlatformAt.x, 0.5f, kPlatformAt.z};
         ASSERT_FALSE(walkable(boxFloor));
         ASSERT_TRUE(walkable(otherFloor));
+        ASSERT_TRUE(walkable(pastTheEdge, 0.02f));
         ASSERT_FALSE(walkable(platformTop));
-        const dtTileRef boxTile = TileAt(0, 0), otherTile = TileAt(1, 0), platformTile = TileAt(2, 2);
+        const dtTileRef boxTile = TileAt(0, 0), otherTile = TileAt(1, 0), edgeTile = TileAt(2, 0),
+                        platformTile = TileAt(3, 3);
 
         int tiles = 1;
         switch (change) {
             case Change::MoveAcrossTheBorder:
                 box.transform().SetPosition(kAcrossBorder);
                 NavMesh::MarkDirty();
-                tiles = 2;
+                tiles = 3;
                 break;
             case Change::SwitchOffTheBox:
                 box.GetComponent<NavMeshObstacle>()->SetEnabled(false);
@@ -211,10 +217,12 @@ TEST_F(NavTest, AChangeRebakesTheTilesItLeftAndTheTilesItReached) {
         EXPECT_FALSE(NavMesh::lastBake().full);
         EXPECT_EQ(walkable(boxFloor), change != Change::SwitchOnThePlatform);
         EXPECT_EQ(walkable(otherFloor), change != Change::MoveAcrossTheBorder);
+        EXPECT_EQ(walkable(pastTheEdge, 0.02f), change != Change::MoveAcrossTheBorder);
         EXPECT_EQ(walkable(platformTop), change == Change::SwitchOnThePlatform);
         EXPECT_EQ(TileAt(0, 0) != boxTile, change != Change::SwitchOnThePlatform);
         EXPECT_EQ(TileAt(1, 0) != otherTile, change == Change::MoveAcrossTheBorder);
-        EXPECT_EQ(TileAt(2, 2) != platformTile, change == Change::SwitchOnThePlatform);
+        EXPECT_EQ(TileAt(2, 0) != edgeTile, change == Change::MoveAcrossTheBorder);
+        EXPECT_EQ(TileAt(3, 3) != platformTile, change == Change::SwitchOnThePlatform);
     }
 }
 
