@@ -193,7 +193,7 @@ void BM_NavMeshBakeLevel(benchmark::State& state) {
     state.counters["polygons"] = static_cast<double>(NavMesh::polygonCount());
     state.counters["tiles"] = NavMesh::lastBake().tileCount;
 }
-BENCHMARK(BM_NavMeshBakeLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBakeLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One rock steps a metre aside and back, and the mesh re-bakes what that changed.
 void BM_NavMeshRebakeAfterObstacleMoves(benchmark::State& state) {
@@ -217,7 +217,7 @@ void BM_NavMeshRebakeAfterObstacleMoves(benchmark::State& state) {
     state.counters["tiles_rebuilt"] = rebake.tilesBuilt;
     state.counters["tiles"] = rebake.tileCount;
 }
-BENCHMARK(BM_NavMeshRebakeAfterObstacleMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshRebakeAfterObstacleMoves)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The calls CalculatePath makes, straight to Detour on the same mesh.
 int DetourPath(const dtNavMeshQuery& query, const dtQueryFilter& filter, Vec3 from, Vec3 to,
