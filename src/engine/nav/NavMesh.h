@@ -16,7 +16,7 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45.0f;  ///< Steepest walkable slope, degrees.
     float cellSize = 0.1f;        ///< Horizontal resolution of the bake.
     float cellHeight = 0.05f;     ///< Vertical resolution of the bake.
-    int tileSize = 64;            ///< Edge of a tile in cells; a change re-bakes only the tiles it touches.
+    int tileSize = 64;  ///< Most cells along a tile's edge; a change re-bakes only the tiles it touches.
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
@@ -32,7 +32,7 @@ struct NavMeshBakeReport {
 enum class NavMeshPathStatus { Complete, Partial, Invalid };
 
 /// The walkable area of the loaded scenes: baked from the colliders under every active NavMeshSurface, with
-/// every active NavMeshObstacle cut out (widened by the agent radius), in square tiles. The whole of it bakes
+/// every active NavMeshObstacle cut out (widened by the agent radius), in tiles. The whole of it bakes
 /// at the start of the first frame after a scene load; after that, a surface or obstacle switched on or off,
 /// resized or moved (followed by MarkDirty) re-bakes only the tiles it touched and touches, at the start of
 /// the next frame or at once when an agent needs the mesh.
