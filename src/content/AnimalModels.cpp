@@ -15,12 +15,20 @@ using namespace engine;
 namespace {
 
 // Most parts are one ball, stretched; sharing it keeps every animal to a handful of meshes. An animal is a
-// few dozen pixels tall from the player's spot and its eyes a few: parts seen small draw a coarser ball.
+// few dozen pixels tall from the player's spot and its eyes a few: parts seen smaller draw coarser balls,
+// each with edges of a few pixels at the size it is drawn.
 std::shared_ptr<Mesh> Ball() {
     return SharedMesh("Animals/Ball", [] {
         auto ball = MeshBuilder().AddSphere(0.5f, 14, 10).Build("AnimalBall");
-        ball->coarser = MeshBuilder().AddSphere(0.5f, 8, 6).Build("AnimalBallCoarse");
-        ball->coarserBelow = 24;
+        auto mid = MeshBuilder().AddSphere(0.5f, 10, 7).Build("AnimalBallMid");
+        auto coarse = MeshBuilder().AddSphere(0.5f, 8, 6).Build("AnimalBallCoarse");
+        auto speck = MeshBuilder().AddSphere(0.5f, 5, 4).Build("AnimalBallSpeck");
+        coarse->coarser = speck;
+        coarse->coarserBelow = 8;
+        mid->coarser = coarse;
+        mid->coarserBelow = 24;
+        ball->coarser = mid;
+        ball->coarserBelow = 48;
         return ball;
     });
 }

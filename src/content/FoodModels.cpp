@@ -18,10 +18,15 @@ using namespace engine;
 
 namespace {
 
+// Food is seen big in the hand and shrinks as it flies: its balls turn coarser once they span few pixels.
 std::shared_ptr<Mesh> Sphere(float radius, int segments = 18, int rings = 12) {
     return SharedMesh(
         "Food/Sphere" + std::to_string(radius) + "/" + std::to_string(segments) + "x" + std::to_string(rings),
-        [&] { return MeshBuilder().AddSphere(radius, segments, rings).Build("FoodSphere"); });
+        0.5f, 60, [&](float detail) {
+            return MeshBuilder()
+                .AddSphere(radius, Segments(segments, detail), Segments(rings, detail))
+                .Build("FoodSphere");
+        });
 }
 
 void Apple(Transform& t) {

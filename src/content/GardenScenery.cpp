@@ -6,13 +6,13 @@
 #include <string>
 
 #include "content/ModelKit.h"
+#include "content/SceneryKit.h"
 #include "content/VisualMotion.h"
 #include "engine/gfx/Light.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
 #include "engine/gfx/StaticBatching.h"
-#include "engine/gfx/Texture2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
@@ -168,7 +168,7 @@ void Hedges(Transform& t) {
         AddPart(t, "Hedge", hedge, green, {side * 4.0f, 0.45f, 7.6f}, {0, side * 4, 0}, {1.2f, 0.9f, 5.6f});
         AddPart(t, "Hedge", hedge, green, {side * 3.05f, 0.35f, 11.9f}, {}, {3.0f, 0.7f, 0.8f});
     }
-    auto bush = Blobs("Bush", 4, 0.45f, 0.5f, 1.1f, 12, 7);
+    auto bush = Blobs("Bush", 4, 0.45f, 0.5f, 1.1f, 10, 6);
     const Vec3 bushes[] = {{-4.7f, 0.35f, 11.0f}, {4.8f, 0.35f, 11.3f}, {-1.6f, 0.3f, 12.1f},
                            {1.7f, 0.3f, 12.1f},   {-3.9f, 0.3f, 5.7f},  {4.0f, 0.3f, 5.9f}};
     for (int i = 0; i < 6; ++i)
@@ -177,15 +177,20 @@ void Hedges(Transform& t) {
 }
 
 // A daisy: a stem, petals around a centre, facing up and a little toward the player.
-// Petals as round as the flower is big on screen: a few pixels in the beds, a few dozen in the foreground.
+// Petals as round as the flower is big on screen: flat ovals in the beds, a dozen pixels across from the
+// player's spot, and thin balls in the foreground, a few dozen.
 std::shared_ptr<Mesh> Petals(bool near) {
     return SharedMesh(near ? "Garden/Petals" : "Garden/FarPetals", [near] {
         MeshBuilder mb;
         for (int i = 0; i < 6; ++i) {
             const float a = kTau * i / 6;
-            mb.Place({0.075f * std::cos(a), 0, 0.075f * std::sin(a)}, EulerToQuat({0, -glm::degrees(a), 0}),
-                     {1, 0.3f, 0.55f});
-            mb.AddSphere(0.07f, near ? 6 : 4, near ? 4 : 3);
+            const Quat around = EulerToQuat({0, -glm::degrees(a), 0});
+            if (near)
+                mb.Place({0.075f * std::cos(a), 0, 0.075f * std::sin(a)}, around, {1, 0.3f, 0.55f})
+                    .AddSphere(0.07f, 6, 4);
+            else
+                mb.Place({0.075f * std::cos(a), 0.01f, 0.075f * std::sin(a)}, around, {1, 1, 0.55f})
+                    .AddDisc(0.07f, 6);
         }
         return mb.Build("Petals");
     });
@@ -270,17 +275,12 @@ void Hills(Transform& t) {
 }
 
 void Clouds(Transform& t) {
-    auto cloud = SharedMesh("Garden/Cloud", [] {
-        MeshBuilder mb;
-        const Vec4 puffs[] = {{0, 0, 0, 1.2f},
-                              {1.3f, -0.25f, 0.1f, 0.9f},
-                              {-1.3f, -0.3f, 0, 0.85f},
-                              {0.55f, 0.55f, 0.2f, 0.85f},
-                              {-0.6f, 0.4f, 0.1f, 0.8f}};
-        for (const Vec4& p : puffs)
-            mb.Place(Vec3(p), Quat{1, 0, 0, 0}, {1, 0.8f, 0.7f}).AddSphere(p.w, 10, 6);
-        return mb.Build("Cloud");
-    });
+    const Vec4 puffs[] = {{0, 0, 0, 1.2f},
+                          {1.3f, -0.25f, 0.1f, 0.9f},
+                          {-1.3f, -0.3f, 0, 0.85f},
+                          {0.55f, 0.55f, 0.2f, 0.85f},
+                          {-0.6f, 0.4f, 0.1f, 0.8f}};
+    auto cloud = CloudMesh("Garden/Cloud", puffs);
     const auto white = Paint(Hex(0xFFFFFF), "Unlit/Texture");
     const Vec4 clouds[] = {
         {-9, 14, 60, 2.2f}, {8, 17, 70, 2.6f}, {-2, 20, 80, 2.0f}, {17, 12, 58, 1.8f}, {-20, 18, 75, 2.4f}};
@@ -291,26 +291,6 @@ void Clouds(Transform& t) {
         drift.period = 24 + 6 * Scatter(i);
         drift.phase = Scatter(i + 1);
     }
-}
-
-// A backdrop far behind the hills: pale at the horizon, deepening to the camera's sky blue at the top.
-void Sky(Transform& t) {
-    auto gradient = Texture2D::Create(1, 64);
-    const Color horizon = Hex(0xF2FBFF), zenith = Hex(0x4DA9EF);
-    for (int y = 0; y < 64; ++y) {
-        const float up = static_cast<float>(y) / 63.0f;
-        gradient->SetPixel(0, y, Color::LerpUnclamped(horizon, zenith, std::pow(up, 0.6f)));
-    }
-    gradient->Apply();
-    auto material = Material::Create("Unlit/Texture");
-    material->name = "Sky";
-    material->mainTexture = gradient;
-    AddPart(t, "Sky",
-            SharedMesh("Garden/Sky",
-                       [] {
-                           return MeshBuilder::Quad({300, 110});
-                       }),
-            material, {0, 50, 150});
 }
 
 void Lighting(Transform& t) {
@@ -328,7 +308,8 @@ void BuildGardenScenery(Transform& parent) {
     auto& garden = AddPivot(parent, "Scenery");
     Transform& t = garden.transform();
     Lighting(t);
-    Sky(t);
+    // Pale at the horizon, deepening to the camera's sky blue at the top.
+    BuildSkyBackdrop(t, "Sky", Hex(0xF2FBFF), Hex(0x4DA9EF));
     Ground(t);
     Fences(t);
     Hedges(t);

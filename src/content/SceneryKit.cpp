@@ -44,15 +44,20 @@ void BuildSunlight(Transform& parent, Vec3 euler, Color color, float intensity, 
     RenderSettings::ambientLight = ambient;
 }
 
-void BuildDriftingClouds(Transform& parent) {
-    auto cloud = SharedMesh("Scenery/Cloud", [] {
+std::shared_ptr<Mesh> CloudMesh(std::string_view key, std::span<const Vec4> puffs) {
+    return SharedMesh(key, [&] {
         MeshBuilder mb;
-        const Vec4 puffs[] = {
-            {0, 0, 0, 1.2f}, {1.3f, -0.25f, 0.1f, 0.9f}, {-1.3f, -0.3f, 0, 0.85f}, {0.5f, 0.5f, 0.2f, 0.8f}};
+        // Stood up to face the camera, and a little flatter than round, as the balls they replace were.
         for (const Vec4& p : puffs)
-            mb.Place(Vec3(p), Quat{1, 0, 0, 0}, {1, 0.8f, 0.7f}).AddSphere(p.w, 10, 6);
+            mb.Place(Vec3(p), EulerToQuat({-90, 0, 0}), {1, 1, 0.8f}).AddDisc(p.w, 16);
         return mb.Build("Cloud");
     });
+}
+
+void BuildDriftingClouds(Transform& parent) {
+    const Vec4 puffs[] = {
+        {0, 0, 0, 1.2f}, {1.3f, -0.25f, 0.1f, 0.9f}, {-1.3f, -0.3f, 0, 0.85f}, {0.5f, 0.5f, 0.2f, 0.8f}};
+    auto cloud = CloudMesh("Scenery/Cloud", puffs);
     const auto white = Paint(Hex(0xFFFFFF), "Unlit/Texture");
     const Vec4 clouds[] = {{-11, 15, 65, 2.4f}, {9, 18, 75, 2.8f}, {22, 13, 60, 2.0f}, {-24, 19, 80, 2.6f}};
     for (int i = 0; i < 4; ++i) {

@@ -48,9 +48,9 @@ GameObject& BuildHintArrow(engine::Transform& parent) {
     auto chevron = SharedMesh("Guide/Chevron", [] {
         return MeshBuilder()
             .Place({-0.032f, 0, 0}, engine::EulerToQuat({0, 0, 38}))
-            .AddRoundedBox({0.085f, 0.024f, 0.01f}, 0.01f, 2)
+            .AddRoundedBox({0.085f, 0.024f, 0.01f}, 0.01f, 1)
             .Place({0.032f, 0, 0}, engine::EulerToQuat({0, 0, -38}))
-            .AddRoundedBox({0.085f, 0.024f, 0.01f}, 0.01f, 2)
+            .AddRoundedBox({0.085f, 0.024f, 0.01f}, 0.01f, 1)
             .Build("Chevron");
     });
     const auto faint = Paint(Hex(0xFFFFFF, 0.7f), "Unlit/Transparent");

@@ -15,7 +15,27 @@ namespace {
 
 // Written once for GLSL 3.30 core and GLSL ES 3.00: explicit locations, no built-ins beyond ES. The version
 // line and the default precision are prepended at load, for the context at hand.
-constexpr const char* kMeshVertex = R"(
+constexpr const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform;
+out vec2 vUv;
+void main() {
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+// Cartoon shading: diffuse in three soft bands (shadow, half, full), ambient fill and a gentle rim. On a
+// software renderer every value handed from vertex to pixel costs per triangle and per pixel, and the
+// per-pixel normalising cost a fifth of the frame. So the light is taken per vertex and only banded per
+// pixel. The rim needs the view's length per pixel, but its facing part, dot(normal, to eye), is linear
+// across a flat face and is handed over as it is: a ground of two triangles keeps its rim.
+// Shaders read the main texture only when compiled with TEXTURED: most materials have none, and on a
+// software renderer the read of a white texel costs as much as the rest of the shading.
+constexpr const char* kToonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -23,31 +43,38 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec3 vWorld;
+#endif
+out float vLight;
+out float vFacing;
+out vec3 vToEye;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vToEye = uCameraPos - world.xyz;
+    vLight = dot(n, -uLightDir);
+    vFacing = dot(n, vToEye);
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Cartoon shading: diffuse in three soft bands (shadow, half, full), ambient fill and a gentle rim. Fragment
-// shaders read the main texture only when compiled with TEXTURED: most materials have none, and on a
-// software renderer the read of a white texel costs as much as the rest of the shading.
 constexpr const char* kToonFragment = R"(
-in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec3 vWorld;
+#endif
+in float vLight;
+in float vFacing;
+in vec3 vToEye;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -55,11 +82,8 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
-    vec3 n = normalize(vNormal);
-    float ndl = dot(n, -uLightDir);
-    float band = 0.45 * smoothstep(-0.08, 0.08, ndl) + 0.55 * smoothstep(0.42, 0.58, ndl);
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float band = 0.45 * smoothstep(-0.08, 0.08, vLight) + 0.55 * smoothstep(0.42, 0.58, vLight);
+    float edge = 1.0 - clamp(vFacing * inversesqrt(dot(vToEye, vToEye)), 0.0, 1.0);
     float rim = edge * edge * edge * (0.12 + 0.18 * band);
     vec3 lit = base.rgb * (uAmbient + uLightColor * band) + uLightColor * rim;
     fragColor = vec4(lit, base.a);
@@ -67,9 +91,7 @@ void main() {
 )";
 
 constexpr const char* kUnlitFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec3 vWorld;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 out vec4 fragColor;
@@ -192,11 +214,11 @@ const GlProgram& GlPrograms::For(ShaderKind kind, bool textured) {
         s.tried[i] = true;
         switch (kind) {
             case ShaderKind::ToonLit:
-                s.programs[i] = Link(kMeshVertex, kToonFragment, "highp", textured, "Toon/Lit");
+                s.programs[i] = Link(kToonVertex, kToonFragment, "highp", textured, "Toon/Lit");
                 break;
             case ShaderKind::Unlit:
             case ShaderKind::UnlitTransparent:
-                s.programs[i] = Link(kMeshVertex, kUnlitFragment, "highp", textured, "Unlit");
+                s.programs[i] = Link(kUnlitVertex, kUnlitFragment, "highp", textured, "Unlit");
                 break;
             case ShaderKind::Ui:
                 s.programs[i] = Link(kUiVertex, kUiFragment, "mediump", true, "UI/Default");

@@ -61,7 +61,7 @@ void MeshBuilder::AddLathe(const std::vector<ProfilePoint>& profile, int segment
     });
 }
 
-void MeshBuilder::AddDisc(float radius, float y, bool up, int segments) {
+void MeshBuilder::AddCap(float radius, float y, bool up, int segments) {
     segments = std::max(segments, 3);
     const Vec3 n = up ? kUp : -kUp;
     const std::uint32_t centre = AddVertex({{0, y, 0}, n, {0.5f, 0.5f}});
@@ -149,8 +149,8 @@ MeshBuilder& MeshBuilder::AddCapsule(float radius, float height, int segments, i
 MeshBuilder& MeshBuilder::AddCylinder(float radius, float height, int segments) {
     const float h = height * 0.5f;
     AddLathe({{radius, -h, {1, 0}}, {radius, h, {1, 0}}}, segments);
-    AddDisc(radius, h, true, segments);
-    AddDisc(radius, -h, false, segments);
+    AddCap(radius, h, true, segments);
+    AddCap(radius, -h, false, segments);
     return *this;
 }
 
@@ -158,6 +158,11 @@ MeshBuilder& MeshBuilder::AddPlane(Vec2 size, int subdivisions) {
     AddGrid(subdivisions, subdivisions, [&](float u, float v) {
         return Sample{{(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y}, kUp, {u, v}};
     });
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::AddDisc(float radius, int segments) {
+    AddCap(radius, 0, true, segments);
     return *this;
 }
 
@@ -182,8 +187,8 @@ MeshBuilder& MeshBuilder::AddFrustum(float bottomRadius, float topRadius, float 
     const float h = height * 0.5f;
     const Vec2 side = glm::normalize(Vec2{height, bottomRadius - topRadius});
     AddLathe({{bottomRadius, -h, side}, {topRadius, h, side}}, segments);
-    if (topRadius > 0) AddDisc(topRadius, h, true, segments);
-    if (bottomRadius > 0) AddDisc(bottomRadius, -h, false, segments);
+    if (topRadius > 0) AddCap(topRadius, h, true, segments);
+    if (bottomRadius > 0) AddCap(bottomRadius, -h, false, segments);
     return *this;
 }
 

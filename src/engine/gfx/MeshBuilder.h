@@ -36,6 +36,8 @@ class MeshBuilder {
     MeshBuilder& AddCylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
     /// In the XZ plane, facing up (+Y).
     MeshBuilder& AddPlane(Vec2 size = Vec2{10.0f}, int subdivisions = 1);
+    /// In the XZ plane, facing up (+Y): one side only, for flat shapes seen from one side.
+    MeshBuilder& AddDisc(float radius = 0.5f, int segments = 24);
     /// In the XY plane, facing a camera that looks along +Z.
     MeshBuilder& AddQuad(Vec2 size = Vec2{1.0f});
     /// A ring around Y: `majorRadius` from the centre to the middle of the tube, `minorRadius` of the tube.
@@ -69,7 +71,7 @@ class MeshBuilder {
         Vec2 normal;  // (outward, up)
     };
     void AddLathe(const std::vector<ProfilePoint>& profile, int segments);
-    void AddDisc(float radius, float y, bool up, int segments);
+    void AddCap(float radius, float y, bool up, int segments);
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     std::uint32_t AddVertex(const Sample& s);
 

@@ -120,6 +120,46 @@ TEST(Render, TheScreenShowsThisFramesPicturesUnderTheUi) {
     EXPECT_TRUE(Near(frame->GetPixel32(2, 2), {128, 128, 0, 255}, 3));  // blended over the picture
 }
 
+// The cartoon rim brightens a surface as it turns away from the eye. A ground of two triangles, seen down
+// the middle under a light from straight above, must shade both halves of the view alike: shading that
+// blends the rim between far-apart corners draws the triangles' diagonal across the lawn.
+TEST(Render, AGroundOfTwoTrianglesIsShadedAlikeOnBothSidesOfTheView) {
+    OffscreenGl gl;
+    if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
+
+    constexpr int kWidth = 64, kHeight = 48;
+    auto target = RenderTexture::Create(kWidth, kHeight, 32);
+    auto& eye = GameObject::Create("Camera");
+    eye.transform().SetPosition({0, 1.5f, -6});
+    eye.transform().SetEulerAngles({12, 0, 0});
+    auto& camera = eye.AddComponent<Camera>();
+    camera.targetTexture = target;
+    camera.backgroundColor = {0, 0, 0, 1};
+    auto ground = Material::Create("Toon/Lit");
+    ground->SetColor("_Color", {0.4f, 0.6f, 0.3f, 1});
+    GameObject::Create("Ground").AddComponent<MeshRenderer>(MeshBuilder::Plane({40, 40}), ground);
+    auto& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});  // straight down
+    sun.AddComponent<Light>();
+
+    harness.Step();
+    auto picture = target->ReadBack();
+    int groundRows = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        if (picture->GetPixel32(kWidth / 2, y).g < 20) continue;  // above the horizon
+        ++groundRows;
+        for (int x = 0; x < kWidth / 2; ++x) {
+            const Color32 left = picture->GetPixel32(x, y), right = picture->GetPixel32(kWidth - 1 - x, y);
+            ASSERT_TRUE(Near(left, right)) << "row " << y << ", " << x << " from the sides: " << int(left.g)
+                                           << " against " << int(right.g);
+        }
+    }
+    EXPECT_GT(groundRows, kHeight / 3);
+    // The rim is there: the ground far off, seen edge-on, is brighter than at the camera's feet.
+    EXPECT_GT(picture->GetPixel32(kWidth / 2, groundRows - 1).g, picture->GetPixel32(kWidth / 2, 0).g);
+}
+
 // Multisampling doubles a software renderer's frame, so it is on by default only where a GPU draws.
 TEST(Render, WindowMultisamplesAsAskedOrAsTheRendererSuits) {
     for (int asked : {0, 4, WindowOptions::kAutoSamples}) {
