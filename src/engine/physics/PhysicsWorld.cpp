@@ -419,6 +419,7 @@ struct PhysicsWorld::Impl {
 
     void Step(float dt) {
         Sync();
+        if (bodies.empty()) return;  // nothing to move or touch
 
         struct Glide {
             Body* body;

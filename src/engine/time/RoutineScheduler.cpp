@@ -32,7 +32,7 @@ Coroutine RoutineScheduler::Start(Component& owner, Routine::Handle handle) {
     state->owner = &owner;
     handle.promise().state = state.get();
     owner.routineCount_++;
-    states_.push_back(state);
+    Add(state);
     Resume(*state);
     return Coroutine(state);
 }
@@ -51,8 +51,8 @@ bool RoutineScheduler::StartChild(RoutineState& parent, Routine::Handle handle) 
     handle.promise().state = child.get();
     parent.owner->routineCount_++;
     parent.child = child.get();
-    parent.wait = RoutineState::Wait::Child;
-    states_.push_back(child);
+    WaitOf(parent).wait = RoutineState::Wait::Child;
+    Add(child);
 
     parent.startingChild = true;
     Resume(*child);
@@ -61,18 +61,16 @@ bool RoutineScheduler::StartChild(RoutineState& parent, Routine::Handle handle) 
     if (parent.cancelled) return true;
     if (child->done || child->cancelled) {
         parent.child = nullptr;
-        parent.wait = RoutineState::Wait::None;
+        WaitOf(parent).wait = RoutineState::Wait::None;
         return false;
     }
     return true;
 }
 
-void RoutineScheduler::Suspend(RoutineState& state, RoutineState::Wait wait, double until) {
-    state.wait = wait;
-    if (wait == RoutineState::Wait::EndOfFrame) endOfFrameWaits_ = true;
-    state.until = until;
-    state.frame = Time::frameCount();
-    state.suspendedInEndPass = inEndPass_;
+void RoutineScheduler::Add(std::shared_ptr<RoutineState> state) {
+    state->slot = states_.size();
+    states_.push_back(std::move(state));
+    waits_.emplace_back();
 }
 
 void RoutineScheduler::SuspendUntil(RoutineState& state, std::function<bool()> condition) {
@@ -81,8 +79,9 @@ void RoutineScheduler::SuspendUntil(RoutineState& state, std::function<bool()> c
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
-    state.wait = RoutineState::Wait::None;
-    if (state.condition) state.condition = nullptr;
+    Waiting& w = WaitOf(state);
+    if (w.wait == RoutineState::Wait::Until) state.condition = nullptr;
+    w.wait = RoutineState::Wait::None;
     state.running = true;
     ++depth_;
     state.handle.resume();
@@ -106,7 +105,7 @@ void RoutineScheduler::Finish(RoutineState& state) {
     if (parent && !parent->cancelled && parent->child == &state) {
         parent->child = nullptr;
         parent->childError = error;
-        parent->wait = RoutineState::Wait::None;
+        WaitOf(*parent).wait = RoutineState::Wait::None;
         // A child that ends before its first wait hands back through await_suspend instead.
         if (!parent->startingChild) Resume(*parent);
     } else if (error) {
@@ -157,29 +156,25 @@ void RoutineScheduler::ResumeFramePass() {
     const double real = Time::realtimeSinceStartup() + kTimeEpsilon;
     const std::size_t count = states_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Read before any resume: a resumed routine may start others, which moves the lists.
+        const Waiting& w = waits_[i];
+        if (w.frame >= frame) continue;
+        const RoutineState::Wait wait = w.wait;
+        if (wait == RoutineState::Wait::None || wait == RoutineState::Wait::EndOfFrame ||
+            wait == RoutineState::Wait::Child)
+            continue;
+        if (wait == RoutineState::Wait::Seconds && now < w.until) continue;
+        if (wait == RoutineState::Wait::RealSeconds && real < w.until) continue;
         RoutineState* s = states_[i].get();
-        if (s->done || s->cancelled || s->running || s->frame >= frame) continue;
-        bool ready = false;
-        switch (s->wait) {
-            case RoutineState::Wait::NextFrame:
-                ready = true;
-                break;
-            case RoutineState::Wait::Seconds:
-                ready = now >= s->until;
-                break;
-            case RoutineState::Wait::RealSeconds:
-                ready = real >= s->until;
-                break;
-            case RoutineState::Wait::Until:
-                try {
-                    ready = s->condition && s->condition();
-                } catch (...) {
-                    LogFailure(*s, std::current_exception());
-                    Cancel(*s);
-                }
-                break;
-            default:
-                break;
+        if (s->done || s->cancelled || s->running) continue;
+        bool ready = true;
+        if (wait == RoutineState::Wait::Until) {
+            try {
+                ready = s->condition && s->condition();
+            } catch (...) {
+                LogFailure(*s, std::current_exception());
+                Cancel(*s);
+            }
         }
         if (ready && !s->cancelled) Resume(*s);
     }
@@ -194,9 +189,10 @@ void RoutineScheduler::ResumeEndOfFramePass() {
     inEndPass_ = true;
     const std::size_t count = states_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        const Waiting& w = waits_[i];
+        if (w.wait != RoutineState::Wait::EndOfFrame || (w.frame == frame && w.suspendedInEndPass)) continue;
         RoutineState* s = states_[i].get();
-        if (s->done || s->cancelled || s->running || s->wait != RoutineState::Wait::EndOfFrame) continue;
-        if (s->frame == frame && s->suspendedInEndPass) continue;
+        if (s->done || s->cancelled || s->running) continue;
         Resume(*s);
     }
     inEndPass_ = false;
@@ -205,15 +201,25 @@ void RoutineScheduler::ResumeEndOfFramePass() {
 
 void RoutineScheduler::Compact() {
     if (depth_ > 0 || dead_ == 0) return;
-    std::erase_if(states_, [](const std::shared_ptr<RoutineState>& s) {
-        return (s->done || s->cancelled) && !s->running;
-    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        RoutineState& s = *states_[i];
+        if ((s.done || s.cancelled) && !s.running) continue;
+        if (kept != i) {
+            states_[kept] = std::move(states_[i]);
+            waits_[kept] = waits_[i];
+        }
+        s.slot = kept++;
+    }
+    states_.resize(kept);
+    waits_.resize(kept);
     dead_ = 0;
 }
 
 void RoutineScheduler::Clear() {
     for (std::size_t i = 0; i < states_.size(); ++i) Cancel(*states_[i]);
     states_.clear();
+    waits_.clear();
     dead_ = 0;
 }
 

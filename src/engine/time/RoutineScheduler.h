@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/time/Routine.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -14,20 +15,17 @@ class Component;
 
 /// Book-keeping of one started routine (or a child routine awaited by another).
 struct RoutineState {
-    enum class Wait { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, Child };
+    enum class Wait : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, Child };
     Routine::Handle handle;
     Component* owner = nullptr;  // its routines end before the owner goes
-    Wait wait = Wait::None;
-    double until = 0.0;
-    std::uint64_t frame = 0;  // frame in which it suspended
-    bool suspendedInEndPass = false;
-    std::function<bool()> condition;
     RoutineState* parent = nullptr;
     RoutineState* child = nullptr;
+    std::size_t slot = 0;  // its place in the scheduler's lists
     bool running = false;
     bool startingChild = false;
     bool cancelled = false;
     bool done = false;
+    std::function<bool()> condition;
     std::exception_ptr childError;
 };
 
@@ -47,7 +45,14 @@ class RoutineScheduler {
     void StopAllOf(Component& owner);
 
     /// Called by awaiters when their routine suspends.
-    void Suspend(RoutineState& state, RoutineState::Wait wait, double until = 0.0);
+    void Suspend(RoutineState& state, RoutineState::Wait wait, double until = 0.0) {
+        Waiting& w = WaitOf(state);
+        w.wait = wait;
+        if (wait == RoutineState::Wait::EndOfFrame) endOfFrameWaits_ = true;
+        w.until = until;
+        w.frame = Time::frameCount();
+        w.suspendedInEndPass = inEndPass_;
+    }
     /// The same for a wait until `condition` holds.
     void SuspendUntil(RoutineState& state, std::function<bool()> condition);
 
@@ -66,7 +71,19 @@ class RoutineScheduler {
     void DestroyFrame(RoutineState& state);
     void Compact();
 
+    // What a pass tests of each routine, kept apart from the rest in one array, in start order: a pass walks
+    // every routine, and most of them only wait.
+    struct Waiting {
+        RoutineState::Wait wait = RoutineState::Wait::None;
+        bool suspendedInEndPass = false;
+        std::uint64_t frame = 0;  // frame in which it suspended
+        double until = 0.0;
+    };
+    Waiting& WaitOf(const RoutineState& state) { return waits_[state.slot]; }
+    void Add(std::shared_ptr<RoutineState> state);
+
     std::vector<std::shared_ptr<RoutineState>> states_;
+    std::vector<Waiting> waits_;  // beside states_, index for index
     std::size_t dead_ = 0;
     int depth_ = 0;
     bool inEndPass_ = false;
