@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/TypeName.h"
@@ -49,8 +52,17 @@ void ThrowMissingReference(const char* mangledTypeName) {
     throw MissingReference("a " + Demangle(mangledTypeName) + " that was destroyed is still used");
 }
 
-std::string TypeName(const std::type_info& type) {
-    return Demangle(type.name());
+const std::string& TypeName(const std::type_info& type) {
+    // Kept for the whole process: objects may still be named while statics are torn down.
+    struct Names {
+        std::mutex mutex;
+        std::unordered_map<std::type_index, std::string> byType;
+    };
+    static Names* names = new Names;
+    std::lock_guard lock(names->mutex);
+    auto [it, added] = names->byType.try_emplace(type);
+    if (added) it->second = Demangle(type.name());
+    return it->second;
 }
 
 }  // namespace engine

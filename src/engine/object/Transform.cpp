@@ -15,8 +15,8 @@ Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
     // A dirty node's whole subtree is already dirty: only clean nodes need the walk.
-    if (dirty_) return;
-    dirty_ = true;
+    if (dirty_ && rotationDirty_ && scaleDirty_) return;
+    dirty_ = rotationDirty_ = scaleDirty_ = true;
     for (Transform* child : children_) child->MarkDirty();
 }
 
@@ -48,7 +48,11 @@ void Transform::SetLocalPosition(Vec3 local) {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -66,7 +70,11 @@ void Transform::SetLocalScale(Vec3 scale) {
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (scaleDirty_) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        scaleDirty_ = false;
+    }
+    return worldScale_;
 }
 
 void Transform::Translate(Vec3 delta, bool local) {

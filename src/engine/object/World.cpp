@@ -404,6 +404,7 @@ void World::DestroyObject(GameObject& go) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), go.transform_));
         go.transform_->parent_ = nullptr;
+        go.transform_->MarkDirty();
     } else {
         DetachRoot(go);
     }

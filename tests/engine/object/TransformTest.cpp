@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/object/GameObject.h"
 #include "support/Harness.h"
 
@@ -62,6 +65,66 @@ TEST(TransformTest, HierarchyComposesAndReparentingKeepsTheWorldPose) {
     child.Translate({1, 0, 0});
     parent.SetParent(&child);  // would make a loop: refused
     EXPECT_EQ(parent.parent(), nullptr);
+}
+
+// World rotation and scale are kept between reads: each change above a node must reach it, also one made
+// after the node was read, deep down, or by a move to another parent.
+TEST(TransformTest, WorldRotationAndScaleFollowEveryChangeAbove) {
+    Harness harness{{.scene = "EngineTest"}};
+    Transform& top = GameObject::Create("Top").transform();
+    Transform& middle = GameObject::Create("Middle", &top).transform();
+    Transform& leaf = GameObject::Create("Leaf", &middle).transform();
+    Transform& other = GameObject::Create("Other").transform();
+    other.SetEulerAngles({0, 0, 90});
+    other.SetLocalScale({1, 5, 1});
+    leaf.SetLocalEulerAngles({90, 0, 0});
+    auto expectWorld = [&](const char* after) {
+        // Worked out from the local values alone.
+        Quat rotation(1, 0, 0, 0);
+        Vec3 scale(1.0f);
+        for (const Transform* t = &leaf; t; t = t->parent()) {
+            rotation = t->localRotation() * rotation;
+            scale *= t->localScale();
+        }
+        EXPECT_GT(std::abs(glm::dot(leaf.rotation(), rotation)), 0.99999f) << after;
+        ExpectNear(leaf.lossyScale(), scale);
+        ExpectNear(leaf.forward(), rotation * kForward);
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the top turned",
+         [&] {
+             top.SetEulerAngles({0, 90, 0});
+         }},
+        {"the middle turned",
+         [&] {
+             middle.SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"the top scaled",
+         [&] {
+             top.SetLocalScale({2, 3, 4});
+         }},
+        {"the middle scaled",
+         [&] {
+             middle.SetLocalScale({0.5f, 1, 1});
+         }},
+        {"the leaf turned itself",
+         [&] {
+             leaf.Rotate({0, 30, 0});
+         }},
+        {"the middle moved under another", [&] { middle.SetParent(&other, false); }},
+        {"the other turned",
+         [&] {
+             other.SetRotation(EulerToQuat({10, 20, 30}));
+         }},
+        {"the leaf moved up, keeping its pose", [&] { leaf.SetParent(nullptr); }},
+    };
+    for (const auto& [after, change] : changes) {
+        (void)leaf.rotation();  // read first, so that a stale value would show
+        (void)leaf.lossyScale();
+        change();
+        expectWorld(after);
+    }
 }
 
 TEST(TransformTest, ReparentingUnderInactiveParentDeactivates) {
