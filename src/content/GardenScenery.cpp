@@ -199,6 +199,8 @@ std::shared_ptr<Mesh> Petals(bool near) {
 void Flowers(Transform& t) {
     auto heart =
         SharedMesh("Garden/FlowerHeart", [] { return MeshBuilder().AddSphere(0.05f, 5, 3).Build("Heart"); });
+    auto farHeart =
+        SharedMesh("Garden/FarFlowerHeart", [] { return MeshBuilder().AddDisc(0.05f, 6).Build("Heart"); });
     auto stem =
         SharedMesh("Garden/Stem", [] { return MeshBuilder().AddCylinder(0.015f, 1.0f, 4).Build("Stem"); });
     const Color colours[] = {Hex(0xFFFFFF), Hex(0xFF5E8A), Hex(0xFFD93B), Hex(0xB57BFF), Hex(0xFF8A3D)};
@@ -209,7 +211,8 @@ void Flowers(Transform& t) {
         AddPart(f.transform(), "Stem", stem, Paint(kHedge), {0, height / 2, 0}, {}, {1, height, 1});
         auto& head =
             AddPart(f.transform(), "Petals", Petals(foreground), Paint(colours[i % 5]), {0, height, 0});
-        AddPart(head.transform(), "Heart", heart, Paint(Hex(0xFFB31A)), {0, 0.02f, 0}, {}, {1, 0.6f, 1});
+        AddPart(head.transform(), "Heart", foreground ? heart : farHeart, Paint(Hex(0xFFB31A)), {0, 0.02f, 0},
+                {}, {1, 0.6f, 1});
         if (!foreground) return;
         auto& sway = head.AddComponent<Bob>();
         sway.amplitude = {0.015f, 0, 0};
