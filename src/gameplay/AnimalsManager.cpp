@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Resources.h"
@@ -171,8 +173,14 @@ void AnimalsManager::CheckTransition() {
         break;
     }
     if (!free) return;
+    std::vector<engine::Vec3> path;
     for (const auto& food : AvialableFoodItems) {
         if (!food || SpotTaken(&food->transform())) continue;
+        // Food beyond the animals' ground has no path: sent for it, an animal would eat it from where it
+        // stands.
+        if (engine::NavMesh::CalculatePath(free->transform().position(), food->transform().position(),
+                                           path) == engine::NavMeshPathStatus::Invalid)
+            continue;
         AsignAnimal(free, &food->transform());
         return;
     }

@@ -218,6 +218,27 @@ TEST_F(Animals, FoodThatLandsWithinTheStoppingDistanceIsEatenWhereItLies) {
     EXPECT_TRUE(harness.StepUntil([&] { return !busy(dog); }, 120));
 }
 
+// Food that rolls off beyond the animals' ground (past the hedges) has no path to it: no animal is sent for
+// it, and none eats it from where it stands.
+TEST_F(Animals, FoodBeyondTheAnimalsGroundIsLeftWhereItLies) {
+    PlayWith("Dog");
+    ParkAll();
+    AnimalMovement& dog = animal(0);
+    auto first = Miss();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(targetOf(dog), &first->transform());
+    auto beyond = Miss();  // the dog is busy: it waits its turn
+    ASSERT_TRUE(beyond);
+    beyond->transform().SetPosition({-9.5f, 0.2f, 3});
+    const int taken = tally().taken;
+    ASSERT_TRUE(harness.StepUntil([&] { return !first && !busy(dog); }, 900));
+    EXPECT_EQ(tally().taken, taken + 1);
+    harness.Step(90);
+    EXPECT_TRUE(beyond) << "eaten from afar";
+    EXPECT_FALSE(busy(dog));
+    EXPECT_EQ(tally().taken, taken + 1);
+}
+
 TEST_F(Animals, AnAnimalWhoseFoodGoesOnTheWayTurnsBackAndIsFreedASecondLater) {
     PlayWith("Dog");
     ParkAll();
