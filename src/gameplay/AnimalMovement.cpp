@@ -51,15 +51,17 @@ void AnimalMovement::Update() {
             // The food was eaten or cleared on the way.
             mTarget = nullptr;
             engine::Log::Info("AnimalMovements");
-            agent->SetDestination(transform().position());
-            shouldMove = false;
-            agent->isStopped = true;
-            StartCoroutine(RotateAnimal());
+            GiveUpTarget();
             return;
         }
-        // Only a target that moved needs a new path: the one the agent walks already leads there.
-        if (glm::distance(agent->destination(), mTarget->position()) > 0.01f)
-            agent->SetDestination(mTarget->position());
+        // Only a target that moved needs a new path: the one the agent walks already leads there. Food that
+        // rolled beyond the animals' ground has none; the animal leaves it there rather than eat it from
+        // afar.
+        if (glm::distance(agent->destination(), mTarget->position()) > 0.01f &&
+            !agent->SetDestination(mTarget->position())) {
+            GiveUpTarget();
+            return;
+        }
         anim->SetBool("move", true);
         UpdateWalkingParameters(*anim, transform(), smoothDeltaPosition, velocity, oldPosition);
     } else if (mTarget && shouldMove) {
@@ -67,6 +69,14 @@ void AnimalMovement::Update() {
         agent->isStopped = true;
         StartCoroutine(PerformActAtTarget());
     }
+}
+
+void AnimalMovement::GiveUpTarget() {
+    mTarget = nullptr;
+    agent->SetDestination(transform().position());
+    shouldMove = false;
+    agent->isStopped = true;
+    StartCoroutine(RotateAnimal());
 }
 
 void AnimalMovement::TurnBack() {

@@ -43,6 +43,8 @@ class AnimalMovement : public engine::Component {
     void FindParts();
     /// Turns to face the player over a second, showing the turn.
     void TurnBack();
+    /// Stops where it stands, turns back to the player and is freed a second later.
+    void GiveUpTarget();
     engine::Routine PerformActAtTarget();
     engine::Routine RotateAnimal();
     engine::Routine sound();

@@ -239,6 +239,23 @@ TEST_F(Animals, FoodBeyondTheAnimalsGroundIsLeftWhereItLies) {
     EXPECT_EQ(tally().taken, taken + 1);
 }
 
+TEST_F(Animals, FoodThatRollsBeyondTheAnimalsGroundOnTheWayIsGivenUp) {
+    PlayWith("Dog");
+    ParkAll();
+    AnimalMovement& dog = animal(0);
+    const int taken = tally().taken;
+    auto rolling = Miss();
+    ASSERT_TRUE(rolling);
+    ASSERT_TRUE(harness.StepUntil([&] { return dog.shouldMove; }, 10)) << "on its way";
+    harness.Step(5);
+    rolling->transform().SetPosition({-9.5f, 0.2f, 3});
+    ASSERT_TRUE(harness.StepUntil([&] { return !busy(dog); }, 120));
+    harness.Step(60);
+    EXPECT_TRUE(rolling) << "eaten from afar";
+    EXPECT_EQ(tally().taken, taken);
+    EXPECT_FALSE(busy(dog));
+}
+
 TEST_F(Animals, AnAnimalWhoseFoodGoesOnTheWayTurnsBackAndIsFreedASecondLater) {
     PlayWith("Dog");
     ParkAll();
