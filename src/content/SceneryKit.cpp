@@ -28,10 +28,11 @@ void BuildSkyBackdrop(Transform& parent, std::string_view key, Color horizon, Co
     auto material = Material::Create("Unlit/Texture");
     material->name = std::string(key);
     material->mainTexture = gradient;
+    // Wide enough to fill a 21:9 landscape window from the player's spot; only what is seen is shaded.
     AddPart(parent, "Sky",
             SharedMesh("Scenery/Sky",
                        [] {
-                           return MeshBuilder::Quad({300, 110});
+                           return MeshBuilder::Quad({800, 110});
                        }),
             material, {0, 50, 150});
 }

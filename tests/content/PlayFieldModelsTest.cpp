@@ -13,11 +13,13 @@
 #include "content/GardenScenery.h"
 #include "content/GrumpelModel.h"
 #include "content/KitchenScenery.h"
+#include "content/PlayField.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Light.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -217,6 +219,22 @@ TEST(WorldScenery, KeepsTheLaneAndTheForegroundOpenAndStaysAsLightAsTheGarden) {
         if (!gardenTriangles) gardenTriangles = triangles;
         EXPECT_LE(triangles, gardenTriangles) << "triangles drawn";
         EXPECT_LT(triangles, 40000u);
+
+        // A sky backdrop reaches past both sides of the widest window the game is played in (21:9).
+        auto& eye = GameObject::Create("Camera");
+        eye.transform().SetPosition(content::playfield::kCameraPosition);
+        eye.transform().LookAt(content::playfield::kCameraLooksAt);
+        auto& camera = eye.AddComponent<Camera>();
+        camera.fieldOfView = content::playfield::kCameraFieldOfView;
+        camera.targetTexture = RenderTexture::Create(2100, 900);
+        for (MeshRenderer* r : Renderers(root)) {
+            if (r->gameObject().name() != "Sky") continue;
+            const Box b = WorldBox(*r);
+            for (float y : {b.min.y, b.max.y}) {
+                EXPECT_LT(camera.WorldToViewportPoint({b.min.x, y, b.max.z}).x, 0.0f) << "left, at " << y;
+                EXPECT_GT(camera.WorldToViewportPoint({b.max.x, y, b.max.z}).x, 1.0f) << "right, at " << y;
+            }
+        }
     }
 }
 
