@@ -14,9 +14,46 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/RoutineScheduler.h"
 
+// What the frame stands for without a runtime: one virtual call per Update and one std::function call per
+// routine, over objects of their own on the heap. Outside the unnamed namespace, so that the compiler cannot
+// see every class derived from Ticker: in there it proved the only one and called Tick directly, without
+// reading each object's vtable as a virtual call (and the runtime's hook call) does.
+namespace plain_loop {
+
+struct Ticker {
+    static inline long ticks = 0;
+    virtual ~Ticker() = default;
+    virtual void Tick() = 0;
+};
+// Never inlined into the loop, so that each tick is a real call, as a hook is.
+struct Counting : Ticker {
+    [[gnu::noinline]] void Tick() override { ++ticks; }
+};
+
+class PlainLoop {
+  public:
+    PlainLoop(int tickers, int functions) {
+        for (int i = 0; i < tickers; ++i) tickers_.push_back(std::make_unique<Counting>());
+        for (int i = 0; i < functions; ++i) functions_.emplace_back([this] { ++resumed_; });
+    }
+    void Run() {
+        for (auto& t : tickers_) t->Tick();
+        for (auto& f : functions_) f();
+        benchmark::DoNotOptimize(resumed_);
+    }
+
+  private:
+    std::vector<std::unique_ptr<Ticker>> tickers_;
+    std::vector<std::function<void()>> functions_;
+    long resumed_ = 0;
+};
+
+}  // namespace plain_loop
+
 namespace {
 
 using namespace engine;
+using plain_loop::PlainLoop;
 
 class Counter : public Component {
   public:
@@ -43,34 +80,6 @@ class Looper : public Component {
 };
 
 using bench_support::RuntimeScope;
-
-// What the frame stands for without a runtime: one virtual call per Update and one std::function call per
-// routine, over objects of their own on the heap.
-class PlainLoop {
-  public:
-    struct Ticker {
-        virtual ~Ticker() = default;
-        virtual void Tick() = 0;
-    };
-    // Never inlined into the loop, so that each tick is a real call, as a hook is.
-    struct Counting : Ticker {
-        [[gnu::noinline]] void Tick() override { ++Counter::updates; }
-    };
-    PlainLoop(int tickers, int functions) {
-        for (int i = 0; i < tickers; ++i) tickers_.push_back(std::make_unique<Counting>());
-        for (int i = 0; i < functions; ++i) functions_.emplace_back([this] { ++resumed_; });
-    }
-    void Run() {
-        for (auto& t : tickers_) t->Tick();
-        for (auto& f : functions_) f();
-        benchmark::DoNotOptimize(resumed_);
-    }
-
-  private:
-    std::vector<std::unique_ptr<Ticker>> tickers_;
-    std::vector<std::function<void()>> functions_;
-    long resumed_ = 0;
-};
 
 void BM_FrameWith2000UpdatesAnd500Routines(benchmark::State& state) {
     RuntimeScope scope;

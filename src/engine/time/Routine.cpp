@@ -44,23 +44,6 @@ void Coroutine::await_suspend(Routine::Handle waiter) const {
     RoutineScheduler::Get().SuspendUntil(StateOf(waiter), [w = state_] { return !Coroutine(w).IsRunning(); });
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Get().Suspend(StateOf(h), RoutineState::Wait::Seconds, Time::time() + seconds);
-}
-
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Get().Suspend(StateOf(h), RoutineState::Wait::RealSeconds,
-                                    Time::realtimeSinceStartup() + seconds);
-}
-
-void NextFrame::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Get().Suspend(StateOf(h), RoutineState::Wait::NextFrame);
-}
-
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Get().Suspend(StateOf(h), RoutineState::Wait::EndOfFrame);
-}
-
 void WaitUntil::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Get().SuspendUntil(StateOf(h), condition);
 }

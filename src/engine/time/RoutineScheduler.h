@@ -90,4 +90,21 @@ class RoutineScheduler {
     bool endOfFrameWaits_ = false;  // a routine suspended until the end of a frame since the last such pass
 };
 
+inline void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::Get().Suspend(*h.promise().state, RoutineState::Wait::Seconds, Time::time() + seconds);
+}
+
+inline void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::Get().Suspend(*h.promise().state, RoutineState::Wait::RealSeconds,
+                                    Time::realtimeSinceStartup() + seconds);
+}
+
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::Get().Suspend(*h.promise().state, RoutineState::Wait::NextFrame);
+}
+
+inline void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::Get().Suspend(*h.promise().state, RoutineState::Wait::EndOfFrame);
+}
+
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/RoutineScheduler.h"
@@ -70,6 +74,26 @@ class Waiter : public Component {
         co_await started;
         log.push_back("other ended");
     }
+    enum class Kind { Seconds, NextFrame, Until, RealSeconds };
+    Routine Repeating(std::string tag, Kind kind) {
+        for (;;) {
+            switch (kind) {
+                case Kind::Seconds:
+                    co_await WaitForSeconds{0.01f};
+                    break;
+                case Kind::NextFrame:
+                    co_await NextFrame{};
+                    break;
+                case Kind::Until:
+                    co_await WaitUntil{[] { return true; }};
+                    break;
+                case Kind::RealSeconds:
+                    co_await WaitForSecondsRealtime{0.01f};
+                    break;
+            }
+            log.push_back(tag);
+        }
+    }
 };
 
 class Routines : public testing_support::EngineSceneTest {
@@ -118,6 +142,26 @@ TEST_F(Routines, RoutineEndsWhenItsObjectIsDeactivatedOrDestroyed) {
     c.SetEnabled(false);
     harness.Step(10);
     EXPECT_EQ(c.log, (Lines{"begin", "after 1"}));
+}
+
+// Runs replay exactly only if routines due in the same frame resume in the order they were started, whatever
+// each waits for, also after others have ended and their places were given up.
+TEST_F(Routines, RoutinesDueTogetherResumeInTheOrderTheyStarted) {
+    using Kind = Waiter::Kind;
+    Waiter& w = MakeWaiter();
+    harness.Step();
+    const std::pair<const char*, Kind> started[] = {{"a", Kind::Seconds},   {"b", Kind::NextFrame},
+                                                    {"c", Kind::Until},     {"d", Kind::RealSeconds},
+                                                    {"e", Kind::NextFrame}, {"f", Kind::Seconds}};
+    std::vector<Coroutine> routines;
+    for (const auto& [tag, kind] : started) routines.push_back(w.StartCoroutine(w.Repeating(tag, kind)));
+    harness.Step();
+    EXPECT_EQ(w.log, (Lines{"a", "b", "c", "d", "e", "f"}));
+    w.StopCoroutine(routines[1]);
+    w.StopCoroutine(routines[3]);
+    w.log.clear();
+    harness.Step(2);
+    EXPECT_EQ(w.log, (Lines{"a", "c", "e", "f", "a", "c", "e", "f"}));
 }
 
 TEST_F(Routines, FrameWaitsResumeAtTheirPointsOfTheFrame) {
