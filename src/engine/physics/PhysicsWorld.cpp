@@ -632,7 +632,7 @@ void PhysicsWorld::RigidbodyChanged(GameObject& object, bool now) {
     while (!stack.empty()) {
         GameObject& go = stack.back()->gameObject();
         stack.pop_back();
-        if (!go.GetComponents<Collider>().empty()) Changed(go);
+        if (go.GetComponent<Collider>()) Changed(go);
         stack.insert(stack.end(), go.transform().children().begin(), go.transform().children().end());
     }
     Changed(Impl::OwnerOf(object));
