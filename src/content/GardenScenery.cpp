@@ -160,7 +160,7 @@ void Trees(Transform& t) {
 
 void Hedges(Transform& t) {
     auto hedge = SharedMesh("Garden/Hedge", [] {
-        return MeshBuilder().AddRoundedBox({1, 1, 1}, 0.28f, 3).Build("Hedge");
+        return MeshBuilder().AddRoundedBox({1, 1, 1}, 0.28f, 2).Build("Hedge");
     });
     const auto green = Paint(kHedge);
     // Along the sides of the lawn behind the lane, and in front of the back fence beside the gate.
