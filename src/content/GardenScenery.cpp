@@ -8,7 +8,6 @@
 #include "content/ModelKit.h"
 #include "content/SceneryKit.h"
 #include "content/VisualMotion.h"
-#include "engine/gfx/Light.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
@@ -296,21 +295,13 @@ void Clouds(Transform& t) {
     }
 }
 
-void Lighting(Transform& t) {
-    // Warm sun from high behind the player's left shoulder, so the character's face is in full light.
-    auto& sun = AddPivot(t, "Sun", {0, 10, -10}, {42, 18, 0});
-    auto& light = sun.AddComponent<Light>();
-    light.color = Hex(0xFFF1DC);
-    light.intensity = 0.78f;
-    RenderSettings::ambientLight = Hex(0x7A7F8C);
-}
-
 }  // namespace
 
 void BuildGardenScenery(Transform& parent) {
     auto& garden = AddPivot(parent, "Scenery");
     Transform& t = garden.transform();
-    Lighting(t);
+    // Warm sun from high behind the player's left shoulder, so the character's face is in full light.
+    BuildSunlight(t, {42, 18, 0}, Hex(0xFFF1DC), 0.78f, Hex(0x7A7F8C));
     // Pale at the horizon, deepening to the camera's sky blue at the top.
     BuildSkyBackdrop(t, "Sky", Hex(0xF2FBFF), Hex(0x4DA9EF));
     Ground(t);
