@@ -49,7 +49,6 @@ void AnimalMovement::Update() {
         shouldMove = true;
         if (!mTarget) {
             // The food was eaten or cleared on the way.
-            mTarget = nullptr;
             engine::Log::Info("AnimalMovements");
             GiveUpTarget();
             return;

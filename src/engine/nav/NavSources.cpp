@@ -14,6 +14,9 @@ namespace engine {
 
 namespace {
 
+// FNV-1a over the words of a source's shape: a change of any of them re-bakes its tiles.
+constexpr std::size_t kHashStart = 14695981039346656037ull;
+
 void Mix(std::size_t& h, const float* values, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) h = (h ^ std::bit_cast<std::uint32_t>(values[i])) * 1099511628211ull;
 }
@@ -121,7 +124,7 @@ NavSources NavSources::Gather() {
         NavSourceRecord r;
         r.id = surface->GetInstanceID();
         r.hasRect = RectOf(s.ground, firstVert, r.rect);
-        r.hash = 14695981039346656037ull;
+        r.hash = kHashStart;
         Mix(r.hash, s.ground.verts.data() + firstVert, s.ground.verts.size() - firstVert);
         // Indices relative to the surface's first vertex, so that another surface before it changes nothing.
         std::vector<int> local(s.ground.tris.begin() + static_cast<std::ptrdiff_t>(firstTri),
@@ -133,7 +136,7 @@ NavSources NavSources::Gather() {
     for (NavMeshObstacle* obstacle : FindObjectsOfType<NavMeshObstacle>()) {
         if (!obstacle->enabled()) continue;
         NavFootprint f = Outline(*obstacle);
-        NavSourceRecord r{obstacle->GetInstanceID(), f.rect, true, 14695981039346656037ull};
+        NavSourceRecord r{obstacle->GetInstanceID(), f.rect, true, kHashStart};
         Mix(r.hash, f.verts.data(), f.verts.size());
         Mix(r.hash, &f.hmin, 1);
         Mix(r.hash, &f.hmax, 1);
