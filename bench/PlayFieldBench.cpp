@@ -3,7 +3,7 @@
 // both drawn in a 540x960 window. Windowed runs draw with Mesa's software rasteriser on two threads (the
 // smallest machine the game supports) unless LIBGL_ALWAYS_SOFTWARE or LP_NUM_THREADS say otherwise.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "engine/gfx/Gl.h"
 
 #include <time.h>
 #include <algorithm>

@@ -1,11 +1,9 @@
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <thread>
 
 #include "app/AutoCapture.h"
 #include "app/AutoPlayer.h"
@@ -19,6 +17,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Window.h"
+#include "engine/os/HostLoop.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 #include "engine/scene/Resources.h"
@@ -44,7 +43,22 @@ struct RemoveOnExit {
     }
 };
 
+// What a run's frames and its end share; on a page it outlives RunGame.
+struct Run {
+    app::Options o;
+    RemoveOnExit autoplayDir;
+    std::optional<std::int64_t> limit;
+    std::optional<app::AutoPlayer> autoplayer;
+    std::optional<app::AutoCapture> autocapture;
+    bool holdForScreenshot = false;
+    bool captureAsked = false;
+    std::int64_t n = 0;             // frames run
+    std::string screenshotProblem;  // why no screenshot was written
+    int exitCode = 0;
+};
+
 int RunGame(app::Options o, engine::RuntimeOptions runtime);
+int FinishRun(Run& r);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,98 +189,99 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
         return 1;
     }
 
+    auto run = std::make_shared<Run>();
+    run->o = o;
+    std::swap(run->autoplayDir.dir, autoplayDir.dir);
     const double frame = engine::Runtime::kHeadlessFrame;
-    const auto limit = app::FrameLimit(o, frame);
-    std::string screenshotProblem;  // why no screenshot was written
-    std::optional<app::AutoPlayer> autoplayer;
+    run->limit = app::FrameLimit(o, frame);
     if (o.autoplay) {
-        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll);
-        autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
+        run->autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll);
+        run->autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
             std::printf("%s\n", r.Line().c_str());
             std::fflush(stdout);
         };
     }
-    std::optional<app::AutoCapture> autocapture;
     if (o.autocapture) {
-        autocapture.emplace(o.gender);
-        if (!o.galleryImage.empty()) autocapture->UseGallery(o.drag, o.zoomSteps);
+        run->autocapture.emplace(o.gender);
+        if (!o.galleryImage.empty()) run->autocapture->UseGallery(o.drag, o.zoomSteps);
     }
     // A screenshot of an autoplay is taken at its frame even after the last level: the result card stays up
     // (and moves) until then.
-    const bool holdForScreenshot = !o.screenshot.empty() && limit.has_value();
-    auto running = [&](std::int64_t n) {
-        if (autoplayer && !autoplayer->BeforeFrame() && !holdForScreenshot) return false;
-        if (autocapture && !autocapture->BeforeFrame()) return false;
-        if (o.startLevel) app::StartLevelWhenMenuShows(*o.startLevel);
-        return !stopRequested && !engine::Runtime::quitRequested() && (!limit || n < *limit);
+    run->holdForScreenshot = !o.screenshot.empty() && run->limit.has_value();
+    auto running = [](Run& r) {
+        if (r.autoplayer && !r.autoplayer->BeforeFrame() && !r.holdForScreenshot) return false;
+        if (r.autocapture && !r.autocapture->BeforeFrame()) return false;
+        if (r.o.startLevel) app::StartLevelWhenMenuShows(*r.o.startLevel);
+        return !stopRequested && !engine::Runtime::quitRequested() && (!r.limit || r.n < *r.limit);
     };
     if (o.headless) {
-        for (std::int64_t n = 0; running(n); ++n) engine::Runtime::Step(frame);
-    } else {
-        // Real time: each frame advances by the time the last one took. Vsync paces the loop where the
-        // display offers it; otherwise a sleep keeps it near 60 frames a second. A screenshot run steps
-        // 1/60 s per frame instead, so that the picture of frame N shows what a headless run has at N.
-        const bool fixedFrames = !o.screenshot.empty() || o.autocapture;
-        using Clock = std::chrono::steady_clock;
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
-        auto last = Clock::now() - period;
-        auto due = Clock::now();
-        bool captureAsked = false;
-        std::int64_t n = 0;
-        for (; !engine::Window::closeRequested(); ++n) {
-            const auto start = Clock::now();
-            const double elapsed = fixedFrames ? frame : std::chrono::duration<double>(start - last).count();
-            if (!running(n)) break;
-            last = start;
-            if (!o.screenshot.empty() && limit && n == *limit - 1) {
-                engine::Renderer::Get().CaptureNextFrame(o.screenshot);
-                captureAsked = true;
+        for (; running(*run); ++run->n) engine::Runtime::Step(frame);
+        return FinishRun(*run);
+    }
+    // A screenshot run steps 1/60 s per frame, so that the picture of frame N shows what a headless run has
+    // at N.
+    engine::HostLoopOptions pace;
+    pace.frameSeconds = frame;
+    pace.fixedFrames = !o.screenshot.empty() || o.autocapture;
+    engine::HostLoop::Run(
+        pace,
+        [run, running](double elapsed) {
+            Run& r = *run;
+            if (engine::Window::closeRequested() || !running(r)) return false;
+            if (!r.o.screenshot.empty() && r.limit && r.n == *r.limit - 1) {
+                engine::Renderer::Get().CaptureNextFrame(r.o.screenshot);
+                r.captureAsked = true;
             }
             engine::Runtime::Step(elapsed);
-            // Frames fall due every period; after a stall the schedule starts afresh instead of racing.
-            due += period;
-            const auto now = Clock::now();
-            if (due < now - period) due = now;
-            if (!fixedFrames) std::this_thread::sleep_until(due);
-        }
-        if (!o.screenshot.empty() && !captureAsked) {
+            ++r.n;
+            return true;
+        },
+        [run] { run->exitCode = FinishRun(*run); });
+    return run->exitCode;
+}
+
+// After the last frame: the screenshot a run still owes, what it printed, shutdown; returns the exit code.
+int FinishRun(Run& r) {
+    const app::Options& o = r.o;
+    if (!o.headless) {
+        if (!o.screenshot.empty() && !r.captureAsked) {
             // The run ended before its last frame (the autoplay's levels are over, a quit): the picture is
             // the last frame it showed, drawn again as it stands.
-            if (n > 0) {
-                engine::Log::Info("The run ended after {} of {} frames; the screenshot shows its last one", n,
-                                  limit.value_or(n));
+            if (r.n > 0) {
+                engine::Log::Info("The run ended after {} of {} frames; the screenshot shows its last one",
+                                  r.n, r.limit.value_or(r.n));
                 engine::Renderer::Get().CaptureNextFrame(o.screenshot);
                 engine::Renderer::Get().Render();
             } else {
-                screenshotProblem = "the run ended before its first frame";
+                r.screenshotProblem = "the run ended before its first frame";
             }
         }
-        if (!o.screenshot.empty() && screenshotProblem.empty() && !engine::Renderer::Get().lastCaptureOk())
-            screenshotProblem = "it could not be written (see the log)";
+        if (!o.screenshot.empty() && r.screenshotProblem.empty() && !engine::Renderer::Get().lastCaptureOk())
+            r.screenshotProblem = "it could not be written (see the log)";
     }
     engine::Log::Info("Stopped after {} frames ({:.2f} s simulated)", engine::Time::frameCount(),
                       engine::Time::realtimeSinceStartup());
     int exitCode = engine::Runtime::quitRequested().value_or(0);
-    if (autocapture) {
-        if (autocapture->failure()) {
-            std::fprintf(stderr, "grumpel: %s\n", autocapture->failure()->c_str());
+    if (r.autocapture) {
+        if (r.autocapture->failure()) {
+            std::fprintf(stderr, "grumpel: %s\n", r.autocapture->failure()->c_str());
             if (exitCode == 0) exitCode = 1;
-        } else if (autocapture->files().empty()) {
+        } else if (r.autocapture->files().empty()) {
             std::fprintf(stderr, "grumpel: autocapture: stopped before the three faces were taken\n");
             if (exitCode == 0) exitCode = 1;
         } else {
-            for (const auto& file : autocapture->files()) std::printf("%s\n", file.c_str());
+            for (const auto& file : r.autocapture->files()) std::printf("%s\n", file.c_str());
         }
     }
-    if (autoplayer && !autoplayer->refusal().empty()) {
-        std::fprintf(stderr, "grumpel: autoplay: %s\n", autoplayer->refusal().c_str());
+    if (r.autoplayer && !r.autoplayer->refusal().empty()) {
+        std::fprintf(stderr, "grumpel: autoplay: %s\n", r.autoplayer->refusal().c_str());
         if (exitCode == 0) exitCode = 1;
     }
     engine::Runtime::Shutdown();
     engine::Window::Close();
-    if (!screenshotProblem.empty()) {
+    if (!r.screenshotProblem.empty()) {
         std::fprintf(stderr, "grumpel: no screenshot '%s': %s\n", o.screenshot.c_str(),
-                     screenshotProblem.c_str());
+                     r.screenshotProblem.c_str());
         return exitCode ? exitCode : 1;
     }
     return exitCode;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/os/Os.h"
 #include "engine/prefs/FileIO.h"
 
 namespace platform {
@@ -198,7 +199,10 @@ bool LeaderboardStore::Add(const std::string& board, const std::string& player, 
     sqlite3_bind_text(insert_, 5, reportKey.c_str(), static_cast<int>(reportKey.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        engine::os::PersistData();
+        return true;
+    }
     engine::Log::Error("Leaderboard: could not store a report in {}: {}", file_.string(),
                        sqlite3_errmsg(db_));
     return false;

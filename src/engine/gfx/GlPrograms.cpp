@@ -1,6 +1,6 @@
 #include "engine/gfx/GlPrograms.h"
 
-#include <epoxy/gl.h>
+#include "engine/gfx/Gl.h"
 
 #include <array>
 #include <string>

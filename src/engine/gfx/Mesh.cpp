@@ -1,6 +1,6 @@
 #include "engine/gfx/Mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/gfx/Gl.h"
 
 #include <algorithm>
 

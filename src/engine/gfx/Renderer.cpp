@@ -1,6 +1,6 @@
 #include "engine/gfx/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/gfx/Gl.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <epoxy/gl.h>
+#include "engine/gfx/Gl.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/gfx/VertexLayout.h"
 
-#include <epoxy/gl.h>
+#include "engine/gfx/Gl.h"
 
 #include <cstdint>
 #include <numeric>

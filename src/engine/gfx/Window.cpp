@@ -1,7 +1,7 @@
 #include "engine/gfx/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "engine/gfx/Gl.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +12,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/log/Log.h"
+#include "engine/os/Os.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -58,14 +59,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     };
     if (window_) Close();
     closeRequested_ = false;
-    // SDL falls back to an invisible offscreen window when there is no display; people would get a game
-    // nobody can see, so that driver counts only when asked for by name (render tests, CI screenshots).
+    if (std::string problem = os::DisplayProblem(); !problem.empty()) return fail(std::move(problem));
     const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
     const bool asked = askedDriver && *askedDriver;
-    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
-        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    // Without a Wayland session, trying Wayland only prints noise.
-    if (!asked && !SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // SDL reads the class when video starts; a class set by the user stays.
     if (!options.appId.empty()) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
@@ -84,8 +80,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::vector<bool> flavours;  // true: ES
-    if (options.api != GraphicsApi::Gles) flavours.push_back(false);
-    if (options.api != GraphicsApi::Gl) flavours.push_back(true);
+    const GraphicsApi api = os::GlesOnly() ? GraphicsApi::Gles : options.api;
+    if (api != GraphicsApi::Gles) flavours.push_back(false);
+    if (api != GraphicsApi::Gl) flavours.push_back(true);
     // A window with `samples` per pixel, or with none where the driver has no multisampling.
     auto create = [&](int samples, Uint32 extraFlags) {
         [[maybe_unused]] const DriverAllocations untracked;
@@ -120,7 +117,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         window_ = nullptr;
     };
     bool made = false;
-    if (options.samples == WindowOptions::kAutoSamples) {
+    if (options.samples == WindowOptions::kAutoSamples && !os::CanReopenWindow()) {
+        made = create(0, 0);  // the host chooses for it (the page passes --msaa)
+    } else if (options.samples == WindowOptions::kAutoSamples) {
         // Smooth edges suit the cartoon look where the GPU pays for them; the renderer is known only once a
         // context exists, so a hidden window asks first and is shown when it will do.
         made = create(0, SDL_WINDOW_HIDDEN);
@@ -138,9 +137,9 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         made = create(options.samples, 0);
     }
     if (!made) {
-        const char* wanted = options.api == GraphicsApi::Gl     ? "an OpenGL 3.3 core"
-                             : options.api == GraphicsApi::Gles ? "an OpenGL ES 3.0"
-                                                                : "an OpenGL 3.3 core or ES 3.0";
+        const char* wanted = api == GraphicsApi::Gl     ? "an OpenGL 3.3 core"
+                             : api == GraphicsApi::Gles ? "an OpenGL ES 3.0"
+                                                        : "an OpenGL 3.3 core or ES 3.0";
         return fail(std::string("no window with ") + wanted + " context (" + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(window_, context_);
@@ -279,6 +278,18 @@ void Window::UpdateScreenSize() {
         Log::Debug("Screen {}x{}", w, h);
         Screen::width_ = w;
         Screen::height_ = h;
+    }
+    // A host that reports the parts a notch or the bars cover (a phone's browser) has its say at every
+    // turn of the phone and resize of its bars.
+    if (const auto insets = os::SafeInsets(Screen::width_, Screen::height_);
+        insets && *insets != hostInsets_) {
+        hostInsets_ = *insets;
+        const bool none = *insets == os::Insets{};
+        Screen::SetSafeArea(none ? std::nullopt
+                                 : std::optional<Rect>(Rect{
+                                       static_cast<float>(insets->left), static_cast<float>(insets->bottom),
+                                       static_cast<float>(Screen::width_ - insets->left - insets->right),
+                                       static_cast<float>(Screen::height_ - insets->top - insets->bottom)}));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/os/Os.h"
+
 namespace engine {
 
 class Texture2D;
@@ -87,7 +89,9 @@ class Window {
     static inline bool gles_ = false;
     static inline int samples_ = 0;
     static inline bool closeRequested_ = false;
-    static inline SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
+    static inline SDL_Rect windowed_{0, 0, 0, 0};
+    static inline os::Insets
+        hostInsets_;  // the host's safe-area insets last applied  // where the window was before full screen
     struct Entry {
         int id;
         Listener listener;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/os/Os.h"
+
 namespace engine {
 
 namespace {
@@ -207,8 +209,7 @@ void NavTileBuilder::BuildAll(std::vector<NavTile>& tiles) const {
         for (std::size_t i; (i = next++) < tiles.size();)
             tiles[i].data = Build(tiles[i].x, tiles[i].z, tiles[i].size);
     };
-    const std::size_t helpers =
-        std::min<std::size_t>({tiles.size(), std::max(1u, std::thread::hardware_concurrency()), 4}) - 1;
+    const std::size_t helpers = std::min<std::size_t>({tiles.size() - 1, os::HelperThreads(), 3});
     std::vector<std::jthread> threads;
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();

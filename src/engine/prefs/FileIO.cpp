@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/os/Os.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -213,6 +214,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
                    ErrnoText(errno));
         return false;
     }
+    os::PersistData();
     return true;
 }
 
@@ -233,6 +235,7 @@ fs::path MoveAside(const fs::path& path, std::chrono::system_clock::time_point n
                    ErrnoText(errno));
         return {};
     }
+    os::PersistData();
     return candidate;
 }
 

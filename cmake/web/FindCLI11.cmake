@@ -1,0 +1,2 @@
+include(${CMAKE_CURRENT_LIST_DIR}/WebLibrary.cmake)
+grumpel_web_library(CLI11 CLI11::CLI11)

@@ -1,0 +1,2 @@
+include(${CMAKE_CURRENT_LIST_DIR}/WebLibrary.cmake)
+grumpel_web_library(ZLIB ZLIB::ZLIB LIBS z)

@@ -1,0 +1,31 @@
+# The browser build links the libraries that scripts/build-web-deps builds from Debian's source packages into
+# one prefix. Each Find module in this folder stands for the desktop's package of the same name and gives the
+# same target, so the subsystems' CMake files read alike in both builds.
+include_guard(GLOBAL)
+
+function(grumpel_web_library package target)
+  cmake_parse_arguments(arg "" "" "LIBS;DEFINES;INCLUDES;DEPENDS" ${ARGN})
+  set(${package}_FOUND TRUE PARENT_SCOPE)
+  if(TARGET ${target})
+    return()
+  endif()
+  set(paths)
+  foreach(lib IN LISTS arg_LIBS)
+    set(path ${GRUMPEL_WEB_PREFIX}/lib/lib${lib}.a)
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${package} for the browser is missing (${path}): run scripts/build-web-deps")
+    endif()
+    list(APPEND paths ${path})
+  endforeach()
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  # By path: a bare -lSDL2_mixer would make emcc reach for a download of its own port.
+  target_link_libraries(${target} INTERFACE ${paths} ${arg_DEPENDS})
+  set(includes ${GRUMPEL_WEB_PREFIX}/include)
+  foreach(dir IN LISTS arg_INCLUDES)
+    list(APPEND includes ${GRUMPEL_WEB_PREFIX}/include/${dir})
+  endforeach()
+  target_include_directories(${target} SYSTEM INTERFACE ${includes})
+  if(arg_DEFINES)
+    target_compile_definitions(${target} INTERFACE ${arg_DEFINES})
+  endif()
+endfunction()
