@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD_DIR := $(if $(filter debug,$(PRESET)),build-debug,build)
 ARGS ?=
 
-.PHONY: deps configure build run test bench package lint-package format clean
+.PHONY: deps configure build run test bench package lint-package format clean web serve-web test-web bench-web
 
 deps:
 	./scripts/install-deps
@@ -39,8 +39,29 @@ bench: deps build
 	$(BUILD_DIR)/bin/autoplay_bench
 	$(BUILD_DIR)/bin/capture_bench
 
+# The browser build: the libraries from Debian's sources (cached in build-web/deps), then the page in build-web/site.
+web: deps
+	./scripts/build-web-deps build-web
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	./scripts/serve-web --root build-web/site $(if $(PORT),--port $(PORT))
+
+# The page in a real headless Chromium with a phone's screen and touch (tests/web); needs the desktop build too,
+# for the frame and start-up comparisons in bench-web.
+tests/web/node_modules: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+	touch $@
+
+test-web: web tests/web/node_modules
+	node --test tests/web/
+
+bench-web: web build tests/web/node_modules
+	node bench/web/page-bench.mjs
+
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug build-package
+	rm -rf build build-debug build-package build-web

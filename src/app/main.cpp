@@ -174,7 +174,7 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
         platform::CameraService::Use(
             std::make_shared<platform::VirtualCameras>(o.cameraImages, o.cameraRotation));
     else if (!o.headless)
-        platform::CameraService::Use(std::make_shared<platform::V4l2Cameras>());
+        platform::CameraService::Use(platform::MachineCameras());
 
     // A picture given on the command line is what the gallery picker answers with.
     if (!o.galleryImage.empty())

@@ -49,6 +49,9 @@ class CameraService {
     static void Use(std::shared_ptr<CameraService> service);
 };
 
+/// The machine's own cameras: V4L2 devices on Linux, the browser's elsewhere.
+std::shared_ptr<CameraService> MachineCameras();
+
 /// No camera: what a machine without one, and every headless run, offers.
 class NoCameras final : public CameraService {
   public:

@@ -13,6 +13,10 @@
 
 namespace platform {
 
+std::shared_ptr<GalleryPicker> MachineGallery() {
+    return std::make_shared<DesktopGallery>();
+}
+
 namespace {
 std::string FirstLine(std::string text) {
     if (auto end = text.find('\n'); end != std::string::npos) text.resize(end);

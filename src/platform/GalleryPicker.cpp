@@ -1,6 +1,5 @@
 #include "platform/GalleryPicker.h"
 
-#include "platform/DesktopGallery.h"
 #include "platform/MainThread.h"
 #include "platform/PictureFile.h"
 
@@ -20,7 +19,7 @@ std::shared_ptr<engine::Texture2D> GalleryPicker::LoadImageAtPath(const std::str
 
 GalleryPicker& GalleryPicker::Current() {
     auto& picker = Installed();
-    if (!picker) picker = std::make_shared<DesktopGallery>();
+    if (!picker) picker = MachineGallery();
     return *picker;
 }
 

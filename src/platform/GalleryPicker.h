@@ -32,6 +32,9 @@ class GalleryPicker {
     static void Use(std::shared_ptr<GalleryPicker> picker);
 };
 
+/// The machine's own picker: the desktop's file dialog (DesktopGallery) or the browser's.
+std::shared_ptr<GalleryPicker> MachineGallery();
+
 /// Answers each pick with the next of the paths it was given (cancels once they run out), and records every
 /// request: for tests and the scripted capture.
 class ScriptedGallery final : public GalleryPicker {

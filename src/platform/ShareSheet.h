@@ -19,11 +19,14 @@ class ShareSheet {
     /// the sheet itself shows it). The outcome of the sheet is not waited for.
     virtual std::string Share(const Request& request) = 0;
 
-    /// The sheet in use (the desktop's unless replaced).
+    /// The sheet in use (the machine's own unless replaced).
     static ShareSheet& Current();
-    /// Replaces the sheet; null puts the desktop one back.
+    /// Replaces the sheet; null puts the machine's own back.
     static void Use(std::shared_ptr<ShareSheet> sheet);
 };
+
+/// The machine's own sheet: the desktop's (DesktopShare) or the browser's.
+std::shared_ptr<ShareSheet> MachineShareSheet();
 
 /// The desktop's way: each file is copied into the pictures folder under a dated name, never over a file that
 /// is there, and the folder is shown in the file manager (FileManager1 over D-Bus, else `xdg-open` on the

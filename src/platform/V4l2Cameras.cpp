@@ -20,6 +20,10 @@
 
 namespace platform {
 
+std::shared_ptr<CameraService> MachineCameras() {
+    return std::make_shared<V4l2Cameras>();
+}
+
 namespace {
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,9 @@ namespace engine::os {
 
 /// Threads beside the main one that background work (the navigation bake) may use; 0 where there is only one.
 unsigned HelperThreads();
+
+/// The running program's folder, from which the installed assets are found; empty when unknown.
+std::filesystem::path ExecutableDir();
 
 /// Makes what was written to the data folder so far survive the program's end. A no-op on the desktop, where
 /// a save is on disk when it returns; in the browser, a copy of the folder into IndexedDB in one transaction,

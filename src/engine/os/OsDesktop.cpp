@@ -14,6 +14,12 @@ unsigned HelperThreads() {
     return cores > 1 ? cores - 1 : 0;
 }
 
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : self.parent_path();
+}
+
 void PersistData() {}
 
 std::string DisplayProblem() {

@@ -56,6 +56,10 @@ unsigned HelperThreads() {
     return 0;  // the page runs without shared-memory threads, which would need a cross-origin isolated host
 }
 
+std::filesystem::path ExecutableDir() {
+    return "/bin";  // the page packs the assets where an installed program finds them
+}
+
 void PersistData() {
     grumpel_persist_data();
 }

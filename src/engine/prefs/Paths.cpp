@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/os/Os.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -91,9 +92,7 @@ const fs::path& Paths::configPath() {
 }
 
 fs::path Paths::executableDir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path{} : self.parent_path();
+    return os::ExecutableDir();
 }
 
 }  // namespace engine

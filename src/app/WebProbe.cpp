@@ -1,0 +1,63 @@
+// What the browser tests read of a running page: the game's state and where a named button is, so that
+// they can touch it as a player would. It only reads.
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Screen.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/UISystem.h"
+#include "engine/object/GameObject.h"
+#include "gameplay/ThrowMechanism.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName) {
+    static std::string answer;
+    nlohmann::json state;
+    state["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    const engine::Rect safe = engine::Screen::safeArea();
+    state["safeArea"] = {safe.x, safe.y, safe.width, safe.height};
+    if (auto* manager = game::GameManager::instance.Get()) {
+        state["state"] = static_cast<int>(manager->gameState);
+        state["level"] = manager->LevelKey;
+        state["throws"] = manager->throwTally.throws;
+        state["eaten"] = manager->throwTally.eaten;
+        state["missed"] = manager->throwTally.missed;
+    }
+    state["targetIndex"] = game::ThrowMechanism::targetIndex;
+    if (buttonName && *buttonName) {
+        // The centre of the button, in pixels from the top left, when it is there to be touched.
+        engine::GameObject* go = engine::GameObject::Find(buttonName);
+        auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
+        auto* rect = go ? engine::RectTransform::Of(*go) : nullptr;
+        if (button && rect && button->IsInteractable()) {
+            engine::UISystem::Get().UpdateLayout();
+            const auto c = rect->GetWorldCorners();
+            const float x = (c[0].x + c[2].x) * 0.5f, y = (c[0].y + c[2].y) * 0.5f;
+            engine::GameObject* top = engine::UISystem::Get().Raycast(engine::Vec2(x, y));
+            if (top && top->transform().IsChildOf(go->transform()))
+                state["button"] = {x, static_cast<float>(engine::Screen::height()) - y};
+        }
+    }
+    answer = state.dump();
+    return answer.c_str();
+}
+
+// The throw index the level's mechanism gives a swipe from (x0, y0) to (x1, y1), pixels from the top left,
+// read as its own input reading reads a touch; -1 when such a swipe would not throw.
+extern "C" EMSCRIPTEN_KEEPALIVE int grumpel_classify_swipe(float x0, float y0, float x1, float y1) {
+    auto* manager = game::GameManager::instance.Get();
+    auto* mechanism = manager ? manager->throwMechanism.Get() : nullptr;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!mechanism || !camera) return -1;
+    const float h = static_cast<float>(engine::Screen::height());
+    const engine::Vec3 from = camera->ScreenToViewportPoint(engine::Vec3(x0, h - y0, 0.0f));
+    const engine::Vec3 to = camera->ScreenToViewportPoint(engine::Vec3(x1, h - y1, 0.0f));
+    const engine::Vec3 swipe = to - from;
+    if (!game::ThrowMechanism::InLaunchZone(from) || swipe.y < game::ThrowMechanism::kMinRise) return -1;
+    return mechanism->TargetIndexFor(swipe);
+}
