@@ -16,3 +16,10 @@ set(GRUMPEL_FACE_DETECTION OFF CACHE BOOL "" FORCE)
 # asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# What the browser's older C++ library lacks of C++20, under the standard names (cmake/web/include).
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
+# Size over speed, also because clang 14's coroutine splitting crashes at -O2 and above on some of the game's
+# routines for WebAssembly.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -9,6 +9,7 @@
 #include "content/PlayField.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
+#include "engine/FromChars.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/UiBatch.h"
 #include "engine/input/InputSystem.h"
@@ -52,7 +53,7 @@ std::string MissingLevelProblem(const game::GameData& design, const char* option
     const auto& levels = design.LevelInfos;
     std::vector<int> keys;
     for (const auto& level : levels) keys.push_back(level.Key);
-    std::ranges::sort(keys);
+    std::sort(keys.begin(), keys.end());
     std::string known;
     const bool run = !keys.empty() && keys.front() == 1 && keys.back() == static_cast<int>(keys.size());
     if (run) {
@@ -87,7 +88,7 @@ std::optional<AutoPlayer::Result> AutoPlayer::Result::Parse(std::string_view lin
         if (eq == std::string_view::npos) return std::nullopt;
         const std::string_view key = field.substr(0, eq), value = field.substr(eq + 1);
         const char* end = value.data() + value.size();
-        auto number = [&](auto& out) { return std::from_chars(value.data(), end, out).ptr == end; };
+        auto number = [&](auto& out) { return engine::FromChars(value.data(), end, out).ptr == end; };
         bool ok = true;
         if (key == "level")
             ok = number(r.level);

@@ -1,7 +1,6 @@
 #include "app/DifficultyReport.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "core/DocumentReader.h"
 #include "core/GameData.h"
+#include "engine/os/Os.h"
 #include "engine/scene/Resources.h"
 
 namespace app {
@@ -25,7 +25,7 @@ namespace {
 
 double Median(std::vector<double> values) {
     if (values.empty()) return -1;
-    std::ranges::sort(values);
+    std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
@@ -189,10 +189,7 @@ std::string FormatDifficultyTable(const std::vector<LevelDifficulty>& levels, co
 }
 
 int ReportWorkers() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+    return static_cast<int>(engine::os::UsableProcessors());
 }
 
 int ReportDifficulty(const Options& options, const std::function<int(const Options&)>& runGame) {
@@ -228,7 +225,7 @@ int ReportDifficulty(const Options& options, const std::function<int(const Optio
     std::vector<Job> pending;
     for (int level = range.first; level <= range.second; ++level)
         for (int i = 0; i < options.reportSeeds; ++i) pending.push_back({level, firstSeed + i});
-    std::ranges::reverse(pending);  // taken from the back: level by level, seed by seed
+    std::reverse(pending.begin(), pending.end());  // taken from the back: level by level, seed by seed
 
     const int workers = ReportWorkers();
     Progress progress(static_cast<int>(pending.size()));

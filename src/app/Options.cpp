@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/FromChars.h"
 #include "engine/scene/Resources.h"
 
 namespace app {
@@ -257,7 +258,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::optional<double> ParseSeconds(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    auto [after, error] = std::from_chars(text.data(), end, value);
+    auto [after, error] = engine::FromChars(text.data(), end, value);
     // "nan" and "inf" read as numbers; neither is a length of time.
     if (error != std::errc{} || after != end || !(value > 0) || !(value <= kMaxSeconds)) return std::nullopt;
     return value;
@@ -303,7 +304,7 @@ std::optional<engine::Rect> ParseSafeArea(std::string_view text) {
             if (at == end || *at != ',') return std::nullopt;
             ++at;
         }
-        auto [next, error] = std::from_chars(at, end, v[i]);
+        auto [next, error] = engine::FromChars(at, end, v[i]);
         if (error != std::errc{} || !std::isfinite(v[i]) || v[i] < 0) return std::nullopt;
         at = next;
     }

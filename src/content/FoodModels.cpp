@@ -124,7 +124,8 @@ void Pizza(Transform& t) {
                 return SurfacePoint{tip + z + v * ((left + u * (right - left)) - tip), n, {u, v}};
             });
             if (!front)  // the cut sides
-                for (const auto& [a, b] : {std::pair{tip, left}, std::pair{right, tip}}) {
+                for (const auto& edge : {std::pair{tip, left}, std::pair{right, tip}}) {
+                    const Vec3 a = edge.first, b = edge.second;
                     const Vec3 side = glm::normalize(glm::cross(b - a, Vec3{0, 0, 1}));
                     mb.AddSurface(1, 1, [&](float u, float v) {
                         return SurfacePoint{a + u * (b - a) + Vec3{0, 0, (v * 2 - 1) * half}, -side, {u, v}};

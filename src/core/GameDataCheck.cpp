@@ -66,7 +66,8 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 bool NoObstacles(const std::string& obstacles) {
     std::string upper = obstacles;
-    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     return obstacles.empty() || upper == "NA";
 }
 
@@ -116,10 +117,10 @@ void CheckLevel(const Rules& rules, const GameData& data, const GameData::LevelI
     for (int from : spots)
         for (int to : spots) {
             if (from == to) continue;
-            const bool walk =
-                from <= static_cast<int>(table.size()) && to <= static_cast<int>(table.size()) &&
-                !table[from - 1][to - 1].empty() &&
-                std::ranges::find(table[from - 1][to - 1], kStay) == table[from - 1][to - 1].end();
+            const bool walk = from <= static_cast<int>(table.size()) &&
+                              to <= static_cast<int>(table.size()) && !table[from - 1][to - 1].empty() &&
+                              std::find(table[from - 1][to - 1].begin(), table[from - 1][to - 1].end(),
+                                        kStay) == table[from - 1][to - 1].end();
             rules.Require(
                 walk, at + ".Movements",
                 fmt::format("needs the steps from spot {} to spot {}, which Data/TransitionData lacks", from,
@@ -234,8 +235,8 @@ MovementTable ParseMovementTable(std::string_view text, const std::string& docum
             rules.Require(steps.is_array(), walkAt, "must be a list of steps");
             auto& walk = walks.emplace_back();
             for (const auto& step : steps) {
-                const bool knownStep =
-                    step.is_string() && std::ranges::find(kSteps, step.get<std::string>()) != kSteps.end();
+                const bool knownStep = step.is_string() && std::find(kSteps.begin(), kSteps.end(),
+                                                                     step.get<std::string>()) != kSteps.end();
                 rules.Require(knownStep, walkAt, fmt::format("holds {}, which is no step", step.dump()));
                 walk.push_back(step.get<std::string>());
             }

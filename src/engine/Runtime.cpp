@@ -1,7 +1,5 @@
 #include "engine/Runtime.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -13,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/object/World.h"
+#include "engine/os/Os.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
@@ -134,7 +133,7 @@ void Runtime::RequestQuit(int exitCode) {
 }
 
 void Runtime::ReclaimMemory() {
-    malloc_trim(0);
+    os::ReclaimMemory();
 }
 
 }  // namespace engine

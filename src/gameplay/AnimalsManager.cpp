@@ -33,7 +33,8 @@ void AnimalsManager::SetObstaclesPerLevel() {
     if (!GameManager::instance) return;
     const std::string& obstacles = GameManager::instance->currentLevelInfo.Obstacles;
     std::string upper = obstacles;
-    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     if (obstacles.empty() || upper == "NA") return;
     std::size_t from = 0;
     while (true) {
@@ -80,10 +81,12 @@ void AnimalsManager::AddAnimal(AnimalMovement* item) {
 }
 
 void AnimalsManager::RemoveAnimal(AnimalMovement* item) {
-    const auto listed = std::ranges::find(AvailableAnimals, Ref<AnimalMovement>(item));
+    const auto listed =
+        std::find(AvailableAnimals.begin(), AvailableAnimals.end(), Ref<AnimalMovement>(item));
     if (listed == AvailableAnimals.end()) return;
     FreeAnimal(item);
-    AvailableAnimals.erase(std::ranges::find(AvailableAnimals, Ref<AnimalMovement>(item)));
+    AvailableAnimals.erase(
+        std::find(AvailableAnimals.begin(), AvailableAnimals.end(), Ref<AnimalMovement>(item)));
 }
 
 void AnimalsManager::PlayerThrow() {
@@ -119,8 +122,8 @@ void AnimalsManager::RemoveFoodItem(ThrowableItem* item) {
 void AnimalsManager::AsignAnimal(AnimalMovement* animal, Transform* target) {
     if (!animal) return;
     std::erase_if(waitingForFrontSpot_, [animal](const auto& a) { return !a || a.Get() == animal; });
-    auto entry = std::ranges::find_if(AllocatedAnimals,
-                                      [animal](const Allocation& a) { return a.animal.Get() == animal; });
+    auto entry = std::find_if(AllocatedAnimals.begin(), AllocatedAnimals.end(),
+                              [animal](const Allocation& a) { return a.animal.Get() == animal; });
     if (entry != AllocatedAnimals.end())
         entry->target = target;
     else
@@ -148,12 +151,13 @@ engine::Routine AnimalsManager::WaitForFirstIdleSpot(Ref<AnimalMovement> animal,
 }
 
 bool AnimalsManager::SpotTaken(const Transform* spot) const {
-    return std::ranges::any_of(AllocatedAnimals,
-                               [spot](const Allocation& a) { return a.target.Get() == spot; });
+    return std::any_of(AllocatedAnimals.begin(), AllocatedAnimals.end(),
+                       [spot](const Allocation& a) { return a.target.Get() == spot; });
 }
 
 bool AnimalsManager::Waiting(const AnimalMovement* animal) const {
-    return std::ranges::any_of(waitingForFrontSpot_, [animal](const auto& a) { return a.Get() == animal; });
+    return std::any_of(waitingForFrontSpot_.begin(), waitingForFrontSpot_.end(),
+                       [animal](const auto& a) { return a.Get() == animal; });
 }
 
 Transform* AnimalsManager::TargetOf(const AnimalMovement* animal) const {

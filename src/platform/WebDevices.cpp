@@ -14,14 +14,17 @@
 EM_JS(int, grumpel_download_file, (const char* path, const char* name), {
     try {
         const bytes = FS.readFile(UTF8ToString(path));
-        const url = URL.createObjectURL(new Blob([bytes], {type : "image/png"}));
+        const url = URL.createObjectURL(new Blob([bytes], {
+            type:
+                "image/png"
+        }));
         const link = document.createElement("a");
         link.href = url;
         link.download = UTF8ToString(name);
         document.body.appendChild(link);
         link.click();
         link.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 60000);
+        setTimeout(() = > URL.revokeObjectURL(url), 60000);
         return 1;
     } catch (e) {
         console.error("Share: download failed: " + e);
@@ -68,7 +71,8 @@ class BrowserShare final : public ShareSheet {
         localtime_r(&now, &local);
         char name[64];
         std::strftime(name, sizeof name, "Grumpel Mate %Y-%m-%d %H.%M.%S.png", &local);
-        if (!grumpel_download_file(request.files.back().c_str(), name)) return "The picture could not be saved.";
+        if (!grumpel_download_file(request.files.back().c_str(), name))
+            return "The picture could not be saved.";
         engine::Log::Info("Share: {} downloaded as {}", request.files.back(), name);
         return std::string("Downloaded as ") + name;
     }

@@ -18,7 +18,11 @@ namespace {
 constexpr std::size_t kHashStart = 14695981039346656037ull;
 
 void Mix(std::size_t& h, const float* values, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ std::bit_cast<std::uint32_t>(values[i])) * 1099511628211ull;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
 }
 
 void Mix(std::size_t& h, const int* values, std::size_t n) {

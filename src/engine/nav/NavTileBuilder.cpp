@@ -210,9 +210,10 @@ void NavTileBuilder::BuildAll(std::vector<NavTile>& tiles) const {
             tiles[i].data = Build(tiles[i].x, tiles[i].z, tiles[i].size);
     };
     const std::size_t helpers = std::min<std::size_t>({tiles.size() - 1, os::HelperThreads(), 3});
-    std::vector<std::jthread> threads;
+    std::vector<std::thread> threads;
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
+    for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace engine

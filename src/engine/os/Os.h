@@ -7,11 +7,17 @@
 // (OsDesktop.cpp) and a browser form (OsWeb.cpp), and the build links one of them.
 namespace engine::os {
 
+/// Processors this program may run on (as `taskset` allows), at least 1.
+unsigned UsableProcessors();
+
 /// Threads beside the main one that background work (the navigation bake) may use; 0 where there is only one.
 unsigned HelperThreads();
 
 /// The running program's folder, from which the installed assets are found; empty when unknown.
 std::filesystem::path ExecutableDir();
+
+/// Hands the allocator's free pages back to the system where it can.
+void ReclaimMemory();
 
 /// Makes what was written to the data folder so far survive the program's end. A no-op on the desktop, where
 /// a save is on disk when it returns; in the browser, a copy of the folder into IndexedDB in one transaction,

@@ -1,4 +1,9 @@
 #include <SDL2/SDL.h>
+#include <malloc.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <thread>
@@ -9,6 +14,14 @@
 namespace engine {
 namespace os {
 
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return static_cast<unsigned>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
 unsigned HelperThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 1 ? cores - 1 : 0;
@@ -18,6 +31,10 @@ std::filesystem::path ExecutableDir() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path{} : self.parent_path();
+}
+
+void ReclaimMemory() {
+    malloc_trim(0);
 }
 
 void PersistData() {}

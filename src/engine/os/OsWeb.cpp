@@ -52,6 +52,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grumpel_back_pressed() {
 namespace engine {
 namespace os {
 
+unsigned UsableProcessors() {
+    return 1;
+}
+
 unsigned HelperThreads() {
     return 0;  // the page runs without shared-memory threads, which would need a cross-origin isolated host
 }
@@ -59,6 +63,8 @@ unsigned HelperThreads() {
 std::filesystem::path ExecutableDir() {
     return "/bin";  // the page packs the assets where an installed program finds them
 }
+
+void ReclaimMemory() {}  // a page's memory only grows
 
 void PersistData() {
     grumpel_persist_data();
