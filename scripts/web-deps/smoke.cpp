@@ -35,7 +35,7 @@ void report(bool ok, const std::string& what, const std::string& detail) {
 }
 
 void checkGl() {
-    if (!EM_ASM_INT({ return typeof window != = 'undefined'; })) {
+    if (!EM_ASM_INT({ return typeof window != 'undefined'; })) {
         std::printf("SKIP gl: no canvas outside a browser\n");
         return;
     }
