@@ -262,7 +262,7 @@ void AutoPlayer::Finish(const char* outcome) {
     if (onLevelDone) onLevelDone(r);
 }
 
-int AutoPlayer::AimedIndex() const {
+int AutoPlayer::AimedIndex() {
     const auto& character = GameManager::instance->character;
     if (!character) return 3;
     const engine::Vec3 at = character->transform().position();

@@ -57,6 +57,8 @@ class AutoPlayer {
 
     /// The swipe (viewport units) that a player makes to aim at head position `targetIndex`.
     static engine::Vec2 SwipeFor(int targetIndex);
+    /// The head position of the spot the character stands nearest now (the centre when there is none).
+    static int AimedIndex();
 
   private:
     enum class Phase { WaitForMenu, Starting, Playing, Done };
@@ -65,7 +67,6 @@ class AutoPlayer {
     bool MayPlay();
     bool LevelEnded();
     void Swipe();
-    int AimedIndex() const;
     void Finish(const char* outcome);
     void Report();
 

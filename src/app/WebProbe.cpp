@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/AutoPlayer.h"
 #include "core/GameManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
@@ -14,6 +15,8 @@
 #include "engine/gui/UISystem.h"
 #include "engine/object/GameObject.h"
 #include "gameplay/ThrowMechanism.h"
+#include "ui/GameOverUIPanel.h"
+#include "ui/LevelCompleteUIPanel.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName) {
     static std::string answer;
@@ -27,6 +30,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName
         state["throws"] = manager->throwTally.throws;
         state["eaten"] = manager->throwTally.eaten;
         state["missed"] = manager->throwTally.missed;
+        const auto& thrower = manager->throwMechanism;
+        // A flick now would throw: the level runs and the food waits, settled, for it.
+        state["ready"] = manager->gameState == game::GameState::STATE_GAMEPLAY && thrower &&
+                         !thrower->DelayThrow && thrower->CurrentFoodItem;
+        state["aim"] = app::AutoPlayer::AimedIndex();
+        if (thrower)
+            state["lastSwipe"] = {thrower->startPoint.x, thrower->startPoint.y, thrower->endPoint.x,
+                                  thrower->endPoint.y};
+        state["won"] = manager->gameState == game::GameState::LEVEL_COMPLETE ||
+                       static_cast<bool>(game::LevelCompleteUIPanel::instance);
+        state["lost"] = manager->gameState == game::GameState::STATE_OVER &&
+                        static_cast<bool>(game::GameOverUIPanel::instance);
     }
     state["targetIndex"] = game::ThrowMechanism::targetIndex;
     if (buttonName && *buttonName) {

@@ -11,26 +11,25 @@
 #include "platform/MainThread.h"
 #include "platform/ShareSheet.h"
 
+// clang-format off
 EM_JS(int, grumpel_download_file, (const char* path, const char* name), {
     try {
         const bytes = FS.readFile(UTF8ToString(path));
-        const url = URL.createObjectURL(new Blob([bytes], {
-            type:
-                "image/png"
-        }));
+        const url = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
         const link = document.createElement("a");
         link.href = url;
         link.download = UTF8ToString(name);
         document.body.appendChild(link);
         link.click();
         link.remove();
-        setTimeout(() = > URL.revokeObjectURL(url), 60000);
+        setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
         return 1;
     } catch (e) {
         console.error("Share: download failed: " + e);
         return 0;
     }
 });
+// clang-format on
 
 namespace platform {
 namespace {

@@ -83,3 +83,62 @@ export async function probe(page, button = "") {
     return JSON.parse(Module.ccall("grumpel_probe", "string", ["string"], [name]));
   }, button);
 }
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until the game's probe satisfies `until` (given the probe for `button`); fails after `seconds`.
+export async function waitFor(page, until, { button = "", seconds = 30, what = "the game" } = {}) {
+  const deadline = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < deadline) {
+    last = await probe(page, button);
+    if (last && until(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out after ${seconds} s waiting for ${what}; last probe: ${JSON.stringify(last)}`);
+}
+
+// Drawable pixels per CSS pixel: what the page's touches are measured in against what the game sees.
+export async function pixelRatio(page) {
+  return page.evaluate(() => document.getElementById("canvas").width / document.getElementById("canvas").clientWidth);
+}
+
+export async function touch(cdp, type, points) {
+  await cdp.send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 8, radiusY: 8, force: 1 })),
+  });
+}
+
+export async function tap(cdp, at) {
+  await touch(cdp, "touchStart", [at]);
+  await sleep(60);
+  await touch(cdp, "touchEnd", []);
+}
+
+// A quick flick, as a thumb makes one: down, a few moves, up. The events are queued at once, a frame's time
+// apart in their timestamps, so a page whose frames are slow (a software renderer) still gets a quick flick.
+export async function flick(cdp, from, to, { steps = 4 } = {}) {
+  const sends = [touch(cdp, "touchStart", [from])];
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    sends.push(touch(cdp, "touchMove", [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]));
+  }
+  sends.push(touch(cdp, "touchEnd", []));
+  await Promise.all(sends);
+}
+
+// Touches the middle of the named button once it can be touched.
+export async function tapButton(page, cdp, name, seconds = 30) {
+  const state = await waitFor(page, (p) => p.button, { button: name, seconds, what: `button '${name}'` });
+  const ratio = await pixelRatio(page);
+  await tap(cdp, { x: state.button[0] / ratio, y: state.button[1] / ratio });
+}
+
+export const shotsDir = path.join(repo, "build-web", "test-shots");
+export async function shot(page, name) {
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const file = path.join(shotsDir, name + ".png");
+  await page.screenshot({ path: file });
+  return file;
+}

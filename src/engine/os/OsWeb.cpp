@@ -7,6 +7,7 @@
 #include "engine/os/HostLoop.h"
 #include "engine/os/Os.h"
 
+// clang-format off
 // The page (the game's index.html) provides Module.grumpelPersist and Module.grumpelSafeInsets.
 EM_JS(void, grumpel_persist_data, (), {
     if (Module["grumpelPersist"]) Module["grumpelPersist"]();
@@ -25,6 +26,7 @@ EM_JS(int, grumpel_safe_insets, (int* out, int width, int height), {
     HEAP32[(out >> 2) + 3] = Math.round(insets.bottom * sy);
     return 1;
 });
+// clang-format on
 
 namespace {
 void Push(Uint32 type) {

@@ -1,0 +1,101 @@
+// A level played on a phone's screen with real touches: the menu by touch, a flick toward each of the seven
+// spots landing on it as the game's own reading of a swipe says, and a win.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import {
+  startServer, launch, openGame, probe, waitFor, pixelRatio, flick, tapButton, shot, sleep,
+} from "./support.mjs";
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  ({ browser } = await launch());
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// The index the game gives a swipe between two points (drawable pixels from the top left); -1: no throw.
+const classify = (page, a, b) =>
+  page.evaluate((a, b) => Module.ccall("grumpel_classify_swipe", "number", ["number", "number", "number", "number"],
+    [a.x, a.y, b.x, b.y]), a, b);
+
+// For each throw index, a flick (viewport shares of the screen) that the game reads as that index with room to
+// spare: its neighbours 0.03 away read the same.
+async function flicksForEachSpot(page, start, size) {
+  const end = (dx, dy) => ({ x: start.x + dx * size[0], y: start.y - dy * size[1] });
+  const found = new Map();
+  for (let dy = 0.05; dy <= 0.6; dy += 0.01)
+    for (let dx = -0.45; dx <= 0.45001; dx += 0.05) {
+      const index = await classify(page, start, end(dx, dy));
+      if (index < 0 || found.has(index)) continue;
+      const around = [[0.03, 0], [-0.03, 0], [0, 0.03], [0, -0.03]];
+      let steady = true;
+      for (const [ex, ey] of around) steady &&= (await classify(page, start, end(dx + ex, dy + ey))) === index;
+      if (steady) found.set(index, end(dx, dy));
+    }
+  return found;
+}
+
+test("a level on a phone: touches on the menu, a flick toward each spot lands there, and the level is won", async () => {
+  const { page, cdp, log } = await openGame(browser, server.url, "no-ads");
+  try {
+    // The main menu, pressed by touch: Play leaves it.
+    await waitFor(page, (p) => p.state === 2 && p.button, { button: "Play", what: "the main menu" });
+    await shot(page, "phone-menu");
+    await tapButton(page, cdp, "Play");
+    await waitFor(page, (p) => p.state !== 2, { what: "Play to leave the main menu" });
+
+    // Level 1 straight from the menu, as --level does on the desktop.
+    await page.goto(server.url + "?no-ads&level=1", { waitUntil: "load" });
+    let state = await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1 to wait for a flick" });
+    const ratio = await pixelRatio(page);
+    const [w, h] = state.screen;
+    const start = { x: 0.5 * w, y: h - 0.08 * h };  // the thumb on the waiting food
+    const flicks = await flicksForEachSpot(page, start, state.screen);
+    assert.deepEqual([...flicks.keys()].sort(), [0, 1, 2, 3, 4, 5, 6], "a flick for every spot");
+
+    const css = (p) => ({ x: p.x / ratio, y: p.y / ratio });
+    const throwAt = async (index) => {
+      for (let attempt = 0; attempt < 3; attempt++) {
+        const before = await waitFor(page, (p) => p.ready || p.won || p.lost, { what: "the food to settle" });
+        if (before.won || before.lost) return before;
+        await flick(cdp, css(start), css(flicks.get(index)));
+        let after;
+        try {
+          after = await waitFor(page, (p) => p.throws > before.throws || p.won || p.lost, { seconds: 3, what: "the throw" });
+        } catch (e) {
+          continue;  // not taken: flicked again
+        }
+        if (after.throws > before.throws) {
+          assert.equal(after.targetIndex, index,
+            `a flick toward spot ${index + 1} lands on it (${JSON.stringify(flicks.get(index))}, read ${after.lastSwipe})`);
+          return after;
+        }
+      }
+      assert.fail(`the flick toward spot ${index + 1} was never thrown`);
+    };
+    for (let index = 0; index < 7; index++) {
+      state = await throwAt(index);
+      if (index === 3) await shot(page, "phone-level1");
+      if (state.won || state.lost) break;
+    }
+    // Then at the character wherever it stands, until the level ends.
+    const deadline = Date.now() + 120000;
+    while (!state.won && !state.lost && Date.now() < deadline) {
+      const aim = (await probe(page)).aim;
+      const before = state.eaten;
+      state = await throwAt(aim);
+      await sleep(1300);
+      const later = await probe(page);
+      console.log("aim", aim, "read", state.targetIndex, "eaten", later.eaten - before, "aim now", later.aim);
+    }
+    await sleep(1500);
+    await shot(page, "phone-level1-end");
+    assert.ok(state.won, `level 1 is won (eaten ${state.eaten} of ${state.throws}; lost: ${state.lost})`);
+  } catch (error) {
+    console.log(log.slice(-30).join("\n"));
+    throw error;
+  }
+});
