@@ -219,10 +219,10 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
         return FinishRun(*run);
     }
     // A screenshot run steps 1/60 s per frame, so that the picture of frame N shows what a headless run has
-    // at N.
+    // at N; so do scripted runs (an autoplay, an autocapture), which then replay exactly in a window too.
     engine::HostLoopOptions pace;
     pace.frameSeconds = frame;
-    pace.fixedFrames = !o.screenshot.empty() || o.autocapture;
+    pace.fixedFrames = !o.screenshot.empty() || o.autocapture || o.autoplay;
     engine::HostLoop::Run(
         pace,
         [run, running](double elapsed) {

@@ -51,6 +51,8 @@
     };
   }
   readInsets();
+  // The probe's padding is the insets: its size changes whenever they do (a turn, the bars, a notch's wish).
+  if (window.ResizeObserver) new ResizeObserver(readInsets).observe(probe, { box: "border-box" });
   addEventListener("resize", readInsets);
   addEventListener("orientationchange", readInsets);
   if (window.visualViewport) visualViewport.addEventListener("resize", readInsets);
