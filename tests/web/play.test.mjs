@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  startServer, launch, openGame, probe, waitFor, pixelRatio, flick, tapButton, shot, sleep,
+  startServer, launch, openGame, probe, waitFor, pixelRatio, flick, tap, tapButton, shot, sleep,
 } from "./support.mjs";
 
 let server, browser;
@@ -98,4 +98,20 @@ test("a level on a phone: touches on the menu, a flick toward each spot lands th
     console.log(log.slice(-30).join("\n"));
     throw error;
   }
+});
+
+test("the browser's back gesture and Escape are the phone's back key", async () => {
+  const { page, cdp } = await openGame(browser, server.url, "no-ads&level=1");
+  await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1" });
+  const ratio = await pixelRatio(page);
+  const { screen } = await probe(page);
+  await tap(cdp, { x: (0.5 * screen[0]) / ratio, y: (0.45 * screen[1]) / ratio });  // a touch on the lawn
+  await sleep(300);
+  await page.goBack();  // the back gesture
+  await waitFor(page, (p) => p.state === 3, { what: "back to pause the level" });
+  await shot(page, "phone-back-paused");
+  await page.keyboard.press("Escape");
+  await waitFor(page, (p) => p.state === 4, { what: "Escape to resume it" });
+  assert.equal(new URL(page.url()).search, "?no-ads&level=1", "the page stays where it was");
+  await page.close();
 });
