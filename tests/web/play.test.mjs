@@ -21,19 +21,24 @@ const classify = (page, a, b) =>
   page.evaluate((a, b) => Module.ccall("grumpel_classify_swipe", "number", ["number", "number", "number", "number"],
     [a.x, a.y, b.x, b.y]), a, b);
 
-// For each throw index, a flick (viewport shares of the screen) that the game reads as that index with room to
-// spare: its neighbours 0.03 away read the same.
+// The README's table of flicks, one per spot (sideways and upward shares of the screen).
+const table = [[-0.3, 0.07], [-0.3, 0.19], [-0.3, 0.36], [0, 0.3], [0.3, 0.07], [0.3, 0.19], [0.3, 0.36]];
+
+// For each throw index, a flick that the game reads as that index with room to spare (its neighbours 0.03 away
+// read the same): the table's where it holds, else the first such flick of a scan.
 async function flicksForEachSpot(page, start, size) {
   const end = (dx, dy) => ({ x: start.x + dx * size[0], y: start.y - dy * size[1] });
+  const steady = async (dx, dy, index) => {
+    for (const [ex, ey] of [[0, 0], [0.03, 0], [-0.03, 0], [0, 0.03], [0, -0.03]])
+      if ((await classify(page, start, end(dx + ex, dy + ey))) !== index) return false;
+    return true;
+  };
   const found = new Map();
-  for (let dy = 0.05; dy <= 0.6; dy += 0.01)
+  for (const [index, [dx, dy]] of table.entries()) if (await steady(dx, dy, index)) found.set(index, end(dx, dy));
+  for (let dy = 0.05; dy <= 0.6 && found.size < 7; dy += 0.01)
     for (let dx = -0.45; dx <= 0.45001; dx += 0.05) {
       const index = await classify(page, start, end(dx, dy));
-      if (index < 0 || found.has(index)) continue;
-      const around = [[0.03, 0], [-0.03, 0], [0, 0.03], [0, -0.03]];
-      let steady = true;
-      for (const [ex, ey] of around) steady &&= (await classify(page, start, end(dx + ex, dy + ey))) === index;
-      if (steady) found.set(index, end(dx, dy));
+      if (index >= 0 && !found.has(index) && (await steady(dx, dy, index))) found.set(index, end(dx, dy));
     }
   return found;
 }
@@ -83,14 +88,7 @@ test("a level on a phone: touches on the menu, a flick toward each spot lands th
     }
     // Then at the character wherever it stands, until the level ends.
     const deadline = Date.now() + 120000;
-    while (!state.won && !state.lost && Date.now() < deadline) {
-      const aim = (await probe(page)).aim;
-      const before = state.eaten;
-      state = await throwAt(aim);
-      await sleep(1300);
-      const later = await probe(page);
-      console.log("aim", aim, "read", state.targetIndex, "eaten", later.eaten - before, "aim now", later.aim);
-    }
+    while (!state.won && !state.lost && Date.now() < deadline) state = await throwAt((await probe(page)).aim);
     await sleep(1500);
     await shot(page, "phone-level1-end");
     assert.ok(state.won, `level 1 is won (eaten ${state.eaten} of ${state.throws}; lost: ${state.lost})`);
