@@ -142,3 +142,4 @@ export async function shot(page, name) {
   await page.screenshot({ path: file });
   return file;
 }
+export { puppeteer };
