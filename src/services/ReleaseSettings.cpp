@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/prefs/BoundedJson.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 #include "engine/scene/Resources.h"
@@ -37,11 +38,14 @@ bool Switch(std::string text, bool fallback) {
 }
 
 void TakeDocument(ReleaseSettings& settings, const std::string& text, const std::string& from) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) {
-        engine::Log::Error("Settings: {} is not a JSON object; its settings are ignored", from);
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = engine::TryParseBoundedJson(text, &problem);
+    if (!parsed ? problem == "is not valid JSON" : !parsed->is_object()) problem = "is not a JSON object";
+    if (!problem.empty()) {
+        engine::Log::Error("Settings: {} {}; its settings are ignored", from, problem);
         return;
     }
+    const nlohmann::json& doc = *parsed;
     auto id = [&](const char* member, std::string& into, bool secret) {
         if (!doc.contains(member)) return;
         if (doc[member].is_string())

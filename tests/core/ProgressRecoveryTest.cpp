@@ -13,6 +13,7 @@
 
 #include "core/Global.h"
 #include "engine/gui/Text.h"
+#include "engine/prefs/BoundedJson.h"
 #include "engine/prefs/FileIO.h"
 #include "platform/LeaderboardService.h"
 #include "support/PlayFixture.h"
@@ -226,7 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
         DamageCase{"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
         DamageCase{"LinkToNothing", [](const fs::path& f) { fs::create_symlink("gone.json", f); }},
-        DamageCase{"Directory", [](const fs::path& f) { fs::create_directories(f / "inner"); }}),
+        DamageCase{"Directory", [](const fs::path& f) { fs::create_directories(f / "inner"); }},
+        // Valid JSON, but nested too deep to copy or destroy safely, or too large to read.
+        DamageCase{"NestedTooDeep",
+                   [](const fs::path& f) {
+                       std::ofstream(f) << R"({"Boosters":{"Coins":1},"PlayerLevels":[{"LevelID":1}],"x":)"
+                                        << std::string(200000, '[') << std::string(200000, ']') << "}";
+                   }},
+        DamageCase{"TooLarge",
+                   [](const fs::path& f) {
+                       std::ofstream(f) << R"({"Boosters":{"Coins":1},"PlayerLevels":[{"LevelID":1}],"x":")"
+                                        << std::string(engine::JsonLimits::kMaxBytes, 'a') << "\"}";
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Progress, ASaveThatFailsWarnsOnTheMainMenuAndIsRetriedAtTheNextChangeAndAtQuit) {
