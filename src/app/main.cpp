@@ -15,12 +15,14 @@
 #include "content/Content.h"
 #include "content/GameIdentity.h"
 #include "core/GameData.h"
+#include "core/Global.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Window.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -149,6 +151,18 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     // Crash tests stop the program at the N-th step of its file commits.
     if (const char* step = std::getenv("GRUMPEL_KILL_AT_COMMIT_STEP"))
         engine::KillAtCommitStep(std::strtol(step, nullptr, 10));
+    // Tests of full and read-only disks: "PlayerData.JSON:4" lets four commits of that file succeed and
+    // then fails its commits as a full disk would; "*:0:EROFS" fails every commit as a read-only disk.
+    if (const char* failure = std::getenv("GRUMPEL_FAIL_COMMITS_AFTER")) {
+        const std::string text = failure;
+        const auto colon = text.find(':');
+        if (colon != std::string::npos) {
+            const std::string rest = text.substr(colon + 1);
+            const bool readOnly = rest.find(":EROFS") != std::string::npos;
+            engine::FailCommitsAfter(text.substr(0, colon), std::strtol(rest.c_str(), nullptr, 10),
+                                     readOnly ? EROFS : ENOSPC);
+        }
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -264,6 +278,10 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     }
     engine::Runtime::Shutdown();
     engine::Window::Close();
+    // A run that lost the player's progress or preferences did not succeed, whatever it played; the log has
+    // said what was lost, one line each.
+    if ((game::Global::ProgressLostAtQuit() || engine::PlayerPrefs::HasUnsavedChanges()) && exitCode == 0)
+        exitCode = 1;
     if (!screenshotProblem.empty()) {
         std::fprintf(stderr, "grumpel: no screenshot '%s': %s\n", o.screenshot.c_str(),
                      screenshotProblem.c_str());

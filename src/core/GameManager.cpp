@@ -321,13 +321,18 @@ void GameManager::DecideLevelComplete() {
         if (UIManager::instance) UIManager::instance->OnLevelComplete();
         if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
         GrantAbility(currentLevelInfo.AbilityUnlocked);
+        // The running total is saved with the records it counts.
+        Global::AddToRunningTotal(currentPlayerLevelInfo.Scores);
     }
-    // The running total comes after the progress it counts: after a crash it may lag, never run ahead. It
-    // stops at the int limit, and a total that an older game wrapped round below 0 starts again from 0.
-    const int total = engine::SaturatingAdd(std::max(0, engine::PlayerPrefs::GetInt("Score")),
-                                            currentPlayerLevelInfo.Scores);
-    engine::PlayerPrefs::SetInt("Score", total);
-    if (LeaderboardManager::instance) LeaderboardManager::instance->SubmitScore(total);
+    // Nothing outside the progress file may count a level whose record is not saved: the "Score" preference
+    // and the board hear of the win only once that save has succeeded.
+    if (Global::HasUnsavedProgress()) {
+        Log::Error("The level's result is not saved yet; the leaderboard hears of it once it is");
+    } else {
+        Global::MirrorRunningTotal();
+        if (LeaderboardManager::instance)
+            LeaderboardManager::instance->SubmitScore(Global::GetRunningTotal());
+    }
     engine::Time::SetTimeScale(0);
 }
 

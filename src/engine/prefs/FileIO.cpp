@@ -64,6 +64,26 @@ bool Taken(const fs::path& path) {
 
 long killTarget = 0;
 
+struct CommitFailure {
+    std::string fileName;
+    long left = 0;
+    int error = 0;
+} commitFailure;
+
+bool Named(const fs::path& path) {
+    return !commitFailure.fileName.empty() &&
+           (commitFailure.fileName == "*" || path.filename() == commitFailure.fileName);
+}
+
+/// The error that the next commit of `path` meets under FailCommitsAfter, or 0.
+int InjectedFailure(const fs::path& path) {
+    return Named(path) && commitFailure.left <= 0 ? commitFailure.error : 0;
+}
+
+void CountCommit(const fs::path& path) {
+    if (Named(path) && commitFailure.left > 0) --commitFailure.left;
+}
+
 void KillPoint() {
     static long step = 0;
     if (killTarget > 0 && ++step == killTarget) ::raise(SIGKILL);
@@ -120,6 +140,10 @@ void KillAtCommitStep(long step) {
     killTarget = step;
 }
 
+void FailCommitsAfter(const std::string& fileName, long count, int error) {
+    commitFailure = {fileName, count, error};
+}
+
 std::optional<std::string> ReadFile(const fs::path& path) {
     // A FIFO or a device in the file's place must not stall the game: look before opening, and open without
     // waiting in case it changed in between.
@@ -169,9 +193,11 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
         return false;
     }
     static unsigned counter = 0;
+    const int injected = InjectedFailure(path);
     fs::path temp;
     int rawFd = -1;
-    for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
+    if (injected != 0 && injected != ENOSPC) errno = injected;
+    for (int attempt = 0; attempt < 100 && rawFd < 0 && (injected == 0 || injected == ENOSPC); ++attempt) {
         temp = path;
         temp += fmt::format(".tmp-{}-{}", ::getpid(), ++counter);
         rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -186,7 +212,10 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
 
     const char* step = nullptr;
     const std::size_t half = bytes.size() / 2;
-    if (!WriteAll(fd.get(), bytes.substr(0, half))) {
+    if (injected == ENOSPC) {
+        errno = ENOSPC;
+        step = "write";
+    } else if (!WriteAll(fd.get(), bytes.substr(0, half))) {
         step = "write";
     } else if (KillPoint(); !WriteAll(fd.get(), bytes.substr(half))) {
         step = "write";
@@ -205,6 +234,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     }
 
     KillPoint();
+    CountCommit(path);
     // Without this the rename itself may be lost on power failure.
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

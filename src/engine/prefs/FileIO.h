@@ -61,4 +61,9 @@ int RemoveStaleTemporaries(const std::filesystem::path& dir);
 /// never.
 void KillAtCommitStep(long step);
 
+/// For tests of full and read-only disks: once `count` commits of files named `fileName` ("*": any file)
+/// have succeeded, every later commit of such a file fails with `error` (ENOSPC while writing, else when
+/// the temporary file is made), as the disk would. An empty name: never.
+void FailCommitsAfter(const std::string& fileName, long count, int error);
+
 }  // namespace engine
