@@ -30,12 +30,10 @@ lint-package: package
 	@command -v lintian >/dev/null || { echo "lint-package: needs lintian (apt-get install lintian)" >&2; exit 1; }
 	lintian --info build-package/grumpel_*.deb
 
-# The windowed benchmarks need a display: without one they run in a virtual one where Xvfb is installed.
-WINDOWED := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(if $(shell command -v xvfb-run),xvfb-run -a -s '-screen 0 1280x1024x24'))
-
+# Every benchmark runs, or the target fails; the windowed ones run in a virtual display where there is none.
 bench: deps build
 	$(BUILD_DIR)/bin/engine_bench
-	$(WINDOWED) $(BUILD_DIR)/bin/play_field_bench
+	scripts/windowed $(BUILD_DIR)/bin/play_field_bench
 	$(BUILD_DIR)/bin/autoplay_bench
 	$(BUILD_DIR)/bin/capture_bench
 

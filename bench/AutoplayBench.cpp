@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "BenchMain.h"
 #include "BenchRuntime.h"
 #include "app/AutoPlayer.h"
 #include "content/Content.h"
@@ -87,4 +88,6 @@ BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench_support::RunBenchmarks(argc, argv);
+}

@@ -50,7 +50,13 @@ class WindowScope {
         options.vsync = false;
         std::string error;
         open_ = engine::Window::Open(options, &error);
-        if (!open_) state.SkipWithError(("no window: " + error).c_str());
+        if (!open_)
+            state.SkipWithError(
+                ("no window: " + error +
+                 (error.rfind("no display", 0) == 0
+                      ? "; run under xvfb-run (make bench does) or with SDL_VIDEODRIVER=offscreen"
+                      : ""))
+                    .c_str());
     }
     ~WindowScope() {
         if (open_) engine::Window::Close();

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "BenchMain.h"
 #include "BenchRuntime.h"
 #include "avatar/PhotoPixels.h"
 #include "engine/gfx/Graphics.h"
@@ -181,8 +182,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    return bench_support::RunBenchmarks(argc, argv, &reporter);
 }

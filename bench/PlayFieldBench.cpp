@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchMain.h"
 #include "BenchRuntime.h"
 #include "content/Content.h"
 #include "content/EffectModels.h"
@@ -199,9 +200,5 @@ int main(int argc, char** argv) {
     // Set before the first context: the driver reads them once.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunBenchmarks(argc, argv);
 }
