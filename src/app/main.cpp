@@ -219,8 +219,10 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     } else {
         // Real time: each frame advances by the time the last one took. Vsync paces the loop where the
         // display offers it; otherwise a sleep keeps it near 60 frames a second. A screenshot run steps
-        // 1/60 s per frame instead, so that the picture of frame N shows what a headless run has at N.
-        const bool fixedFrames = !o.screenshot.empty() || o.autocapture;
+        // 1/60 s per frame instead, so that the picture of frame N shows what a headless run has at N, and
+        // so does an autoplay (still paced), so that it replays exactly as a headless one does.
+        const bool fixedFrames = !o.screenshot.empty() || o.autocapture || o.autoplay;
+        const bool paced = o.screenshot.empty() && !o.autocapture;
         using Clock = std::chrono::steady_clock;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
         auto last = Clock::now() - period;
@@ -241,7 +243,7 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
             due += period;
             const auto now = Clock::now();
             if (due < now - period) due = now;
-            if (!fixedFrames) std::this_thread::sleep_until(due);
+            if (paced) std::this_thread::sleep_until(due);
         }
         if (!o.screenshot.empty() && !captureAsked) {
             // The run ended before its last frame (the autoplay's levels are over, a quit): the picture is
