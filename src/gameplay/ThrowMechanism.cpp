@@ -32,6 +32,10 @@ void ThrowMechanism::OnEnable() {
     // Swipes are read in physics steps: every swipe must begin and end in a frame that has one.
     engine::InputSystem::Get().SetPointersWaitForFixedStep(true);
     DelayThrow = false;
+    // A touch from before the level (the flick before Home, the press that chose the level) must not
+    // become a swipe: only a touch that begins in this level can throw.
+    startPoint = endPoint = distance = Vec3(0.0f);
+    isSwipeDetected = false;
     CurrentFoodItem.Reset();
     NextFoodItem.Reset();
     FoodItemsList.clear();
