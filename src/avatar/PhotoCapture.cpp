@@ -50,7 +50,11 @@ void PhotoCapture::Start() {
     webCamTexture =
         std::make_shared<platform::WebCamTexture>(engine::Screen::width(), engine::Screen::height());
     if (mRawImg) mRawImg->SetTexture(webCamTexture->texture());
-    SwitchCamera(devices.back().name, 4);
+    // The camera the swap logic settles on when the last one was open first (the first of a back-and-front
+    // pair), opened straight away: a player sees a picture as soon as that camera has one.
+    isFrontCamera = FirstFrontCamera() == devices.back().name;
+    clicksound = false;
+    SwitchCameraButtonHandler();
 }
 
 void PhotoCapture::Update() {
@@ -61,21 +65,29 @@ void PhotoCapture::OnDestroy() {
     if (webCamTexture && webCamTexture->isPlaying()) webCamTexture->Stop();
 }
 
-void PhotoCapture::SwitchCamera(const std::string& cameraName, float delay) {
+PhotoCapture::CameraState PhotoCapture::cameraState() const {
+    if (!webCamTexture) return CameraState::None;
+    if (!webCamTexture->isPlaying()) return CameraState::Failed;
+    return webCamTexture->framesShown() > 0 && !switching_ ? CameraState::Showing : CameraState::Starting;
+}
+
+void PhotoCapture::SwitchCamera(const std::string& cameraName) {
     SetInteractable(uiButtons, false);
     if (mRawImg) mRawImg->SetColor({0, 0, 0, 1});
     webCamTexture->Stop();
     webCamTexture->deviceName = cameraName;
     webCamTexture->Play();
-    StartCoroutine(Resizecomponents(delay));
+    StartCoroutine(Resizecomponents());
 }
 
 bool PhotoCapture::FrontCameraOpen() const {
     return webCamTexture && FirstFrontCamera() == webCamTexture->deviceName;
 }
 
-engine::Routine PhotoCapture::Resizecomponents(float delay) {
-    co_await engine::WaitForSeconds{delay};
+engine::Routine PhotoCapture::Resizecomponents() {
+    switching_ = true;
+    // The frame's size is only known with the first frame; a camera that failed shows black.
+    while (webCamTexture->isPlaying() && webCamTexture->framesShown() == 0) co_await engine::NextFrame{};
     const int height = webCamTexture->height();
     ScaleFactor = height == 0 ? 0.0f : static_cast<float>(1440 / height);
     ScaleFactor = std::max(ScaleFactor, 1.0f);
@@ -94,10 +106,7 @@ engine::Routine PhotoCapture::Resizecomponents(float delay) {
         }
         mRawImg->SetEnabled(true);
     }
-    if (delay > 1) {
-        SwitchCameraButtonHandler();
-        co_return;
-    }
+    switching_ = false;
     while (mRawImg && mRawImg->color() != engine::Color::white()) {
         co_await engine::WaitForEndOfFrame{};
         const auto tint = mRawImg->color();
@@ -119,7 +128,7 @@ void PhotoCapture::SwitchCameraButtonHandler() {
         isFrontCamera = !isFrontCamera;
         entry = isFrontCamera ? 1 : 0;
     }
-    SwitchCamera(devices[entry].name, 1);
+    SwitchCamera(devices[entry].name);
 }
 
 void PhotoCapture::TakePhotoBase() {

@@ -54,6 +54,7 @@ void MainMenuUIPanel::OnShopButton() {
 }
 
 void MainMenuUIPanel::OnAvtarCapture() {
+    GameManager::instance->avatarCaptureForPlay = false;
     GameManager::instance->OnAvatarCapture();
     AdsManager::Sdk().HideBanner();
 }

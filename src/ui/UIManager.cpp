@@ -61,6 +61,7 @@ void UIManager::OnMainMenu() {
 
 void UIManager::onPlayBtnClicked() {
     if (engine::PlayerPrefs::GetInt("AvatarSelected") == 0) {
+        GameManager::instance->avatarCaptureForPlay = true;
         GameManager::instance->OnAvatarCapture();
         return;
     }
