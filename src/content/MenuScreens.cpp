@@ -47,12 +47,7 @@ void BuildMainMenu(GameObject& root) {
     auto& screen = root.transform();
     menu.coinText = &Balance("Coins", screen, {0, 1}, {30, -40}, "Sprites/Menu/CoinBadge");
     menu.GemsText = &Balance("Gems", screen, {1, 1}, {-30, -40}, "Sprites/Menu/GemBadge");
-    auto& title = ShadowLabel("Title", screen, {{0.5f, 0.845f}, {0, 0}, {1040, 200}}, "Grumpel Mate", 128,
-                              ui_colors::kScoreGold);
-    title.SetOutline(ui_colors::kInk, 8);
-    title.SetShadow(ui_colors::kInk, {4, -16});
-    Picture("Mascot", screen, {{0.5f, 0.6f}, {0, 0}, {580, 580}}, "Sprites/Menu/Mascot")
-        .SetRaycastTarget(false);
+    TitleAndMascot(screen);
 
     // Shown only while progress could not be written (a full or read-only disk).
     auto& unsaved = ShadowLabel("UnsavedWarning", screen, {{0.5f, 0.413f}, {0, 0}, {1000, 70}},

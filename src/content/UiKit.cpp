@@ -135,6 +135,15 @@ void RewardedVideoButton(engine::Transform& parent, const Place& place) {
     video.button = &button.gameObject();
 }
 
+void TitleAndMascot(engine::Transform& screen) {
+    auto& title = ShadowLabel("Title", screen, {{0.5f, 0.845f}, {0, 0}, {1040, 200}}, "Grumpel Mate", 128,
+                              ui_colors::kScoreGold);
+    title.SetOutline(ui_colors::kInk, 8);
+    title.SetShadow(ui_colors::kInk, {4, -16});
+    Picture("Mascot", screen, {{0.5f, 0.6f}, {0, 0}, {580, 580}}, "Sprites/Menu/Mascot")
+        .SetRaycastTarget(false);
+}
+
 void Backdrop(engine::GameObject& root) {
     Fill(root);
     root.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});  // takes the touches that miss every button
