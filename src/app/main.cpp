@@ -15,6 +15,7 @@
 #include "content/Content.h"
 #include "content/GameIdentity.h"
 #include "core/GameData.h"
+#include "core/GameDataCheck.h"
 #include "core/Global.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Renderer.h"
@@ -74,8 +75,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Levels asked for by number must be levels of this game. A design document that cannot be read is
-    // left to start-up, which says what is wrong with it.
+    // Levels asked for by number must be levels of this game. A design document that cannot be read, or
+    // breaks the rules of its levels (none, keys missing, repeated or below 1), is left to start-up, which
+    // says what is wrong with it: its list of levels says nothing then.
     if (o.reportDifficulty)
         return app::ReportDifficulty(o,
                                      [&runtime](const app::Options& run) { return RunGame(run, runtime); });
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
         try {
             if (auto text = engine::Resources::LoadText("Data/GameData")) {
                 const auto design = game::ParseDocument<game::GameData>(text->text, "Data/GameData");
+                game::CheckGameData(design, {}, "Data/GameData");
                 problem = o.autoplay
                               ? app::MissingLevelProblem(design, "--levels", o.levels.first, o.levels.second)
                               : app::MissingLevelProblem(design, "--level", *o.startLevel, *o.startLevel);

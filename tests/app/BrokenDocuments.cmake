@@ -3,9 +3,11 @@
 # copy of the packed data (string(JSON) paths: "LevelInfos 0 Time"), or writes the whole document.
 #   -DGRUMPEL=... -DWORK=... -DASSETS=... -DGROUP=levels|tables
 cmake_minimum_required(VERSION 3.25)
-# document | JSON path, or "(text)" for the whole document | new value, or "(remove)" | expected line (regex)
+# document | JSON path, or "(text)" for the whole document, "(deep)" for one nested a million lists deep |
+# new value, or "(remove)" | expected line (regex) [| "autoplay": `--autoplay --levels 1-6` says the same, not
+# that the levels are not part of the game]
 set(levels_cases
-  "GameData|LevelInfos|[]|member 'LevelInfos' must list at least one entry"
+  "GameData|LevelInfos|[]|member 'LevelInfos' must list at least one entry|autoplay"
   "GameData|LevelInfos 0 TargetScore|(remove)|member 'LevelInfos\\[0\\]\\.TargetScore' must be above 0"
   "GameData|LevelInfos 2 TargetScore|0|member 'LevelInfos\\[2\\]\\.TargetScore' must be above 0"
   "GameData|LevelInfos 0 TargetScore|-40|member 'LevelInfos\\[0\\]\\.TargetScore' must be above 0"
@@ -15,8 +17,10 @@ set(levels_cases
   "GameData|LevelInfos 1 Time|1e39|member 'LevelInfos\\[1\\]\\.Time' must be a number within the range of float"
   "GameData|LevelInfos 1 Time|1e400|Data/GameData: not readable JSON: .*number overflow"
   "GameData|LevelInfos 3 GMDeductionPerSecond|-1|member 'LevelInfos\\[3\\]\\.GMDeductionPerSecond' must be a finite number, 0 or more"
-  "GameData|LevelInfos 1 Key|1|member 'LevelInfos\\[1\\]\\.Key' repeats the key of an earlier entry"
-  "GameData|LevelInfos 0 Key|0|member 'LevelInfos\\[0\\]\\.Key' must be a level number of 1 or more"
+  "GameData|LevelInfos 1 Key|1|member 'LevelInfos\\[1\\]\\.Key' repeats the key of an earlier entry|autoplay"
+  "GameData|LevelInfos 0 Key|0|member 'LevelInfos\\[0\\]\\.Key' must be a level number of 1 or more|autoplay"
+  "GameData|LevelInfos 0 Key|-1|member 'LevelInfos\\[0\\]\\.Key' must be a level number of 1 or more|autoplay"
+  "GameData|LevelInfos 2 Key|(remove)|member 'LevelInfos\\[2\\]\\.Key' must be a level number of 1 or more|autoplay"
   "GameData|LevelInfos 0 Scene|\"Moon\"|member 'LevelInfos\\[0\\]\\.Scene' names no scene: 'Moon'"
   "GameData|LevelInfos 0 FoodItems|\"Apple,Kale\"|member 'LevelInfos\\[0\\]\\.FoodItems' names no food of 'FoodItems': 'Kale'"
   "GameData|LevelInfos 4 Obstacles|\"Dog,Unicorn\"|member 'LevelInfos\\[4\\]\\.Obstacles' names no animal: 'Unicorn'"
@@ -40,7 +44,9 @@ set(tables_cases
   "ShopData|ShopItems 3 SubKey|\"Nap\"|Data/ShopData: member 'ShopItems\\[3\\]\\.SubKey' names no ability of 'Abilities': 'Nap'"
   "ShopData|ShopItems|[]|Data/ShopData: member 'ShopItems' must list at least one entry"
   "GameData|(text)|{\"LevelInfos\": {|Data/GameData: not valid JSON at line 1, column [0-9]+"
-  "GameData|(fifo)|-|Resources: '.*GameData.json' is not a regular file")
+  "GameData|(fifo)|-|Resources: '.*GameData.json' is not a regular file"
+  "TransitionData|(deep)|-|Data/TransitionData: nests lists or objects deeper than 64 levels"
+  "GameData|(deep)|-|Data/GameData: nests lists or objects deeper than 64 levels")
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/assets/Resources)
@@ -51,6 +57,22 @@ foreach(part ${parts})
   endif()
 endforeach()
 
+# Runs the program with the options given and checks the exit code and the line of the current case.
+function(check_run options)
+  execute_process(COMMAND ${GRUMPEL} ${options} --data-dir ${WORK}/data --assets ${WORK}/assets
+                  TIMEOUT 20 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  set(what "case ${n} (${document} ${path} = ${value}, ${options})")
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${what}: exit '${rc}', not 1:\n${err}")
+  endif()
+  if(NOT err MATCHES "${expected}")
+    message(FATAL_ERROR "${what}: no line like '${expected}':\n${err}")
+  endif()
+  if(err MATCHES "terminate|what\\(\\)|Aborted|runtime error|Sanitizer")
+    message(FATAL_ERROR "${what}: a crash or a sanitizer report:\n${err}")
+  endif()
+endfunction()
+
 set(n 0)
 foreach(case IN LISTS ${GROUP}_cases)
   math(EXPR n "${n} + 1")
@@ -59,11 +81,20 @@ foreach(case IN LISTS ${GROUP}_cases)
   list(GET fields 1 path)
   list(GET fields 2 value)
   list(GET fields 3 expected)
+  list(LENGTH fields count)
+  set(autoplay OFF)
+  if(count GREATER 4)
+    set(autoplay ON)
+  endif()
   file(REMOVE_RECURSE ${WORK}/assets/Resources/Data ${WORK}/data)
   file(COPY ${ASSETS}/Resources/Data DESTINATION ${WORK}/assets/Resources)
   set(file ${WORK}/assets/Resources/Data/${document}.json)
   if(path STREQUAL "(text)")
     file(WRITE ${file} "${value}")
+  elseif(path STREQUAL "(deep)")
+    string(REPEAT "[" 1000000 open)
+    string(REPEAT "]" 1000000 close)
+    file(WRITE ${file} "${open}${close}")
   elseif(path STREQUAL "(fifo)")
     file(REMOVE ${file})
     execute_process(COMMAND mkfifo ${file} RESULT_VARIABLE made)
@@ -82,16 +113,9 @@ foreach(case IN LISTS ${GROUP}_cases)
     endif()
     file(WRITE ${file} "${text}")
   endif()
-  execute_process(COMMAND ${GRUMPEL} --headless --seconds 5 --data-dir ${WORK}/data --assets ${WORK}/assets
-                  TIMEOUT 20 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
-  if(NOT rc EQUAL 1)
-    message(FATAL_ERROR "case ${n} (${document} ${path} = ${value}): exit '${rc}', not 1:\n${err}")
-  endif()
-  if(NOT err MATCHES "${expected}")
-    message(FATAL_ERROR "case ${n} (${document} ${path} = ${value}): no line like '${expected}':\n${err}")
-  endif()
-  if(err MATCHES "terminate|what\\(\\)|Aborted|runtime error|Sanitizer")
-    message(FATAL_ERROR "case ${n} (${document} ${path} = ${value}): a crash or a sanitizer report:\n${err}")
+  check_run("--headless;--seconds;5")
+  if(autoplay)
+    check_run("--headless;--autoplay;--levels;1-6")
   endif()
 endforeach()
 message(STATUS "${n} broken documents refused")

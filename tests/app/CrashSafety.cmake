@@ -1,7 +1,8 @@
 # The real program is killed (SIGKILL, from inside: GRUMPEL_KILL_AT_COMMIT_STEP=N stops it at the N-th step of its
 # file commits) at every step of the saves of won levels and of a restore from the last good copy. After every
-# kill the next start must find either the progress before a level or its whole result, and nothing else; the
-# running "Score" total may lag one level behind the progress, never run ahead of it.
+# kill the name of the progress file never stands empty, and the next start must find either the progress before a
+# level or its whole result, and nothing else; the running total saved with it, the "Score" preference and the
+# board's reports never count more than the saved progress.
 #   -DGRUMPEL=... -DWORK=...   [-DLEVELS=1-1] [-DSEEDS=1]: more levels and seeds kill at more moments.
 cmake_minimum_required(VERSION 3.25)
 if(NOT LEVELS)
@@ -44,6 +45,29 @@ function(state dir progress_var score_var)
       set(score 0)
     endif()
   endif()
+  # The preference mirrors the total saved with the progress, and no report on the board is above it.
+  string(JSON total ERROR_VARIABLE none GET "${progress}" RunningTotal)
+  if(none)
+    set(total 0)
+  endif()
+  if(NOT score EQUAL total)
+    message(FATAL_ERROR "${dir}: the \"Score\" preference ${score} is not the saved total ${total}")
+  endif()
+  file(GLOB boards ${dir}/leaderboard.db*)
+  foreach(board ${boards})
+    file(STRINGS ${board} keys REGEX "level [0-9]+ total [0-9]+")
+    foreach(key ${keys})
+      string(REGEX MATCHALL "level [0-9]+ total [0-9]+" found "${key}")
+      foreach(report ${found})
+        string(REGEX REPLACE ".* total " "" reported "${report}")
+        # A report key's bytes may run into the next field's: only a key whose total is a prefix of one
+        # above the saved total, with nothing of the total left to match, would be wrong.
+        if(reported GREATER total AND NOT reported MATCHES "^${total}")
+          message(FATAL_ERROR "${dir}: the board holds '${report}', above the saved total ${total}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
   set(${progress_var} "${progress}" PARENT_SCOPE)
   set(${score_var} "${score}" PARENT_SCOPE)
 endfunction()
@@ -54,12 +78,22 @@ macro(kill_everywhere from name valid)
   foreach(step RANGE 1 400)
     set(dir ${WORK}/${name}-${step})
     file(COPY ${from}/ DESTINATION ${dir})
+    if(fifo_in_place)
+      file(REMOVE ${dir}/PlayerData.JSON)
+      execute_process(COMMAND mkfifo ${dir}/PlayerData.JSON RESULT_VARIABLE made)
+      if(NOT made EQUAL 0)
+        message(FATAL_ERROR "cannot make a FIFO")
+      endif()
+    endif()
     run(${dir} ${step} rc ${ARGN})
     if(rc EQUAL 0)
       file(REMOVE_RECURSE ${dir})
       break()
     endif()
     math(EXPR kills "${kills} + 1")
+    if(NOT EXISTS ${dir}/PlayerData.JSON)
+      message(FATAL_ERROR "${name}: killed at step ${step}, no progress file was left in its place")
+    endif()
     state(${dir} progress score)
     # A lost level leaves the progress as it was, so several states may hold the same progress.
     set(matched -1)
@@ -117,5 +151,9 @@ foreach(seed ${SEEDS})
   file(COPY ${WORK}/${v}/ DESTINATION ${damaged})
   file(WRITE ${damaged}/PlayerData.JSON "{\"Boosters\": {\"Co")
   kill_everywhere(${damaged} restore-s${seed} "${v}" --frames 2)
+  # A FIFO in the file's place: it is kept aside and replaced without a moment in which the name is empty.
+  set(fifo_in_place ON)
+  kill_everywhere(${WORK}/${v} fifo-s${seed} "${v}" --frames 2)
+  set(fifo_in_place OFF)
 endforeach()
 message("survived ${kills} kills")

@@ -268,7 +268,9 @@ fs::path MoveAside(const fs::path& path, std::chrono::system_clock::time_point n
 
 fs::path KeepAside(const fs::path& path) {
     // A copy leaves the damaged file in place until its replacement is renamed over it, so that a crash in
-    // between never leaves the name empty. What cannot be copied (a FIFO, a dangling link) is renamed.
+    // between never leaves the name empty. What cannot be copied (a FIFO, a link to a device or to nothing)
+    // gets a second name, a hard link of the entry itself, for the same reason; only what cannot be linked
+    // either (a folder) is renamed.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         if (const auto bytes = ReadFile(path)) {
@@ -276,6 +278,13 @@ fs::path KeepAside(const fs::path& path) {
             if (!candidate.empty() && WriteFileAtomic(candidate, *bytes)) return candidate;
             return {};
         }
+    }
+    const fs::path candidate = FreeAsideName(path, std::chrono::system_clock::now());
+    if (!candidate.empty() && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), 0) == 0) {
+        const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dirFd.valid()) ::fsync(dirFd.get());
+        return candidate;
     }
     return MoveAside(path);
 }

@@ -25,8 +25,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& path);
 /// MoveAside with the time stamp given, so the naming can be checked without a clock.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::chrono::system_clock::time_point now);
 
-/// Keeps a damaged file under a stamped name as MoveAside does, but a regular file by copy, so the name
-/// never stands empty before its replacement is renamed over it; empty path on failure.
+/// Keeps a damaged file under a stamped name as MoveAside does, but a regular file by copy and a FIFO or a
+/// link by a second name (a hard link), so the name never stands empty before its replacement is renamed
+/// over it; empty path on failure.
 std::filesystem::path KeepAside(const std::filesystem::path& path);
 
 /// Why a document's text cannot serve, or empty when it can.
