@@ -48,11 +48,10 @@ void ThrowGuide::Update() {
     if (thrower && !thrower->FoodItemsList.empty()) playerHasThrown_ = true;
     if (hintArrow) hintArrow->SetActive(playing && !playerHasThrown_);
 
-    const engine::Camera* camera = engine::Camera::main();
     int aimed = -1;
-    if (playing && camera && engine::Input::touchCount() > 0) {
+    if (playing && engine::Camera::main() && engine::Input::touchCount() > 0) {
         const engine::Touch touch = engine::Input::GetTouch(0);
-        const Vec3 at = camera->ScreenToViewportPoint(Vec3(touch.position, 0.0f));
+        const Vec3 at = ThrowMechanism::StagePoint(touch.position);
         if (touch.phase == engine::TouchPhase::Began) {
             start_ = at;
             startedInZone_ = ThrowMechanism::InLaunchZone(at);

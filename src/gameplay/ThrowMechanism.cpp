@@ -91,20 +91,32 @@ void ThrowMechanism::FixedUpdate() {
 }
 
 Vec3 ThrowMechanism::GetInput() {
-    const engine::Camera* camera = engine::Camera::main();
-    if (engine::Input::touchCount() == 0 || !camera) return Vec3(0.0f);
+    if (engine::Input::touchCount() == 0 || !engine::Camera::main()) return Vec3(0.0f);
     const engine::Touch touch = engine::Input::GetTouch(0);
-    const Vec3 viewport = camera->ScreenToViewportPoint(Vec3(touch.position, 0.0f));
-    if (touch.phase == engine::TouchPhase::Began) startPoint = InLaunchZone(viewport) ? viewport : Vec3(0.0f);
+    const Vec3 at = StagePoint(touch.position);
+    if (touch.phase == engine::TouchPhase::Began) startPoint = InLaunchZone(at) ? at : Vec3(0.0f);
     if (touch.phase == engine::TouchPhase::Ended && startPoint.x != 0.0f) {
-        endPoint = viewport;
+        endPoint = at;
         return endPoint - startPoint;
     }
     return Vec3(0.0f);
 }
 
-bool ThrowMechanism::InLaunchZone(Vec3 viewport) {
-    return viewport.x >= 0.4f && viewport.x <= 0.6f && viewport.y <= 0.2f;
+bool ThrowMechanism::InLaunchZone(Vec3 stagePoint) {
+    return stagePoint.x >= 0.4f && stagePoint.x <= 0.6f && stagePoint.y <= 0.2f;
+}
+
+engine::Rect ThrowMechanism::Stage() {
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
+    if (w >= h * kStageAspect) return {(w - h * kStageAspect) * 0.5f, 0.0f, h * kStageAspect, h};
+    return {0.0f, (h - w / kStageAspect) * 0.5f, w, w / kStageAspect};
+}
+
+Vec3 ThrowMechanism::StagePoint(engine::Vec2 screen) {
+    const engine::Rect stage = Stage();
+    if (stage.width <= 0.0f || stage.height <= 0.0f) return Vec3(0.0f);
+    return {(screen.x - stage.x) / stage.width, (screen.y - stage.y) / stage.height, 0.0f};
 }
 
 int ThrowMechanism::TargetIndexFor(Vec3 swipe) const {

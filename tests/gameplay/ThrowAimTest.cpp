@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/gfx/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/time/FrameLoop.h"
 #include "gameplay/ThrowGuide.h"
@@ -220,6 +221,48 @@ TEST_F(ThrowAim, WhileTheFingerIsDownTheMarkerShowsWhereALiftWouldThrow) {
     harness.TouchUp(Screen({0.7f, 0.4f}));
     harness.Step(2);
 }
+
+// The same window shapes a player meets: a portrait phone, a phone on its side (or a desktop window), a tall
+// phone.
+class ThrowAimInWindow : public ThrowAim, public testing::WithParamInterface<engine::Vec2> {
+  protected:
+    ThrowAimInWindow() {
+        engine::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    }
+    ~ThrowAimInWindow() override {
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    }
+};
+
+// Swipes are measured on the portrait stage, not on the whole window: a flick aims alike in every window,
+// and the launch zone hugs the food as it does in portrait.
+TEST_P(ThrowAimInWindow, SwipesAreMeasuredOnThePortraitStage) {
+    Play(1);
+    SetMovements("4");
+    const engine::Rect stage = game::ThrowMechanism::Stage();
+    EXPECT_NEAR(stage.width / stage.height, 9.0f / 16.0f, 1e-4f);
+    EXPECT_TRUE(stage.width == GetParam().x || stage.height == GetParam().y) << "the stage fills one side";
+    int throws = 0;
+    for (int index = 0; index < 7; ++index) {
+        SCOPED_TRACE(testing::Message() << "aimed at index " << index);
+        FingerFlick(kAim[index], NextPace());
+        ASSERT_EQ(tally().throws, ++throws) << "the flick was dropped";
+        EXPECT_EQ(game::ThrowMechanism::targetIndex, index);
+    }
+    // Just beside the stage's launch zone: in a landscape window still in the middle fifth of the window.
+    Pace beside = NextPace();
+    beside.from = {0.36f, 0.1f};
+    FingerFlick({0.0f, 0.3f}, beside);
+    EXPECT_EQ(tally().throws, throws);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ThrowAimInWindow,
+                         testing::Values(engine::Vec2(540, 960), engine::Vec2(960, 540),
+                                         engine::Vec2(540, 1170)),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 TEST_F(ThrowAim, TheHintArrowShowsUntilTheFirstThrowSinceStartUp) {
     Play(1);

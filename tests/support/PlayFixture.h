@@ -41,7 +41,7 @@ class PlayFixture : public ::testing::Test {
         harness.Step();
     }
 
-    /// A finger lands at `from` and lifts at `to` (viewport points); returns after the frame that saw the
+    /// A finger lands at `from` and lifts at `to` (stage points); returns after the frame that saw the
     /// lift (touches wait for a frame with a physics step while a throw mechanism reads them).
     void Swipe(engine::Vec2 from, engine::Vec2 to) {
         harness.TouchDown(Screen(from));
@@ -52,7 +52,7 @@ class PlayFixture : public ::testing::Test {
                engine::Input::GetTouch(0).phase != engine::TouchPhase::Ended);
     }
 
-    /// A swipe up from the launch zone's middle by `delta` (viewport units).
+    /// A swipe up from the launch zone's middle by `delta` (stage units).
     void Flick(engine::Vec2 delta) { Swipe(kLaunch, kLaunch + delta); }
 
     /// Flicks toward head position `index` once the next item is ready.
@@ -86,9 +86,11 @@ class PlayFixture : public ::testing::Test {
 
     Harness harness;
 
-    /// The screen point (pixels) of a viewport point.
-    static engine::Vec2 Screen(engine::Vec2 viewport) {
-        return engine::Vec2(engine::Camera::main()->ViewportToScreenPoint(engine::Vec3(viewport, 0)));
+    /// The screen point (pixels) of a point on the portrait stage (swipes are measured there; in a
+    /// portrait window of 9:16 the stage is the whole screen).
+    static engine::Vec2 Screen(engine::Vec2 stagePoint) {
+        const engine::Rect stage = game::ThrowMechanism::Stage();
+        return {stage.x + stagePoint.x * stage.width, stage.y + stagePoint.y * stage.height};
     }
 };
 
