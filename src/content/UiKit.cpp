@@ -47,6 +47,8 @@ engine::Text& Label(std::string name, engine::Transform& parent, const Place& pl
     label.SetAlignment(alignment);
     label.SetRaycastTarget(false);
     label.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
+    // Names and messages vary in length: a long one comes down in size rather than past its place.
+    label.SetBestFit(true, std::max(1, fontSize / 2));
     return label;
 }
 

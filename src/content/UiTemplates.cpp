@@ -216,7 +216,7 @@ game::PopupDescribe& DescriptionBox(GameObject& root, std::function<void()> onCo
     auto& box = root.AddComponent<game::PopupDescribe>();
     PictureButton("Dismiss", card, {{1, 1}, {-36, -36}, {130, 130}, {1, 1}}, "Sprites/Menu/Close",
                   Call(box, &game::PopupDescribe::CloseButton));
-    box.TitleText = &Label("Title", card, Under(50, {600, 120}), "", 76);
+    box.TitleText = &Label("Title", card, Under(50, {520, 120}), "", 76);  // clear of the close button
     box.AlertText = &Paragraph("Alert", card, Under(190, {760, 300}), "", 48);
     CandyButton("Confirm", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "Buy", "Green", "Shop",
                 std::move(onConfirm));

@@ -45,10 +45,11 @@ void ThrowMechanism::OnEnable() {
         Vec3 next = NextFoodItemPositionIdle;
         current.y = 1.48f;
         next.y = 1.3f;
-        // Taller screens than 16:9 bring the next item toward the middle.
+        // Wider screens than 16:9 take the next item further out. Taller ones keep it where it is: the view
+        // narrows around both items alike, and bringing it in would put it over the current one.
         const float ratio =
             static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
-        const double f = 1.0 - 0.5 * (static_cast<double>(ratio) - 1.779);
+        const double f = std::max(1.0, 1.0 - 0.5 * (static_cast<double>(ratio) - 1.779));
         next.x = static_cast<float>(next.x * f);
         CurrentFoodItemTransform->SetPosition(current);
         NextFoodItemTransform->SetPosition(next);
