@@ -100,6 +100,9 @@ void BuildLevelSelection(GameObject& root) {
     auto& view = Element("Scroll", screen, {{0.5f, 0}, {0, 0}, {1080, 1680}, {0.5f, 0}});
     panel.Content = &ScrollColumn(view, 1000, 36);
     panel.LevelRowPrefab = engine::Template::Find("UI/LevelRow");
+    auto& hint = ShadowLabel("LockedHint", screen, {{0.5f, 0}, {0, 70}, {1000, 110}, {0.5f, 0}}, "", 64);
+    hint.gameObject().SetActive(false);
+    panel.LockedHint = &hint;
 }
 
 void BuildLevelRow(GameObject& root) {

@@ -161,6 +161,13 @@ void BuildLevelComplete(GameObject& root) {
     badge.transform().SetLocalEulerAngles({0, 0, 8});
     badge.gameObject().SetActive(false);
     panel.NewBestBadge = &badge.gameObject();
+    // Beside the coins it adds to.
+    auto& reward = ShadowLabel("RewardNote", card, {{1, 1}, {-30, -650}, {200, 80}, {1, 1}}, "", 58,
+                               ui_colors::kScoreGold);
+    reward.SetRaycastTarget(false);
+    reward.transform().SetLocalEulerAngles({0, 0, 8});
+    reward.gameObject().SetActive(false);
+    panel.RewardNote = &reward;
     CandyButton("Next", card, Under(900, {620, 170}), "Next", "Green", "Next",
                 Call(panel, &game::LevelCompleteUIPanel::OnNext));
     const Vec2 half{380, 140};

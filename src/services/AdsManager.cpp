@@ -79,6 +79,7 @@ void AdsManager::OnEnable() {
         if (!self) return;
         const int coins = Global::GetPlayerBooster(Global::Coins) + kRewardCoins;
         Global::SetPlayerBooster({Global::Coins, coins});
+        ++rewardsPaid;
         engine::Log::Info("RewardedVideoAdClosed coinsWon... {}", coins);
     });
     on.rewardedAvailabilityChanged.Add([self](bool available) {
