@@ -80,17 +80,19 @@ class PairedRounds {
         base_.push_back(base);
     }
     std::size_t size() const { return ours_.size(); }
-    void Report(benchmark::State& state, const std::string& base, const char* unit = "ms",
-                double scale = 1e3) const {
+    /// `ours` names our side's time and `ratio` the ratio ("x_<base>" when empty).
+    void Report(benchmark::State& state, const std::string& base, const char* unit = "ms", double scale = 1e3,
+                const std::string& ours = "ours", std::string ratio = "") const {
         if (ours_.empty()) return;
+        if (ratio.empty()) ratio = "x_" + base;
         std::vector<double> ratios;
         for (std::size_t i = 0; i < ours_.size(); ++i)
             ratios.push_back(base_[i] > 0 ? ours_[i] / base_[i] : 0.0);
-        state.counters["x_" + base] = Median(ratios);
-        state.counters["x_" + base + "_min"] = *std::min_element(ratios.begin(), ratios.end());
-        state.counters["x_" + base + "_max"] = *std::max_element(ratios.begin(), ratios.end());
+        state.counters[ratio] = Median(ratios);
+        state.counters[ratio + "_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters[ratio + "_max"] = *std::max_element(ratios.begin(), ratios.end());
         state.counters["rounds"] = static_cast<double>(ratios.size());
-        state.counters[std::string("ours_") + unit] = scale * Median(ours_);
+        state.counters[ours + "_" + unit] = scale * Median(ours_);
         state.counters[base + "_" + unit] = scale * Median(base_);
     }
     static double Median(std::vector<double> v) {
