@@ -31,11 +31,15 @@ lint-package: package
 	lintian --info build-package/grumpel_*.deb
 
 # Every benchmark runs, or the target fails; the windowed ones run in a virtual display where there is none.
+# The soaks come last: 30 game minutes headless (seconds), then an hour of frames in a window (about half an
+# hour on a software renderer).
 bench: deps build
 	$(BUILD_DIR)/bin/engine_bench
 	scripts/windowed $(BUILD_DIR)/bin/play_field_bench
 	$(BUILD_DIR)/bin/autoplay_bench
 	$(BUILD_DIR)/bin/capture_bench
+	$(BUILD_DIR)/bin/soak_run --minutes 30
+	scripts/windowed $(BUILD_DIR)/bin/soak_run --window 540x960 --minutes 60
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
