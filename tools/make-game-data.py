@@ -104,9 +104,12 @@ def game_data():
             {"Key": 2, "From": 60, "To": 84, "Coins": 0},
             {"Key": 3, "From": 85, "To": 100, "Coins": 0},
         ],
+        # The streak ability jumps to entry 2 and promises "x2 points": that entry doubles. A streak of hits
+        # passes it at its 7th hit, so hits pay as they did before (3X from the 8th, 4X from the 11th).
         "streak": [
             {"Counter": 3, "Multiplier": 1},
             {"Counter": 6, "Multiplier": 2},
+            {"Counter": 7, "Multiplier": 2},
             {"Counter": 10, "Multiplier": 3},
             {"Counter": 1000000, "Multiplier": 4},
         ],

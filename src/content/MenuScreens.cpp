@@ -226,7 +226,19 @@ void BuildShopItem(GameObject& root) {
     auto& price =
         SlicedPicture("Price", box, {{1, 0.5f}, {-30, 4}, {330, 140}, {1, 0.5f}}, "Sprites/Menu/ButtonGreen");
     price.SetRaycastTarget(false);
+    offer.PricePlate = &price;
+    offer.OpenPlate = price.sprite();
+    offer.LockedPlate = SlicedSprite("Sprites/Menu/ButtonGrey");
+    // A locked ability: a padlock and the level that grants it, in place of the price.
+    auto& locked = Element("Locked", price.transform(), {{0.5f, 0.5f}, {0, 8}, {300, 100}});
+    Picture("Padlock", locked.transform(), {{0, 0.5f}, {4, 0}, {84, 84}, {0, 0.5f}}, "Sprites/Menu/Lock")
+        .SetRaycastTarget(false);
+    offer.LockedText =
+        &ShadowLabel("Grants", locked.transform(), {{1, 0.5f}, {0, 0}, {200, 90}, {1, 0.5f}}, "", 52);
+    locked.SetActive(false);
+    offer.LockedLine = &locked;
     auto& line = Element("Line", price.transform(), {{0.5f, 0.5f}, {0, 8}, {300, 100}});
+    offer.PriceLine = &line;
     auto& items = line.AddComponent<engine::HorizontalLayoutGroup>();
     items.spacing = 14;
     items.childAlignment = engine::TextAnchor::MiddleCenter;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/Saturating.h"
@@ -172,7 +174,10 @@ void ShopUIPanel::onPopupConfirm() {
     engine::Log::Info("GetPlayerBooster...{}", owned);
     if (owned < 0) {
         // Still locked: completing the level that grants it unlocks it.
-        ShowMessage("Ability Locked '" + ability->Name + "'");
+        const GameData::LevelInfo* grants =
+            GameManager::instance ? GameManager::instance->gameData.FindLevelUnlocking(item.SubKey) : nullptr;
+        ShowMessage("Ability Locked '" + ability->Name + "'" +
+                    (grants ? fmt::format("\nWin Level {:02} to unlock it.", grants->Key) : std::string()));
         return;
     }
     {

@@ -13,6 +13,7 @@
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
+#include "ui/ShopUIPanel.h"
 
 namespace {
 
@@ -104,6 +105,18 @@ TEST_F(Scoring, AMissEndsAStreakEarnedByHitsButNotTheStreakAbility) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(manager().StreakCounter, 2) << "the ability's streak survives a miss";
     EXPECT_TRUE(hud().StreakMuliplierText->gameObject().activeSelf());
+}
+
+// The shop sells the streak ability as "Doubler", "x2 points": with the packed design data it doubles.
+TEST_F(Scoring, TheStreakAbilityDoublesAsTheShopPromises) {
+    Play(1);
+    const auto* promise = game::ShopUIPanel::DescriptionFor("Streak Multiplier");
+    ASSERT_TRUE(promise);
+    ASSERT_NE(std::string(promise->text).find("x2 points"), std::string::npos);
+    manager().ActivateAbility(Global::StreakMultiplier);
+    ASSERT_EQ(manager().StreakCounter, 2);
+    EXPECT_EQ(hud().StreakMuliplierText->text(), "2X");
+    EXPECT_EQ(Eat(2), (std::vector<int>{20, 20}));
 }
 
 TEST_F(Scoring, AStreakTheLastLevelWasWonOnDoesNotCutTheNextLevelsBoostShort) {
