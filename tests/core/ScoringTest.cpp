@@ -220,6 +220,7 @@ TEST_F(Scoring, EachMomentOfALevelSoundsItsCueOnItsSource) {
         manager().activeAbility->remainingTime = 0.01f;  // runs out in the next frame
         harness.Step();
         ASSERT_FALSE(manager().activeAbility);
+        ASSERT_FALSE(sounds.SpecialAbiltiesSource->history().empty());
         EXPECT_EQ(sounds.SpecialAbiltiesSource->history().back().action, engine::AudioSource::Action::Stop)
             << "its sound ends with it";
     }
@@ -249,6 +250,8 @@ TEST_F(Scoring, EachMomentOfALevelSoundsItsCueOnItsSource) {
         } else {
             manager().EndGame();
         }
+        ASSERT_FALSE(sounds.FoodSource->history().empty());
+        ASSERT_FALSE(sounds.SpecialAbiltiesSource->history().empty());
         EXPECT_EQ(sounds.FoodSource->history().back().action, engine::AudioSource::Action::Stop);
         EXPECT_EQ(sounds.SpecialAbiltiesSource->history().back().action, engine::AudioSource::Action::Stop);
         if (won) {

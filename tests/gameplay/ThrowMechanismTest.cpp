@@ -145,18 +145,19 @@ TEST_F(ThrowMechanism, OnlyTheLevelsFoodKindsAreThrownEachKeptOnce) {
 TEST_F(ThrowMechanism, AThrowDuringAStreakBurnsAndSoundsLikeOne) {
     Play(1);
     auto& sounds = *game::SoundManager::instance;
-    ThrowAt(3);
+    auto plain = ThrowItemAt(3);
+    ASSERT_TRUE(plain);
     harness.Step(2);
     EXPECT_EQ(sounds.throwFoodSource->clip(), sounds.throwClip);
-    EXPECT_FALSE(
-        thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
+    EXPECT_FALSE(plain->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
 
     manager().StreakCounter = 1;
     game::GamePlayUIPanel::instance->isStreakEnabled = true;  // as the HUD shows a streak
-    ThrowAt(3);
+    auto burning = ThrowItemAt(3);
+    ASSERT_TRUE(burning);
     harness.Step(2);
     EXPECT_EQ(sounds.throwFoodSource->clip(), sounds.StreakThrowClip);
-    auto* item = thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>();
+    auto* item = burning->GetComponent<game::ThrowableItem>();
     EXPECT_TRUE(item->FireEffect->activeSelf());
 }
 

@@ -61,6 +61,18 @@ class PlayFixture : public ::testing::Test {
         Flick(kAim[index]);
     }
 
+    /// ThrowAt, and the item that flew: an empty handle, with a failure of the test, when the flick threw
+    /// nothing (so that a test stops with a failure instead of reading past the end of the list).
+    engine::Ref<engine::GameObject> ThrowItemAt(int index) {
+        const std::size_t before = thrower().FoodItemsList.size();
+        ThrowAt(index);
+        if (thrower().FoodItemsList.size() != before + 1) {
+            ADD_FAILURE() << "the flick toward position " << index << " threw nothing";
+            return {};
+        }
+        return thrower().FoodItemsList.back();
+    }
+
     /// Runs until every thrown item has an outcome (eaten, missed or gone).
     bool Settle(int maxFrames = 600) {
         return harness.StepUntil(
