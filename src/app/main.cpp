@@ -37,6 +37,8 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) {
     stopRequested = 1;
 }
+// The reader of the autoplay's lines went away (`grumpel ... | head -1`).
+bool outputClosed = false;
 
 // Removes the autoplay's own data folder however main ends.
 struct RemoveOnExit {
@@ -70,8 +72,8 @@ int main(int argc, char** argv) {
          {std::pair{"--data-dir", o.dataDir}, std::pair{"--cache-dir", o.cacheDir}}) {
         if (dir.empty()) continue;
         if (const std::string problem = app::WritableFolderProblem(dir); !problem.empty()) {
-            std::fprintf(stderr, "grumpel: %s '%s': cannot write there: %s\n", option, dir.c_str(),
-                         problem.c_str());
+            std::fprintf(stderr, "grumpel: %s '%s': cannot write there: %s\n", option,
+                         engine::ShownText(dir.string()).c_str(), engine::ShownText(problem).c_str());
             return 2;
         }
     }
@@ -107,6 +109,11 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     std::string error;
     // An autoplay replays exactly: the game's draws and the swipes' spread share one default seed.
     if (o.autoplay && !o.seed) o.seed = 1;
+    // An interrupted run ends its frame loop and cleans up like a finished one, from before its first folder
+    // is made; a closed output is seen as a failed write instead of killing the program.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
     // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
     RemoveOnExit autoplayDir;
     if (o.autoplay && o.dataDir.empty()) {
@@ -166,8 +173,6 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
                                      readOnly ? EROFS : ENOSPC);
         }
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     // A house ad holds the game until someone closes it: nobody can in a headless run or an autoplay.
     game::ReleaseSettings::noAdsFromCommandLine = o.noAds || o.headless || o.autoplay;
@@ -199,8 +204,11 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     if (o.autoplay) {
         autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll);
         autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
-            std::printf("%s\n", r.Line().c_str());
-            std::fflush(stdout);
+            if (std::printf("%s\n", r.Line().c_str()) < 0 || std::fflush(stdout) != 0) {
+                // Nobody reads the lines any more: stop as a pipe's writer does, but tidily.
+                outputClosed = true;
+                stopRequested = 1;
+            }
         };
     }
     std::optional<app::AutoCapture> autocapture;
@@ -261,7 +269,9 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
             }
         }
         if (!o.screenshot.empty() && screenshotProblem.empty() && !engine::Renderer::Get().lastCaptureOk())
-            screenshotProblem = "it could not be written (see the log)";
+            screenshotProblem = engine::Renderer::Get().lastCaptureProblem().empty()
+                                    ? "the run ended before the frame was drawn"
+                                    : engine::Renderer::Get().lastCaptureProblem();
     }
     engine::Log::Info("Stopped after {} frames ({:.2f} s simulated)", engine::Time::frameCount(),
                       engine::Time::realtimeSinceStartup());
@@ -287,9 +297,12 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     // said what was lost, one line each.
     if ((game::Global::ProgressLostAtQuit() || engine::PlayerPrefs::HasUnsavedChanges()) && exitCode == 0)
         exitCode = 1;
+    // The status a writer killed by its closed pipe would have had, so that pipelines see the same.
+    if (outputClosed && exitCode == 0) exitCode = 128 + SIGPIPE;
     if (!screenshotProblem.empty()) {
-        std::fprintf(stderr, "grumpel: no screenshot '%s': %s\n", o.screenshot.c_str(),
-                     screenshotProblem.c_str());
+        std::fprintf(stderr, "grumpel: no screenshot '%s': %s\n",
+                     engine::ShownText(o.screenshot.string()).c_str(),
+                     engine::ShownText(screenshotProblem, 400).c_str());
         return exitCode ? exitCode : 1;
     }
     return exitCode;

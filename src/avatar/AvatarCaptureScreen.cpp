@@ -87,7 +87,7 @@ const char* AvatarCaptureScreen::NameOf(Gender gender) {
 }
 
 void AvatarCaptureScreen::Start() {
-    Log::Info("AvatarCaptureScreen...");
+    Log::Debug("AvatarCaptureScreen...");
     CurrentReaction_ = Reactions::Neutral;
     if (!platform::Permissions::Current().HasUserAuthorizedPermission("android.permission.CAMERA")) {
         Log::Error("Camera Permission not present. Go to settings.");
@@ -181,7 +181,7 @@ void AvatarCaptureScreen::AutoFrame() {
 }
 
 void AvatarCaptureScreen::OnGenderChange(Gender targetGender) {
-    Log::Info("targetGender {}", NameOf(targetGender));
+    Log::Debug("targetGender {}", NameOf(targetGender));
     if (photoCapture) {
         if (photoCapture->mRawImg2) {
             if (auto* galleryView = photoCapture->mRawImg2->transform().parent())
@@ -220,7 +220,7 @@ void AvatarCaptureScreen::StartCapture() {
 }
 
 engine::Routine AvatarCaptureScreen::TakePhotoC() {
-    Log::Info("TakePhotoC");
+    Log::Debug("TakePhotoC");
     co_await engine::WaitForSeconds{0.2f};
     if (!photoCapture) co_return;
     if (photoCapture->GalleryPhoto)

@@ -154,7 +154,7 @@ void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1) {
         dragingImage->LocalScaleVector = {1, 1, 1};
         dragingImage->value = {0, 0};
     }
-    Log::Error(" scalefactor  {} ZoomLimit {}", ScaleFactorForImage, ZoomLimit);
+    Log::Debug(" scalefactor  {} ZoomLimit {}", ScaleFactorForImage, ZoomLimit);
     GalleryPhoto = true;
 }
 
@@ -237,7 +237,7 @@ std::shared_ptr<engine::Texture2D> PhotoCapture::ReadBack(engine::Texture& shown
 }
 
 engine::Routine PhotoCapture::TakePhoto() {
-    Log::Info("TakePhoto");
+    Log::Debug("TakePhoto");
     captureProblem.clear();
     co_await engine::WaitForSeconds{0.1f};
     if (!webCamTexture || !mRawImg || !mRawImg->texture()) {
@@ -246,12 +246,12 @@ engine::Routine PhotoCapture::TakePhoto() {
     }
 
     auto photo = ReadBack(*mRawImg->texture());
-    Log::Info("TakePhoto Apply");
+    Log::Debug("TakePhoto Apply");
     if (!photo) {
         Refuse("The camera picture could not be read.");
         co_return;
     }
-    Log::Info("TakePhoto webCamTexture");
+    Log::Debug("TakePhoto webCamTexture");
 
     const int angle = webCamTexture->videoRotationAngle();
     if (angle != 0) {
@@ -268,8 +268,8 @@ engine::Routine PhotoCapture::TakePhoto() {
     const bool mirror = FrontCameraOpen();
 #endif
     auto flipped = photo_pixels::Mirror(*photo, mirror);
-    Log::Info("TakePhoto flipped apply");
-    Log::Info("TakePhoto sourceTexture apply");
+    Log::Debug("TakePhoto flipped apply");
+    Log::Debug("TakePhoto sourceTexture apply");
     if (CutTrimAndSave(*flipped, ScaleFactor) && OnPhotoTaken) OnPhotoTaken();
 }
 
@@ -281,21 +281,21 @@ bool PhotoCapture::CutTrimAndSave(const engine::Texture2D& frame, float scale, i
     auto mask =
         photo_pixels::Resized(maskTexture, static_cast<int>(static_cast<float>(maskTexture.width()) / scale),
                               static_cast<int>(static_cast<float>(maskTexture.height()) / scale));
-    Log::Info("TakePhoto MaskTexture apply");
+    Log::Debug("TakePhoto MaskTexture apply");
     if (!photo_pixels::HasFacePixels(*mask))
         return Refuse("The face mask has no face area; pick the other mask and try again.");
 
     const int x0 = (frame.width() - mask->width()) / 2 - shiftX;
     const int y0 = (frame.height() - mask->height()) / 2 - shiftY;
     auto cut = photo_pixels::CutOut(frame, *mask, x0, y0);
-    Log::Info("TakePhoto output apply");
+    Log::Debug("TakePhoto output apply");
     const auto area = photo_pixels::OpaqueArea(*cut);
     if (!area) return Refuse("No picture lies under the face mask; try again.");
     auto face = photo_pixels::Crop(*cut, *area);
 
     const std::string path =
         engine::Paths::persistentDataPath().string() + "/" + instance->currentPhotoName + ".png";
-    Log::Info("TakePhoto SaveImgToPath ");
+    Log::Debug("TakePhoto SaveImgToPath ");
     if (!SaveImgToPath(*face, path)) return Refuse("The picture could not be saved; the last one is kept.");
     return true;
 }

@@ -270,7 +270,7 @@ void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
     if (playerCurrentBurpValue % 3 == 0 && SoundManager::instance)
         SoundManager::instance->PlayContetmentBurpSound();
     if (playerCurrentStreakValue == entry->Counter) {
-        Log::Info("playerCurrentStreakValue...{}", playerCurrentStreakValue);
+        Log::Debug("playerCurrentStreakValue...{}", playerCurrentStreakValue);
         if (StreakCounter < lastStep) entry = &gameData.streak[++StreakCounter];
         isAutoStreak = true;
         if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
@@ -345,7 +345,7 @@ void GameManager::GrantAbility(const std::string& unlocked) {
     }
     const std::string key = unlocked.substr(0, tilde);
     const std::string countText = unlocked.substr(tilde + 1);
-    Log::Info("{}    {}", key, countText);
+    Log::Debug("{}    {}", key, countText);
     int count = 0;
     const char* end = countText.data() + countText.size();
     if (auto [ptr, error] = std::from_chars(countText.data(), end, count); error != std::errc() || ptr != end)
@@ -394,13 +394,13 @@ float GameManager::GetObstacleProbablity(const std::string& key) const {
 
 void GameManager::OnAvatarCapture() {
     if (avatarCaptureStarting_) return;
-    Log::Info("OnAvatarCapture");
+    Log::Debug("OnAvatarCapture");
     avatarCaptureStarting_ = true;
     StartCoroutine(WaitForCameraPermissions());
 }
 
 engine::Routine GameManager::WaitForCameraPermissions() {
-    Log::Info("WaitForCameraPermissions...");
+    Log::Debug("WaitForCameraPermissions...");
     co_await engine::WaitForEndOfFrame{};
     // Ask again every frame until each permission is granted; the capture screen needs all of them.
     auto& permissions = platform::Permissions::Current();

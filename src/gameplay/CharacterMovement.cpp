@@ -179,7 +179,7 @@ void CharacterMovement::PerformStep(const std::string& step) {
     targetPosition = here + StepOffset(step, TranslateDistance);
     targetPosition.y = here.y;
     StartCoroutine(ResetPosition(1.0f, targetPosition));
-    Log::Info("{} TO {} : {}", current, next, step);
+    Log::Debug("{} TO {} : {}", current, next, step);
     if (TransitionQuoue.empty()) inTransition = false;
 }
 
@@ -276,7 +276,7 @@ engine::Routine CharacterMovement::BackToMouthNaturel(float time) {
         co_await engine::NextFrame{};
     if (faceMaterialRender) faceMaterialRender->material()->SetColor("_Color", kWhite);
     MouthOpenCounter -= 1;
-    Log::Info("BackToMouthNaturel...{}", MouthOpenCounter);
+    Log::Debug("BackToMouthNaturel...{}", MouthOpenCounter);
     if (MouthOpenCounter <= 0) {
         MouthOpenCounter = 0;
         ShowNaturel();

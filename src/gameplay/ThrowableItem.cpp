@@ -54,29 +54,29 @@ void ThrowableItem::PullTowardFace() {
 }
 
 void ThrowableItem::OnCollisionEnter(const engine::Collision& collision) {
-    Log::Info("OnCollisionEnter...");
+    Log::Debug("OnCollisionEnter...");
     const std::string& tag = collision.tag;
     GameManager* manager = GameManager::instance.Get();
     if (MouthHit && !Destroying && tag == Global::Tags::PlayerMouth) {
         if (manager) manager->AteFoodItem(foodItem());
-        Log::Info("OnCollisionEnter... EatFood");
+        Log::Debug("OnCollisionEnter... EatFood");
         if (CharacterMovement::instance) CharacterMovement::instance->EatFood();
         Destroy(&gameObject());
         Destroying = true;
     } else if ((!Destroying && tag == Global::Tags::Ground) || tag == "FoodItems") {
         OnMissed();
     } else if (tag == "Animals") {
-        Log::Info("OnCollisionEnter... Animals ");
+        Log::Debug("OnCollisionEnter... Animals ");
         if (manager) manager->throwTally.taken += 1;
         if (CharacterMovement::instance) CharacterMovement::instance->AnimalEatFood();
         Destroy(&gameObject());
         Destroying = true;
     } else if (tag == "head") {
-        Log::Info("OnCollisionEnter... head ");
+        Log::Debug("OnCollisionEnter... head ");
         StartCoroutine(WaitForEat());
         if (manager && manager->activeAbility && manager->activeAbility->Magnet) {
             manager->AteFoodItem(foodItem());
-            Log::Info("OnCollisionEnter... AteFoodItem ");
+            Log::Debug("OnCollisionEnter... AteFoodItem ");
             if (CharacterMovement::instance) CharacterMovement::instance->EatFood();
             Destroying = true;
             Destroy(&gameObject());

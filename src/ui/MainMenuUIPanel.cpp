@@ -61,7 +61,7 @@ void MainMenuUIPanel::OnAvtarCapture() {
 
 void MainMenuUIPanel::OnTutorialButtonClicked() {
     ClickSound();
-    engine::Log::Info("OnTutorialButtonClicked...");
+    engine::Log::Debug("OnTutorialButtonClicked...");
 }
 
 void MainMenuUIPanel::LateUpdate() {

@@ -163,7 +163,7 @@ void UIManager::HideAbilityMenu() {
 }
 
 void UIManager::onActivityBtnClicked(const std::string& key) {
-    engine::Log::Info("onActivityBtnClicked...{}", key);
+    engine::Log::Debug("onActivityBtnClicked...{}", key);
     GameManager::instance->ActivateAbility(key);
 }
 

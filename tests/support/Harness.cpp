@@ -40,7 +40,8 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.cacheDir = cacheDir();
     options.configDir = configDir();
     options.seed = setup.seed;
-    options.logLevel = engine::LogLevel::Info;
+    // Tests read the traces that a player's default level leaves out.
+    options.logLevel = engine::LogLevel::Debug;
     options.recordSounds = true;  // so that tests can ask the sound sources what they played
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
     engine::Log::StartCapture();

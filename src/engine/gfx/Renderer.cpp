@@ -343,13 +343,15 @@ void Renderer::Capture() {
     auto pixels = RenderTexture::ReadTarget(nullptr, {0, 0, w, h});
     for (Color32& p : pixels) p.a = 255;  // the picture of a window is opaque
     const auto png = frame->SetPixels32(pixels) ? frame->EncodeToPNG() : std::vector<std::uint8_t>{};
-    lastCaptureOk_ = !png.empty() &&
-                     WriteFileAtomic(captureFile_,
-                                     std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-    if (lastCaptureOk_)
-        Log::Info("Frame written to '{}' ({}x{})", captureFile_.string(), w, h);
+    // A failure is the caller's to say, in one line with its reason.
+    lastCaptureProblem_.clear();
+    if (png.empty())
+        lastCaptureProblem_ = "the frame could not be read back or encoded";
     else
-        Log::Error("Could not write the frame to '{}'", captureFile_.string());
+        WriteFileAtomic(captureFile_, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                        &lastCaptureProblem_);
+    lastCaptureOk_ = lastCaptureProblem_.empty();
+    if (lastCaptureOk_) Log::Info("Frame written to '{}' ({}x{})", captureFile_.string(), w, h);
     captureFile_.clear();
 }
 

@@ -188,9 +188,20 @@ bool FileExists(const fs::path& path) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-    if (!path.has_filename()) {
-        Log::Error("WriteFileAtomic: {} does not name a file", path.string());
+    return WriteFileAtomic(path, bytes, nullptr);
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* problem) {
+    // The caller that asks for the problem says it in its own words; otherwise the log hears it.
+    auto fail = [problem](std::string text) {
+        if (problem)
+            *problem = std::move(text);
+        else
+            Log::Error("WriteFileAtomic: {}", text);
         return false;
+    };
+    if (!path.has_filename()) {
+        return fail(fmt::format("{} does not name a file", path.string()));
     }
     static unsigned counter = 0;
     const int injected = InjectedFailure(path);
@@ -205,9 +216,8 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     }
     Fd fd(rawFd);
     if (!fd.valid()) {
-        Log::Error("WriteFileAtomic: cannot create a temporary file for {}: {}", path.string(),
-                   ErrnoText(errno));
-        return false;
+        return fail(
+            fmt::format("cannot create a temporary file for {}: {}", path.string(), ErrnoText(errno)));
     }
 
     const char* step = nullptr;
@@ -229,8 +239,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     if (step) {
         const int error = errno;
         ::unlink(temp.c_str());
-        Log::Error("WriteFileAtomic: cannot {} {}: {}", step, path.string(), ErrnoText(error));
-        return false;
+        return fail(fmt::format("cannot {} {}: {}", step, path.string(), ErrnoText(error)));
     }
 
     KillPoint();
@@ -239,9 +248,8 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd.valid() || ::fsync(dirFd.get()) != 0) {
-        Log::Error("WriteFileAtomic: wrote {} but cannot sync its directory: {}", path.string(),
-                   ErrnoText(errno));
-        return false;
+        return fail(
+            fmt::format("wrote {} but cannot sync its directory: {}", path.string(), ErrnoText(errno)));
     }
     return true;
 }

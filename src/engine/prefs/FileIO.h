@@ -18,6 +18,8 @@ bool FileExists(const std::filesystem::path& path);
 
 /// Temp file beside `path`, fsync, rename over it, fsync dir; on failure: logged, false, no temp left.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+/// The same, but the reason of a failure goes to `problem` instead of the log.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* problem);
 
 /// Renames a damaged file to "<name>.bad-YYYYmmdd-HHMMSS[-2...]", never overwriting; empty path on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& path);
