@@ -1,6 +1,7 @@
 #include "avatar/AvatarCaptureScreen.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
 
 #include <SDL2/SDL_events.h>
@@ -170,7 +171,7 @@ void AvatarCaptureScreen::OpenPicture(const std::string& path) {
         return;
     }
     Say({});
-    photoCapture->GetPhoto(std::move(picture));
+    photoCapture->GetPhoto(std::move(picture), std::filesystem::path(path).filename().string());
 }
 
 void AvatarCaptureScreen::AutoFrame() {

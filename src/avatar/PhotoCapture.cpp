@@ -135,8 +135,9 @@ void PhotoCapture::TakePhotoBase() {
     StartCoroutine(GalleryPhoto ? TakePhotoByImage() : TakePhoto());
 }
 
-void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1) {
+void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1, std::string name) {
     if (!texture1 || !mRawImg2) return;
+    pictureName = std::move(name);
     // A picture larger than the screen both ways would give a zoom of 0: no picture and a mask of no size.
     ZoomLimit = ScaleFactorForImage =
         static_cast<float>(std::max(1, engine::Screen::height() / texture1->height()));
@@ -282,8 +283,19 @@ bool PhotoCapture::CutTrimAndSave(const engine::Texture2D& frame, float scale, i
         photo_pixels::Resized(maskTexture, static_cast<int>(static_cast<float>(maskTexture.width()) / scale),
                               static_cast<int>(static_cast<float>(maskTexture.height()) / scale));
     Log::Debug("TakePhoto MaskTexture apply");
-    if (!photo_pixels::HasFacePixels(*mask))
+    // A mask that loses its face area only once brought to this picture's size, or that the picture cannot
+    // half fill, says that the picture is too small (a 2 x 2 file, a frame 2 pixels high).
+    const bool faceArea = photo_pixels::HasFacePixels(*mask);
+    if (!faceArea && !photo_pixels::HasFacePixels(maskTexture))
         return Refuse("The face mask has no face area; pick the other mask and try again.");
+    if (!faceArea || frame.width() < mask->width() / 2 || frame.height() < mask->height() / 2) {
+        const std::string size = fmt::format("{} x {} pixels", frame.width(), frame.height());
+        return Refuse(GalleryPhoto
+                          ? fmt::format("The picture \"{}\" is too small for a face ({}); pick a larger "
+                                        "one.",
+                                        engine::ShownText(pictureName, 80), size)
+                          : fmt::format("The camera picture is too small for a face ({}).", size));
+    }
 
     const int x0 = (frame.width() - mask->width()) / 2 - shiftX;
     const int y0 = (frame.height() - mask->height()) / 2 - shiftY;

@@ -50,6 +50,8 @@ class PhotoCapture : public engine::Component {
 
     /// Why the last capture wrote nothing, for the capture screen to say; empty after a capture that saved.
     std::string captureProblem;
+    /// The file name of the gallery picture framed (for messages).
+    std::string pictureName;
 
     /// Opens the other camera (the same one when there is only one).
     void SwitchCameraButtonHandler();
@@ -57,7 +59,8 @@ class PhotoCapture : public engine::Component {
     engine::Routine TakePhoto();
     /// Shows a picked picture in the gallery view at zoom 1 and no offset, and switches to the gallery
     /// source.
-    void GetPhoto(std::shared_ptr<engine::Texture2D> texture1);
+    /// `name`: the picture's file name, for the messages about it.
+    void GetPhoto(std::shared_ptr<engine::Texture2D> texture1, std::string name = {});
     /// Rescales the gallery picture to `scaleXY` times its base zoom.
     void UpdateImageZoomFector(engine::Vec2 scaleXY);
     /// Zooms and drags the gallery picture, in the framing's own steps, so that the largest face in it fills
