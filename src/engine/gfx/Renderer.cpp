@@ -184,6 +184,9 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
     const GlProgram* bound = nullptr;
     const Material* boundMaterial = nullptr;
     bool mirrored = false;
+    // Unblended draws cover what is behind them: they leave an opaque picture, also where a texture's alpha
+    // is 0 (a picture read back on a transparent background keeps what the screen showed).
+    bool opaquePass = true;
     auto draw = [&](const DrawItem& item) {
         const GlProgram& p =
             GlPrograms::For(item.material->shader->kind(), item.material->mainTexture != nullptr);
@@ -198,6 +201,7 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
             glUniform3f(p.ambient, amb.r, amb.g, amb.b);
             glUniform3f(p.cameraPos, eyePos.x, eyePos.y, eyePos.z);
             glUniform1i(p.mainTex, 0);
+            glUniform1f(p.opaque, opaquePass ? 1.0f : 0.0f);
         }
         if (item.material != boundMaterial) {
             boundMaterial = item.material;
@@ -235,6 +239,8 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        opaquePass = false;
+        bound = nullptr;  // each program takes the pass's opacity when it is bound again
         for (const DrawItem& item : list.transparent) draw(item);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
