@@ -195,7 +195,7 @@ bool AutoPlayer::MayPlay() {
     if (stored && stored->Unlocked) return true;
     if (stored && unlockAll_) {
         stored->Unlocked = true;
-        game::Global::SetPlayerLevel(*stored, false);  // saved, as an unlock by play would be
+        game::Global::SetPlayerLevel(*stored, false);  // saved in the copy that such a run plays on
         return true;
     }
     refusal_ = stored

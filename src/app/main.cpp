@@ -115,15 +115,31 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
     // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
+    // Levels that --unlock-all opens are no player's doing, so such a run plays on a copy of the folder
+    // given and leaves the folder as it was.
     RemoveOnExit autoplayDir;
-    if (o.autoplay && o.dataDir.empty()) {
+    const bool onACopy = o.autoplay && o.unlockAll && !o.dataDir.empty();
+    if (o.autoplay && (o.dataDir.empty() || onACopy)) {
         std::string pattern = (std::filesystem::temp_directory_path() / "grumpel-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::fprintf(stderr, "grumpel: cannot make a folder for the autoplay's data: %s\n",
                          std::strerror(errno));
             return 1;
         }
-        autoplayDir.dir = o.dataDir = pattern;
+        autoplayDir.dir = pattern;
+        if (onACopy) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(o.dataDir, ec), end; !ec && it != end;
+                 it.increment(ec))
+                if (it->is_regular_file(ec))
+                    std::filesystem::copy_file(it->path(), autoplayDir.dir / it->path().filename(), ec);
+            if (ec) {
+                std::fprintf(stderr, "grumpel: --unlock-all: cannot copy '%s' to play on: %s\n",
+                             engine::ShownText(o.dataDir.string()).c_str(), ec.message().c_str());
+                return 1;
+            }
+        }
+        o.dataDir = pattern;
     }
 
     runtime.headless = o.headless;

@@ -104,3 +104,20 @@ kill -${signal} $pid 2>/dev/null; wait $pid"
     message(FATAL_ERROR "an autoplay stopped by SIG${signal}: exit '${rc}', left ${left}")
   endif()
 endforeach()
+
+# --unlock-all plays on a copy of the folder given: the player's own progress keeps its locks and its records.
+execute_process(COMMAND ${GRUMPEL} --headless --frames 2 --log-level error --data-dir ${WORK}/own RESULT_VARIABLE rc)
+file(READ ${WORK}/own/PlayerData.JSON before)
+file(GLOB listedBefore RELATIVE ${WORK}/own ${WORK}/own/*)
+execute_process(COMMAND ${GRUMPEL} --headless --autoplay --unlock-all --levels 10-10 --log-level error
+                        --data-dir ${WORK}/own
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/own/PlayerData.JSON after)
+file(GLOB listedAfter RELATIVE ${WORK}/own ${WORK}/own/*)
+list(REMOVE_ITEM listedAfter grumpel.log)
+list(REMOVE_ITEM listedBefore grumpel.log)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "level=10 " OR NOT after STREQUAL before
+   OR NOT listedAfter STREQUAL listedBefore)
+  message(FATAL_ERROR "--unlock-all changed the player's folder (exit ${rc}):\n${out}${err}\n${before}\n${after}\n"
+                      "${listedBefore} / ${listedAfter}")
+endif()

@@ -136,11 +136,11 @@ foreach(seed ${SEEDS})
   foreach(level RANGE ${first} ${last})
     set(v s${seed}l${level})
     file(COPY ${WORK}/fresh/ DESTINATION ${WORK}/${v})
-    run(${WORK}/${v} 0 rc --autoplay --unlock-all --seed ${seed} --levels ${first}-${level})
+    run(${WORK}/${v} 0 rc --autoplay --seed ${seed} --levels ${first}-${level})
     state(${WORK}/${v} progress_${v} score_${v})
     list(APPEND valid ${v})
   endforeach()
-  kill_everywhere(${WORK}/fresh win-s${seed} "${valid}" --autoplay --unlock-all --seed ${seed}
+  kill_everywhere(${WORK}/fresh win-s${seed} "${valid}" --autoplay --seed ${seed}
                   --levels ${LEVELS})
   if(progress_fresh STREQUAL progress_${v})
     message(FATAL_ERROR "seed ${seed} won nothing: the test saw no level-complete save")
