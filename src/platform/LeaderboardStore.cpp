@@ -1,5 +1,7 @@
 #include "platform/LeaderboardStore.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -90,9 +92,10 @@ LeaderboardStore::LeaderboardStore(std::filesystem::path file) : file_(std::move
             file_.string());
         return;
     }
-    engine::Log::Error(
-        "Leaderboard: {} is not a leaderboard database; moved it to {} and started a fresh board",
-        file_.string(), aside.string());
+    // The reports are copies: the progress and its running total are the truth, and the next report
+    // brings the board up to the total again.
+    engine::Log::Error("Leaderboard: {} {}; moved it to {} and started a fresh board", file_.string(),
+                       damage_.empty() ? "is not a leaderboard database" : damage_, aside.string());
     if (Open() != Opened::Fine) Close();
 }
 
@@ -159,6 +162,28 @@ LeaderboardStore::Opened LeaderboardStore::Open() {
     if (!Exec("PRAGMA synchronous = NORMAL")) {
         Close();
         return Opened::Failed;
+    }
+    if (version > 0) {
+        // A damaged page (an index, a table) would otherwise be used without a word, or fail later.
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check);
+        const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+        std::string found = answer ? reinterpret_cast<const char*>(answer) : "";
+        std::replace(found.begin(), found.end(), '\n', ' ');  // one line in the log
+        sqlite3_finalize(check);
+        if ((rc == SQLITE_ROW && found != "ok") || IsDamage(rc)) {
+            damage_ = "fails its check (" +
+                      (found.empty() ? std::string(sqlite3_errmsg(db_)) : found.substr(0, 200)) + ")";
+            return Opened::NotADatabase;
+        }
+        if (rc != SQLITE_ROW) {
+            // Not a verdict on the file (it is busy, or cannot be read now): it is left as it is.
+            engine::Log::Error("Leaderboard: cannot check {}: {}; the board is off", file_.string(),
+                               sqlite3_errmsg(db_));
+            Close();
+            return Opened::Failed;
+        }
     }
     if (version == 0) {
         // A new file, or one with tables of its own that were never ours.
