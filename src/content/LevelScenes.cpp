@@ -135,6 +135,8 @@ void BuildThrowMechanism(engine::Transform& parent) {
     auto& mechanism = thrower.AddComponent<game::ThrowMechanism>();
     mechanism.CurrentFoodItemTransform = &current.transform();
     mechanism.NextFoodItemTransform = &next.transform();
+    mechanism.currentItemHeight = playfield::kCurrentItemAnchor.y;
+    mechanism.nextItemHeight = playfield::kNextItemAnchor.y;
     mechanism.flightTimes.assign(playfield::kFlightTimes.begin(), playfield::kFlightTimes.end());
     mechanism.minX = -playfield::kSideSwipe;
     mechanism.maxX = playfield::kSideSwipe;

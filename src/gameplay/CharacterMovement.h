@@ -46,6 +46,8 @@ class CharacterMovement : public engine::Component {
     std::stack<std::string> TransitionQuoue;
     bool inTransition = false;
     engine::Vec3 targetPosition{0.0f};
+    /// A step is under way (until its placement sequence has put the character at `targetPosition`).
+    bool stepping = false;
     std::shared_ptr<engine::Texture2D> openMouth, naturel, angryFace;
 
     void ShowNaturel();
@@ -78,7 +80,12 @@ class CharacterMovement : public engine::Component {
   private:
     engine::Routine motionRoutienes();
     void ChooseTransition();
-    void PerformStep(const std::string& step);
+    /// Starts the step on top of the queue from `from` (where the character stands, or where the step before
+    /// ends) and takes it off.
+    void PerformStep(const std::string& step, engine::Vec3 from);
+    /// Whether a point of the ground is a standing spot: under one of the head positions (any point when
+    /// there are none).
+    bool IsSpot(engine::Vec3 point) const;
     void ShowFace(std::shared_ptr<engine::Texture2D>& cache, const char* fileName, engine::Color color);
     void ReadTransitionData();
 };

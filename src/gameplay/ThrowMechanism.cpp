@@ -43,8 +43,8 @@ void ThrowMechanism::OnEnable() {
     if (CurrentFoodItemTransform && NextFoodItemTransform) {
         Vec3 current = CurrentFoodItemPositionIdel;
         Vec3 next = NextFoodItemPositionIdle;
-        current.y = 1.48f;
-        next.y = 1.3f;
+        current.y = currentItemHeight;
+        next.y = nextItemHeight;
         // Wider screens than 16:9 take the next item further out. Taller ones keep it where it is: the view
         // narrows around both items alike, and bringing it in would put it over the current one.
         const float ratio =

@@ -42,6 +42,8 @@ class ThrowMechanism : public engine::Component {
     engine::Ref<ThrowableItem> CurrentFoodItemScript, NextFoodItemScript;
     engine::Vec3 CurrentFoodItemPositionIdel{0.0f}, NextFoodItemPositionIdle{0.0f};
     engine::Ref<engine::Transform> NextFoodItemTransform, CurrentFoodItemTransform;  // scene-set anchors
+    /// Heights (world y) the anchors are put at on activation.
+    float currentItemHeight = 1.48f, nextItemHeight = 1.3f;  // scene-set
     float reduce = 0.2f;
     engine::Vec3 _startVelocity{0.0f};  // scene-set
     float time = 1.5f;

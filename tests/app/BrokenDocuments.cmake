@@ -38,7 +38,7 @@ set(levels_cases
 set(tables_cases
   "TransitionData|(text)|[[[\"NA\"],[\"LEFT\"],[\"LEFT\"]],[[\"RIGHT\"],[\"NA\"],[\"LEFT\"]],[[\"RIGHT\"],[\"RIGHT\"],[\"NA\"]]]|Data/TransitionData: member '\\(root\\)' must hold at least 4 rows"
   "TransitionData|0 1|[\"HOP\"]|Data/TransitionData: member '\\[0\\]\\[1\\]' holds \"HOP\", which is no step"
-  "TransitionData|3 6|[]|member 'LevelInfos\\[0\\]\\.Movements' needs the steps from spot 4 to spot 7"
+  "TransitionData|3 5|[]|member 'LevelInfos\\[0\\]\\.Movements' needs the steps from spot 4 to spot 6"
   "TransitionData|2|[]|Data/TransitionData: member '\\[2\\]' must be a list of 7 walks"
   "ShopData|ShopItems 0 Cost|-1|Data/ShopData: member 'ShopItems\\[0\\]\\.Cost' must be a finite number, 0 or more"
   "ShopData|ShopItems 3 SubKey|\"Nap\"|Data/ShopData: member 'ShopItems\\[3\\]\\.SubKey' names no ability of 'Abilities': 'Nap'"

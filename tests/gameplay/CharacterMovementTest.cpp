@@ -62,14 +62,17 @@ TEST_F(CharacterMovement, ALevelOfOnePositionStaysThere) {
 
 TEST_F(CharacterMovement, EveryStepIsWarnedForAndEndsExactlyOnItsSpot) {
     Play(1);
-    SetMovements("6");  // two side steps from 4, by 7
+    // From the middle spot on the left to the one on the right: two side steps, by 4.
+    StandAt(2);
+    character().next = 2;
+    SetMovements("6");
     // Long enough between steps for each to end before the next warning.
     const float t = character().InterTransitionTime = 1.5f;
     auto& animator = *character().animator;
     auto* sign = character().gameObject().transform().Find("MoveAlert");
     ASSERT_TRUE(sign);
     double alertAt[2] = {};
-    const int spots[3] = {4, 7, 6};
+    const int spots[3] = {2, 4, 6};
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(testing::Message() << "step " << step + 1);
         ASSERT_TRUE(harness.StepUntil([&] { return animator.GetBool("MoveAlert"); }, 1200));
@@ -88,6 +91,36 @@ TEST_F(CharacterMovement, EveryStepIsWarnedForAndEndsExactlyOnItsSpot) {
         EXPECT_FALSE(animator.applyRootMotion);
     }
     EXPECT_NEAR(alertAt[1] - alertAt[0], t + 0.67, 2.5 / 60);
+}
+
+// A step that ends between the spots, where no throw can reach the character, goes straight on into the next
+// one: one warning, then a walk without a pause to the spot.
+TEST_F(CharacterMovement, AWalkPassesBetweenTheSpotsWithoutStopping) {
+    Play(1);
+    SetMovements("5");  // from 4 one step front and sideways, then one more to the front
+    character().InterTransitionTime = 1.5f;
+    auto& animator = *character().animator;
+    ASSERT_TRUE(harness.StepUntil([&] { return animator.GetBool("MoveAlert"); }, 1200));
+    const double alert = engine::Time::time();
+    int alerts = 1;
+    bool wasAlert = true;
+    engine::Vec3 last = character().transform().position();
+    double stillSince = alert;
+    double longestStill = 0;
+    while (StandingPosition() != 5 && engine::Time::time() < alert + 10) {
+        harness.Step();
+        const bool alerting = animator.GetBool("MoveAlert");
+        if (alerting && !wasAlert) ++alerts;
+        wasAlert = alerting;
+        const engine::Vec3 at = character().transform().position();
+        if (glm::length(at - last) > 1e-5f || StandingPosition() != 0) stillSince = engine::Time::time();
+        longestStill = std::max(longestStill, engine::Time::time() - stillSince);
+        last = at;
+    }
+    EXPECT_EQ(StandingPosition(), 5);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_NEAR(engine::Time::time() - alert, 0.67 + 2.0, 3.0 / 60) << "two steps of a second each";
+    EXPECT_LT(longestStill, 0.1) << "stood still off the spots";
 }
 
 TEST_F(CharacterMovement, FreezeHoldsTheStepWhoseAlertWasShowing) {

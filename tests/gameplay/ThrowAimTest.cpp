@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "engine/gfx/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -76,21 +78,20 @@ class ThrowAim : public PlayFixture {
     std::size_t paceIndex_ = 0;
 };
 
-// The mapping of the README: on each side a short flick reaches the outer spot, a middle one the middle spot,
-// a long one the spot next to the middle; the right side mirrors the left.
+// The mapping of the README: on each side a short flick reaches the near spot, a middle one the middle spot,
+// a long one the far spot; the right side mirrors the left.
 TEST_F(ThrowAim, EachSideAndLengthLandsOnItsSpotAndItsMirrorImageOnTheMirroredSpot) {
     Play(1);
     SetMovements("4");  // it stays wherever it is put
     const auto& heads = character().PossibleHeadPositions;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_LT(heads[i]->position().x, heads[i + 1]->position().x)
-            << "the left side counts from the outside in";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(heads[i]->position().z, heads[i + 1]->position().z) << "each side counts from the front";
     struct Case {
         float dx, dy;
         int leftSpot, rightSpot;
     } cases[] = {
-        {-0.2f, 0.04f, 1, 5}, {-0.4f, 0.1f, 1, 5}, {-0.25f, 0.15f, 2, 6},
-        {-0.4f, 0.23f, 2, 6}, {-0.2f, 0.3f, 3, 7}, {-0.35f, 0.5f, 3, 7},
+        {-0.2f, 0.04f, 1, 5},  {-0.3f, 0.11f, 1, 5}, {-0.1f, 0.15f, 2, 6},
+        {-0.25f, 0.24f, 2, 6}, {-0.1f, 0.3f, 3, 7},  {-0.2f, 0.45f, 3, 7},
     };
     int throws = 0;
     for (const Case& c : cases) {
@@ -126,7 +127,7 @@ TEST_F(ThrowAim, FlicksAimedAtTheCharacterGoToTheMiddle) {
     // Part of the way or all the way to the face, a little off to either side.
     struct Case {
         float share, slop;
-    } cases[] = {{0.35f, 0.0f}, {0.6f, -0.06f}, {1.0f, 0.06f}, {0.8f, 0.0f}, {0.5f, 0.04f}, {1.0f, -0.04f}};
+    } cases[] = {{0.35f, 0.0f}, {0.6f, -0.03f}, {1.0f, 0.015f}, {0.8f, 0.0f}, {0.5f, 0.03f}, {1.0f, -0.015f}};
     for (const Case& c : cases) {
         const Pace& pace = NextPace();
         const Vec2 toFace = (Vec2(head) - pace.from) * c.share + Vec2(c.slop, 0);
@@ -254,6 +255,48 @@ TEST_P(ThrowAimInWindow, SwipesAreMeasuredOnThePortraitStage) {
     beside.from = {0.36f, 0.1f};
     FingerFlick({0.0f, 0.3f}, beside);
     EXPECT_EQ(tally().throws, throws);
+}
+
+// A player points: from the food toward the head of the spot as it is drawn, about as far as the way to it.
+// Twenty such flicks per spot, each turned by up to 5 degrees and 15 % too short or too long, land on the
+// spot (19 of them at least); the same flicks mirrored land on the mirrored spot.
+TEST_P(ThrowAimInWindow, AFlickTowardAHeadAsDrawnLandsOnItsSpot) {
+    Play(1);
+    SetMovements("4");
+    manager().currentLevelInfo.GMDeductionPerThrow = 0;  // the misses end no level
+    ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+    const engine::Camera& camera = *engine::Camera::main();
+    auto drawn = [&](Vec3 world) {
+        return Vec2(game::ThrowMechanism::StagePoint(Vec2(camera.WorldToScreenPoint(world))));
+    };
+    const Vec2 food = drawn(thrower().CurrentFoodItem->transform().position());
+    ASSERT_TRUE(game::ThrowMechanism::InLaunchZone(Vec3(food, 0))) << "the thumb lands on the food";
+    std::mt19937 random(35);
+    std::uniform_real_distribution<float> turn(-5.0f, 5.0f), stretch(0.85f, 1.15f);
+    const int kMirror[7] = {4, 5, 6, 3, 0, 1, 2};
+    int throws = 0;
+    for (int index = 0; index < 7; ++index) {
+        const Vec2 toHead = drawn(character().PossibleHeadPositions[index]->position()) - food;
+        for (const bool mirrored : {false, true}) {
+            const int expected = mirrored ? kMirror[index] : index;
+            int landed = 0;
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                const float angle = glm::radians(turn(random)), scale = stretch(random);
+                Vec2 flick = scale * Vec2(toHead.x * std::cos(angle) - toHead.y * std::sin(angle),
+                                          toHead.x * std::sin(angle) + toHead.y * std::cos(angle));
+                if (mirrored) flick.x = -flick.x;
+                Pace pace = NextPace();
+                pace.from = food;
+                FingerFlick(flick, pace);
+                ASSERT_EQ(tally().throws, ++throws) << "a flick toward spot " << index + 1 << " was dropped";
+                if (game::ThrowMechanism::targetIndex == expected) ++landed;
+            }
+            EXPECT_GE(landed, 19) << "flicks toward spot " << index + 1 << (mirrored ? ", mirrored," : "")
+                                  << " landed on spot " << expected + 1 << " " << landed << " times of 20";
+            std::printf("window %dx%d spot %d%s: %d of 20\n", engine::Screen::width(),
+                        engine::Screen::height(), expected + 1, mirrored ? " (mirrored flick)" : "", landed);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ThrowAimInWindow,

@@ -40,7 +40,7 @@ TEST_F(ThrownFood, EachOfTheSevenThrowsReachesTheMouthAtItsStandingPosition) {
 
 TEST_F(ThrownFood, ALandedThrowIsOneMissAndTheFaceIsAngryForHalfASecond) {
     Play(1);
-    auto thrown = ThrowItemAt(0);  // the character stands at 4: this lands on the lawn
+    auto thrown = ThrowItemAt(5);  // the character stands at 4: this lands on the lawn
     ASSERT_TRUE(thrown);
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(thrown);
@@ -216,7 +216,7 @@ TEST_F(ThrownFood, EachThrowReachesItsHeadPositionAtItsFlightTime) {
     SetMovements("4");
     character().transform().SetPosition({30, 0, 30});    // out of the way: nothing stops the food
     manager().currentLevelInfo.GMDeductionPerThrow = 0;  // seven misses in a row end no level
-    const float flightTimes[7] = {1.1f, 0.95f, 0.92f, 0.9f, 1.1f, 0.95f, 0.92f};
+    const auto& flightTimes = content::playfield::kFlightTimes;
     for (int index = 0; index < 7; ++index) {
         SCOPED_TRACE(testing::Message() << "target " << index);
         engine::Ref<engine::GameObject> item = ThrowItemAt(index);
@@ -266,12 +266,12 @@ TEST_F(ThrownFood, ThrownFoodSpinsAsItsKindAllows) {
 TEST_F(ThrownFood, FoodLandingOnLyingFoodIsOneMiss) {
     Play(1);
     SetMovements("4");
-    auto first = ThrowItemAt(6);  // the character stands at 4: this lands on the lawn
+    auto first = ThrowItemAt(5);  // the character stands at 4: this lands on the lawn
     ASSERT_TRUE(first);
     ASSERT_TRUE(Settle());
     ASSERT_EQ(tally().missed, 1);
     const Vec3 lying = first->transform().position();
-    auto second = ThrowItemAt(6);
+    auto second = ThrowItemAt(5);
     ASSERT_TRUE(second);
     ASSERT_TRUE(harness.StepUntil([&] { return tally().missed == 2; }, 120));
     EXPECT_GT(second->transform().position().y, lying.y + 0.1f) << "it came down on the first, not the lawn";
