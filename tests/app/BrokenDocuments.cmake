@@ -34,7 +34,17 @@ set(levels_cases
   "GameData|NoOfStars 1 From|70|member 'NoOfStars\\[1\\]\\.From' must follow the band before it without a gap"
   "GameData|NoOfStars 2 To|90|member 'NoOfStars\\[2\\]\\.To' must reach 100"
   "GameData|streak 1 Counter|2|member 'streak\\[1\\]\\.Counter' must be above the step before it"
-  "GameData|streak|[{\"Counter\": 3, \"Multiplier\": 1}]|member 'streak' must list at least 3 steps")
+  "GameData|streak|[{\"Counter\": 3, \"Multiplier\": 1}]|member 'streak' must list at least 3 steps"
+  "GameData|LevelInfos 0 CharacterIdleTime|0|member 'LevelInfos\\[0\\]\\.CharacterIdleTime' must be above 0 and at most 60 seconds"
+  "GameData|LevelInfos 0 CharacterIdleTime|(remove)|member 'LevelInfos\\[0\\]\\.CharacterIdleTime' must be above 0"
+  "GameData|FoodItems 0 Points|0|member 'FoodItems\\[0\\]\\.Points' must be above 0 and at most 1000000: every food scores"
+  "GameData|FoodItems 0 Points|(remove)|member 'FoodItems\\[0\\]\\.Points' must be above 0"
+  "GameData|LevelInfos 1 TargetScore|9223372036854775807|member 'LevelInfos\\[1\\]\\.TargetScore' cannot be reached in 1000 throws of its foods"
+  "GameData|LevelInfos 2 GMDeductionPerSecond|1000|member 'LevelInfos\\[2\\]\\.GMDeductionPerSecond' drains the meter from its start to the red limit in under 5 seconds"
+  "GameData|LevelInfos 2 TransitionSpeed|1e30|member 'LevelInfos\\[2\\]\\.TransitionSpeed' must be above 0 and at most 10 seconds"
+  "GameData|LevelInfos 0 Movements|\"\"|member 'LevelInfos\\[0\\]\\.Movements' must name at least two standing spots"
+  "GameData|LevelInfos 0 Movements|\"4\"|member 'LevelInfos\\[0\\]\\.Movements' must name at least two standing spots"
+  "GameData|Abilities 0 Duration|100000|member 'Abilities\\[0\\]\\.Duration' must be 0 \\(no countdown\\) or more seconds, at most 3600")
 set(tables_cases
   "TransitionData|(text)|[[[\"NA\"],[\"LEFT\"],[\"LEFT\"]],[[\"RIGHT\"],[\"NA\"],[\"LEFT\"]],[[\"RIGHT\"],[\"RIGHT\"],[\"NA\"]]]|Data/TransitionData: member '\\(root\\)' must hold at least 4 rows"
   "TransitionData|0 1|[\"HOP\"]|Data/TransitionData: member '\\[0\\]\\[1\\]' holds \"HOP\", which is no step"
