@@ -260,6 +260,44 @@ void CheckShopData(const ShopData& shop, const GameData& data, const std::string
     }
 }
 
+namespace {
+// Where a walk's steps take the character, in side steps to the player's right and steps back.
+struct GridPoint {
+    int column = 0, row = 0;
+    friend bool operator==(const GridPoint&, const GridPoint&) = default;
+};
+
+GridPoint WalkEnd(const std::vector<std::string>& walk) {
+    GridPoint at;
+    for (const std::string& step : walk) {
+        if (step == kStay) break;
+        if (step.starts_with("FRONT")) at.row -= 1;
+        if (step.starts_with("BACK")) at.row += 1;
+        // The character faces the player: its left is the player's right.
+        if (step.ends_with("LEFT")) at.column += 1;
+        if (step.ends_with("RIGHT")) at.column -= 1;
+    }
+    return at;
+}
+}  // namespace
+
+void CheckWalksEndOnTheirSpots(const MovementTable& table, const std::string& document) {
+    const Rules rules(document);
+    if (static_cast<int>(table.size()) < kStartSpot) return;
+    std::vector<GridPoint> spots;
+    for (const auto& walk : table[kStartSpot - 1]) spots.push_back(WalkEnd(walk));
+    for (std::size_t from = 0; from < table.size(); ++from)
+        for (std::size_t to = 0; to < table[from].size() && to < spots.size(); ++to) {
+            if (table[from][to].empty()) continue;  // no level may walk it (CheckGameData)
+            const GridPoint end = WalkEnd(table[from][to]);
+            const GridPoint want{spots[to].column - spots[from].column, spots[to].row - spots[from].row};
+            rules.Require(end == want, fmt::format("[{}][{}]", from, to),
+                          fmt::format("must end on spot {}: it stops {} side steps and {} steps back from it, "
+                                      "where no throw reaches the character",
+                                      to + 1, end.column - want.column, end.row - want.row));
+        }
+}
+
 MovementTable ParseMovementTable(std::string_view text, const std::string& document) {
     const nlohmann::json root = ParseJson(text, document);
     const Rules rules(document);

@@ -125,6 +125,7 @@ void GameManager::CheckDesignData() const {
     };
     known.movements = &movements;
     CheckGameData(gameData, known, "Data/GameData");
+    CheckWalksEndOnTheirSpots(movements, movementsPath);
     CheckShopData(shopData, gameData, "Data/ShopData");
 }
 

@@ -68,6 +68,9 @@ class CharacterMovement : public engine::Component {
     static engine::Vec3 StepOffset(const std::string& step, float translateDistance);
     engine::Routine ResetPosition(float time, engine::Vec3 target);
     engine::Routine polishPositionAndRotation(float delay, engine::Vec3 position, engine::Quat rotation);
+    /// Whether a point of the ground is a standing spot: under one of the head positions (any point when
+    /// there are none). The character waits only on spots: a step that ends elsewhere goes on into the next.
+    bool IsSpot(engine::Vec3 point) const;
     /// Listener of the throw event: jumps under the aimed head position while a bull's-eye ability runs.
     void OnTrowAtTargetEvent();
 
@@ -83,9 +86,7 @@ class CharacterMovement : public engine::Component {
     /// Starts the step on top of the queue from `from` (where the character stands, or where the step before
     /// ends) and takes it off.
     void PerformStep(const std::string& step, engine::Vec3 from);
-    /// Whether a point of the ground is a standing spot: under one of the head positions (any point when
-    /// there are none).
-    bool IsSpot(engine::Vec3 point) const;
+
     void ShowFace(std::shared_ptr<engine::Texture2D>& cache, const char* fileName, engine::Color color);
     void ReadTransitionData();
 };

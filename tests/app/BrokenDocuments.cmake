@@ -50,6 +50,7 @@ set(tables_cases
   "TransitionData|0 1|[\"HOP\"]|Data/TransitionData: member '\\[0\\]\\[1\\]' holds \"HOP\", which is no step"
   "TransitionData|3 5|[]|member 'LevelInfos\\[0\\]\\.Movements' needs the steps from spot 4 to spot 6"
   "TransitionData|2|[]|Data/TransitionData: member '\\[2\\]' must be a list of 7 walks"
+  "TransitionData|5 4|[\"LEFT\"]|Data/TransitionData: member '\\[5\\]\\[4\\]' must end on spot 5: it stops 1 side steps and 2 steps back from it"
   "ShopData|ShopItems 0 Cost|-1|Data/ShopData: member 'ShopItems\\[0\\]\\.Cost' must be a finite number, 0 or more"
   "ShopData|ShopItems 3 SubKey|\"Nap\"|Data/ShopData: member 'ShopItems\\[3\\]\\.SubKey' names no ability of 'Abilities': 'Nap'"
   "ShopData|ShopItems|[]|Data/ShopData: member 'ShopItems' must list at least one entry"

@@ -278,3 +278,25 @@ TEST(Documents, PackedDocumentsAreConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The character waits only on spots, so every walk must end on the spot it names; the packed table does, and a
+// walk that stops a step short is refused with its place in the table.
+TEST(Documents, EveryWalkEndsOnTheSpotItNames) {
+    testing_support::Harness harness;
+    const auto text = game::Global::LoadAsset<engine::TextAsset>("Data/TransitionData").text;
+    game::MovementTable table = game::ParseMovementTable(text, "Data/TransitionData");
+    EXPECT_NO_THROW(game::CheckWalksEndOnTheirSpots(table, "Data/TransitionData"));
+    ASSERT_GE(table.size(), 7u);
+    table[0][6].pop_back();  // from spot 1 to spot 7, one step short
+    try {
+        game::CheckWalksEndOnTheirSpots(table, "Data/TransitionData");
+        ADD_FAILURE() << "a walk that stops short was accepted";
+    } catch (const DocumentError& error) {
+        EXPECT_NE(std::string(error.what()).find("member '[0][6]' must end on spot 7"), std::string::npos)
+            << error.what();
+    }
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
+#include "core/GameDataCheck.h"
 #include "engine/gfx/Material.h"
 #include "engine/prefs/Paths.h"
 #include "support/PlayFixture.h"
@@ -121,6 +123,36 @@ TEST_F(CharacterMovement, AWalkPassesBetweenTheSpotsWithoutStopping) {
     EXPECT_EQ(alerts, 1);
     EXPECT_NEAR(engine::Time::time() - alert, 0.67 + 2.0, 3.0 / 60) << "two steps of a second each";
     EXPECT_LT(longestStill, 0.1) << "stood still off the spots";
+}
+
+// Every level's walks, as the character walks them: wherever it stands still (at the start, between steps,
+// at the end of a walk) is a spot, where a throw reaches it.
+TEST_F(CharacterMovement, OnEveryLevelItStandsStillOnlyOnSpots) {
+    Play(1);
+    const std::vector<game::GameData::LevelInfo> levels = manager().gameData.LevelInfos;
+    ASSERT_FALSE(levels.empty());
+    for (const auto& level : levels) {
+        SCOPED_TRACE(testing::Message() << "level " << level.Key << ", spots " << level.Movements);
+        SetMovements(level.Movements);
+        character().InterTransitionTime = level.CharacterIdleTime * 0.5f;  // more walks in the time
+        Vec3 last = character().transform().position();
+        int stillFrames = 0, stops = 0, offSpot = 0;
+        std::set<int> reached;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            harness.Step();
+            const Vec3 at = character().transform().position();
+            stillFrames = glm::length(at - last) < 1e-5f ? stillFrames + 1 : 0;
+            last = at;
+            if (stillFrames == 15) {  // a quarter of a second without moving
+                ++stops;
+                if (StandingPosition() == 0) ++offSpot;
+                reached.insert(StandingPosition());
+            }
+        }
+        EXPECT_EQ(offSpot, 0) << "stood still off the spots " << offSpot << " times of " << stops;
+        EXPECT_GE(reached.size(), std::min<std::size_t>(3, game::MovementSpots(level.Movements).size()))
+            << "walked too little to tell";
+    }
 }
 
 TEST_F(CharacterMovement, FreezeHoldsTheStepWhoseAlertWasShowing) {
