@@ -248,13 +248,12 @@ engine::Routine ThrowMechanism::GenrateNextItem() {
         auto& moving = CurrentFoodItem->transform();
         engine::Tween::Move(moving, CurrentFoodItemTransform->position(), T)
             .SetEase(engine::Ease::OutElastic);
-        engine::Tween::Scale(moving, Vec3(1.0f), T).SetEase(engine::Ease::OutElastic);
+        // Not quite its full size until a swipe can throw it: the food only looks ready when it is.
+        engine::Tween::Scale(moving, Vec3(kWaitingScale), T).SetEase(engine::Ease::OutElastic);
     }
     co_await engine::WaitForSeconds{T * 0.25f};
     if (CurrentFoodItem) {
         CurrentFoodItemScript = CurrentFoodItem->GetComponent<ThrowableItem>();
-        if (CurrentFoodItemScript && CurrentFoodItemScript->itemText)
-            CurrentFoodItemScript->itemText->SetText("Throw It!");
         if (NextFoodItemTransform) {
             NextFoodItem = Spawn(NextFoodItemTransform->position(), 0.65f, "Next Item");
             NextFoodItemScript = NextFoodItem ? NextFoodItem->GetComponent<ThrowableItem>() : nullptr;
@@ -262,6 +261,12 @@ engine::Routine ThrowMechanism::GenrateNextItem() {
     }
     co_await engine::WaitForSeconds{T * 0.75f};
     DelayThrow = false;
+    // "Throw It!" is said when it is true: from the moment a swipe is taken again.
+    if (CurrentFoodItem && CurrentFoodItemScript && !CurrentFoodItemScript->Thrown) {
+        if (CurrentFoodItemScript->itemText) CurrentFoodItemScript->itemText->SetText("Throw It!");
+        engine::Tween::Scale(CurrentFoodItem->transform(), Vec3(1.0f), kReadyPopSeconds)
+            .SetEase(engine::Ease::OutBack);
+    }
 }
 
 }  // namespace game

@@ -74,8 +74,11 @@ class ThrowMechanism : public engine::Component {
     static engine::Vec3 StagePoint(engine::Vec2 screen);
     /// Width over height of the portrait stage.
     static constexpr float kStageAspect = 9.0f / 16.0f;
-    /// The least rise (viewport units) of a swipe that throws.
+    /// The least rise (stage units) of a swipe that throws.
     static constexpr float kMinRise = 0.02f;
+    /// The size of the food that moves up after a throw until a swipe can throw it, and how quickly it then
+    /// grows to its full size (with "Throw It!" on it).
+    static constexpr float kWaitingScale = 0.8f, kReadyPopSeconds = 0.12f;
     void ResetTouch();
     /// Destroys every item this component made (also run by the game manager when a level is lost).
     void CleanUp();

@@ -171,6 +171,65 @@ TEST_F(ThrowAim, SwipesFromOutsideTheZoneOrTooShortThrowNothingAndTheFoodWiggles
     EXPECT_FALSE(thrower().DelayThrow);
 }
 
+// After a throw the next food moves up; a swipe is not taken until it is in place. "Throw It!" and the food's
+// full size say when it is, frame by frame, and a swipe that comes too early makes the food wiggle.
+TEST_F(ThrowAim, ThrowItShowsOnlyWhenASwipeWillThrowAndASwipeBeforeThatWiggles) {
+    Play(1);
+    SetMovements("4");
+    harness.Step(5);
+    auto waiting = [&]() -> game::ThrowableItem* {
+        for (auto* item : {thrower().CurrentFoodItem.Get(), thrower().NextFoodItem.Get()}) {
+            auto* food = item ? item->GetComponent<game::ThrowableItem>() : nullptr;
+            if (food && !food->Thrown) return food;
+        }
+        return nullptr;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "throw " << round + 1);
+        ThrowAt(3);
+        ASSERT_TRUE(thrower().DelayThrow);
+        int lockedFrames = 0;
+        while (thrower().DelayThrow && lockedFrames < 600) {
+            const game::ThrowableItem* food = waiting();
+            ASSERT_TRUE(food);
+            EXPECT_NE(food->itemText->text(), "Throw It!") << lockedFrames << " frames after the throw";
+            EXPECT_LT(food->transform().localScale().x, 0.95f)
+                << "looks ready, " << lockedFrames << " frames in";
+            harness.Step();
+            ++lockedFrames;
+        }
+        EXPECT_GT(lockedFrames, 20);
+        const game::ThrowableItem* ready = waiting();
+        ASSERT_TRUE(ready);
+        EXPECT_EQ(ready->itemText->text(), "Throw It!") << "as soon as a swipe is taken";
+        harness.Step(10);
+        EXPECT_NEAR(ready->transform().localScale().x, 1.0f, 1e-3f);
+    }
+
+    // Swipes while the next food moves up, early and late in the lock: not thrown, and the food wiggles.
+    for (const double after : {0.05, 0.3}) {
+        SCOPED_TRACE(testing::Message() << "a swipe " << after << " s after a throw");
+        ThrowAt(3);
+        const int throws = tally().throws;
+        harness.AdvanceGameSeconds(after);
+        ASSERT_TRUE(thrower().DelayThrow);
+        game::ThrowableItem* food = waiting();
+        ASSERT_TRUE(food);
+        engine::Ref<engine::GameObject> item = &food->gameObject();
+        harness.TouchDown(Screen(kLaunch));
+        harness.Step();
+        harness.TouchUp(Screen(kLaunch + kAim[3]));
+        float most = 0;
+        for (int frame = 0; frame < 30 && item; ++frame) {
+            harness.Step();
+            most = std::max(most, glm::degrees(glm::angle(item->transform().localRotation())));
+        }
+        EXPECT_EQ(tally().throws, throws) << "the lock drops the swipe";
+        EXPECT_GT(most, 5.0f) << "and the food says so";
+        ASSERT_TRUE(Settle());
+    }
+}
+
 TEST_F(ThrowAim, WhileTheFingerIsDownTheMarkerShowsWhereALiftWouldThrow) {
     Play(1);
     harness.Step(5);

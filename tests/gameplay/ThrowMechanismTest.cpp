@@ -127,6 +127,9 @@ TEST_F(ThrowMechanism, TheNextItemMovesUpAndANewOneWaitsBehindIt) {
     EXPECT_EQ(second->GetComponent<game::ThrowableItem>()->itemText->text(), "Throw It!");
     EXPECT_NEAR(glm::length(second->transform().position() - thrower().CurrentFoodItemTransform->position()),
                 0.0f, 1e-3f);
+    // It grows to its full size as it says "Throw It!", when a swipe is taken again.
+    EXPECT_LT(second->transform().localScale().x, 0.9f);
+    harness.AdvanceGameSeconds(game::ThrowMechanism::kReadyPopSeconds + 0.05);
     EXPECT_NEAR(second->transform().localScale().x, 1.0f, 1e-3f);
     ASSERT_TRUE(thrower().NextFoodItem);
     EXPECT_NE(thrower().NextFoodItem.Get(), second);
