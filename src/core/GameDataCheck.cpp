@@ -291,10 +291,11 @@ void CheckWalksEndOnTheirSpots(const MovementTable& table, const std::string& do
             if (table[from][to].empty()) continue;  // no level may walk it (CheckGameData)
             const GridPoint end = WalkEnd(table[from][to]);
             const GridPoint want{spots[to].column - spots[from].column, spots[to].row - spots[from].row};
-            rules.Require(end == want, fmt::format("[{}][{}]", from, to),
-                          fmt::format("must end on spot {}: it stops {} side steps and {} steps back from it, "
-                                      "where no throw reaches the character",
-                                      to + 1, end.column - want.column, end.row - want.row));
+            rules.Require(
+                end == want, fmt::format("[{}][{}]", from, to),
+                fmt::format("must end on spot {}: it stops {} side steps and {} steps back from it, "
+                            "where no throw reaches the character",
+                            to + 1, end.column - want.column, end.row - want.row));
         }
 }
 

@@ -281,8 +281,8 @@ TEST(Documents, PackedDocumentsAreConsistent) {
 
 namespace {
 
-// The character waits only on spots, so every walk must end on the spot it names; the packed table does, and a
-// walk that stops a step short is refused with its place in the table.
+// The character waits only on spots, so every walk must end on the spot it names; the packed table does, and
+// a walk that stops a step short is refused with its place in the table.
 TEST(Documents, EveryWalkEndsOnTheSpotItNames) {
     testing_support::Harness harness;
     const auto text = game::Global::LoadAsset<engine::TextAsset>("Data/TransitionData").text;
