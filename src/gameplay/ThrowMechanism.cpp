@@ -83,6 +83,9 @@ void ThrowMechanism::SetFoodItemsPerLevel() {
 // --- input ---------------------------------------------------------------------------------------------
 
 void ThrowMechanism::FixedUpdate() {
+    // The second fixed update after a throw comes after one physics step: in a frame that carries several,
+    // the thrust must not wait for the frame's end while the item falls.
+    if (thrusting_ && ++thrustSteps_ >= 2) Thrust();
     if (!GameManager::instance || GameManager::instance->gameState != GameState::STATE_GAMEPLAY) {
         ResetTouch();
         return;
@@ -196,6 +199,9 @@ void ThrowMechanism::Throw() {
     DelayThrow = true;
     if (GameManager::instance) GameManager::instance->throwTally.throws += 1;
     ApplyStartVelocity(*item->rigidbody);
+    thrusting_ = item->rigidbody;
+    thrustTarget_ = target;
+    thrustSteps_ = 0;
     StartCoroutine(ApplyThrust(item->rigidbody, target));
     StartCoroutine(GenrateNextItem());
     if (SoundManager::instance) {
@@ -215,9 +221,17 @@ void ThrowMechanism::ApplyStartVelocity(engine::Rigidbody& _rigidBody) {
 
 engine::Routine ThrowMechanism::ApplyThrust(engine::Ref<engine::Rigidbody> _rigidBody,
                                             engine::Ref<engine::Transform> _target) {
-    using engine::ForceMode;
     co_await engine::WaitForSeconds{0.01f};
-    if (!_rigidBody || !_target) co_return;  // eaten, caught or cleaned up already
+    if (thrusting_ == _rigidBody && thrustTarget_ == _target) Thrust();  // unless a physics step did
+}
+
+void ThrowMechanism::Thrust() {
+    using engine::ForceMode;
+    const engine::Ref<engine::Rigidbody> _rigidBody = thrusting_;
+    const engine::Ref<engine::Transform> _target = thrustTarget_;
+    thrusting_.Reset();
+    thrustTarget_.Reset();
+    if (!_rigidBody || !_target) return;  // eaten, caught or cleaned up already
     // Aimed from this object, not from the item: the anchors sit on it.
     const Vec3 d = _target->position() - transform().position();
     _rigidBody->transform().SetParent(nullptr, true);

@@ -94,11 +94,19 @@ class ThrowMechanism : public engine::Component {
   private:
     engine::Routine ApplyThrust(engine::Ref<engine::Rigidbody> _rigidBody,
                                 engine::Ref<engine::Transform> _target);
+    /// Sends the item thrown last on its way to `thrustTarget_`, once.
+    void Thrust();
     engine::Routine GenrateNextItem();
     void SpawnPair();
     /// A drawn food of the level at `position`, waiting (no gravity) at `scale` with its label.
     engine::GameObject* Spawn(engine::Vec3 position, float scale, const char* label);
     void Throw();
+
+    // The throw whose thrust is due: after the next frame's physics steps, or after one physics step if that
+    // comes first, so that it falls as long from its anchor at any frame rate.
+    engine::Ref<engine::Rigidbody> thrusting_;
+    engine::Ref<engine::Transform> thrustTarget_;
+    int thrustSteps_ = 0;  // fixed updates since the throw
 };
 
 }  // namespace game
