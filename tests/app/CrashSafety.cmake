@@ -1,25 +1,36 @@
 # The real program is killed (SIGKILL, from inside: GRUMPEL_KILL_AT_COMMIT_STEP=N stops it at the N-th step of its
-# file commits) at every step of the saves of won levels and of a restore from the last good copy. After every
-# kill the name of the progress file never stands empty, and the next start must find either the progress before a
-# level or its whole result, and nothing else; the running total saved with it, the "Score" preference and the
-# board's reports never count more than the saved progress.
-#   -DGRUMPEL=... -DWORK=...   [-DLEVELS=1-1] [-DSEEDS=1]: more levels and seeds kill at more moments.
+# file commits and of the board's database writes and syncs) at every step of the saves and reports of won
+# levels, of a restore from the last good copy, of a FIFO in the progress file's place and of a run whose disk
+# fills up. After every kill the name of the progress file never stands empty, and the next start must find
+# either the progress before a level or its whole result, and nothing else; the running total saved with it, the
+# "Score" preference and the board's reports never count more than the saved progress.
+#   -DGRUMPEL=... -DWORK=...   [-DLEVELS=1-1] [-DSEEDS=1;2;3]: more levels and seeds kill at more moments;
+#   [-DMIN_KILLS=N] fails a run that killed fewer times.
 cmake_minimum_required(VERSION 3.25)
 if(NOT LEVELS)
   set(LEVELS 1-1)
 endif()
 if(NOT SEEDS)
-  set(SEEDS 1)
+  set(SEEDS 1 2 3)
 endif()
 file(REMOVE_RECURSE ${WORK})
 set(kills 0)
 
+# `failing` (GRUMPEL_FAIL_COMMITS_AFTER) makes the disk full for the killed runs only; such a run that is not
+# killed exits 1, having lost its progress.
 function(run dir step rc_var)
   set(ENV{GRUMPEL_KILL_AT_COMMIT_STEP} ${step})
+  if(failing AND NOT step EQUAL 0)
+    set(ENV{GRUMPEL_FAIL_COMMITS_AFTER} ${failing})
+  endif()
   execute_process(COMMAND ${GRUMPEL} --headless --log-level error --data-dir ${dir} --cache-dir ${WORK}/cache
                           ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   unset(ENV{GRUMPEL_KILL_AT_COMMIT_STEP})
+  unset(ENV{GRUMPEL_FAIL_COMMITS_AFTER})
+  if(failing AND NOT step EQUAL 0 AND rc EQUAL 1)
+    set(rc 0)
+  endif()
   set(${rc_var} "${rc}" PARENT_SCOPE)
   if(NOT step EQUAL 0 AND NOT rc EQUAL 0 AND NOT rc MATCHES "[Kk]illed")
     message(FATAL_ERROR "a run stopped at step ${step} ended with '${rc}': ${err}")
@@ -155,5 +166,15 @@ foreach(seed ${SEEDS})
   set(fifo_in_place ON)
   kill_everywhere(${WORK}/${v} fifo-s${seed} "${v}" --frames 2)
   set(fifo_in_place OFF)
+  # The disk fills up after the first level's save (the preferences and the board still write): every kill
+  # leaves the state before it or after it, and neither the total nor the board counts the next level.
+  math(EXPR next "${first} + 1")
+  set(failing "PlayerData.JSON:1")
+  kill_everywhere(${WORK}/fresh full-s${seed} "fresh;s${seed}l${first}" --autoplay --seed ${seed}
+                  --levels ${first}-${next})
+  set(failing "")
 endforeach()
+if(MIN_KILLS AND kills LESS MIN_KILLS)
+  message(FATAL_ERROR "only ${kills} kills, fewer than ${MIN_KILLS}: the saves have fewer steps than the test expects")
+endif()
 message("survived ${kills} kills")

@@ -140,6 +140,14 @@ void KillAtCommitStep(long step) {
     killTarget = step;
 }
 
+bool KillTestsOn() {
+    return killTarget > 0;
+}
+
+void CommitKillPoint() {
+    KillPoint();
+}
+
 void FailCommitsAfter(const std::string& fileName, long count, int error) {
     commitFailure = {fileName, count, error};
 }

@@ -63,6 +63,10 @@ int RemoveStaleTemporaries(const std::filesystem::path& dir);
 /// of its file commits (each commit has three: temporary half written, temporary complete, renamed). 0:
 /// never.
 void KillAtCommitStep(long step);
+/// True while KillAtCommitStep is set.
+bool KillTestsOn();
+/// One step of a commit made elsewhere (a database's write or sync), counted by KillAtCommitStep.
+void CommitKillPoint();
 
 /// For tests of full and read-only disks: once `count` commits of files named `fileName` ("*": any file)
 /// have succeeded, every later commit of such a file fails with `error` (ENOSPC while writing, else when
