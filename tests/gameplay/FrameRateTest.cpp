@@ -73,4 +73,38 @@ TEST_P(FrameRate, AThrowCrossesItsHeadPositionWhereItIsAimed) {
 INSTANTIATE_TEST_SUITE_P(Paces, FrameRate, testing::ValuesIn(kPaces),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The magnet pulls a wide throw toward the face as hard at any frame rate: its pull is the body's change of
+// speed over a stretch of the flight, less gravity's.
+class AnyFrameRate : public PlayFixture {};
+
+TEST_F(AnyFrameRate, TheMagnetPullsAsHard) {
+    Play(1);
+    SetMovements("4");
+    manager().ActivateAbility("VaccumInhaler");
+    float first = 0;
+    for (const double frame : {1 / 60.0, 1 / 30.0, 1 / 20.0}) {
+        SCOPED_TRACE(testing::Message() << "frames of " << frame << " s");
+        harness.SetFrameSeconds(frame);
+        ASSERT_TRUE(harness.AdvanceGameSeconds(0.5));  // the food has waited long enough to be pulled at once
+        engine::Ref<engine::GameObject> item = ThrowItemAt(0);  // the character stands at 4
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(manager().activeAbility && manager().activeAbility->Magnet);
+        const auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
+        const double thrown = engine::Time::fixedTime();
+        auto at = [&](double seconds) {
+            EXPECT_TRUE(
+                harness.StepUntil([&] { return engine::Time::fixedTime() - thrown >= seconds; }, 100));
+            return std::pair{engine::Time::fixedTime(), body.velocity()};
+        };
+        const auto [t1, v1] = at(0.05);
+        const auto [t2, v2] = at(0.25);
+        ASSERT_TRUE(item) << "still flying";
+        const float pull = glm::length((v2 - v1) / static_cast<float>(t2 - t1) - engine::Physics::gravity);
+        if (first == 0) first = pull;
+        EXPECT_GT(pull, 10.0f);
+        EXPECT_NEAR(pull, first, 0.05f * first);
+        ASSERT_TRUE(Settle());
+    }
+}
+
 }  // namespace
