@@ -30,14 +30,16 @@ lint-package: package
 	@command -v lintian >/dev/null || { echo "lint-package: needs lintian (apt-get install lintian)" >&2; exit 1; }
 	lintian --info build-package/grumpel_*.deb
 
-# The windowed benchmarks need a display: without one they run in a virtual one where Xvfb is installed.
-WINDOWED := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(if $(shell command -v xvfb-run),xvfb-run -a -s '-screen 0 1280x1024x24'))
-
+# Every benchmark runs, or the target fails; the windowed ones run in a virtual display where there is none.
+# The soaks come last: 30 game minutes headless (seconds), then an hour of frames in a window (about half an
+# hour on a software renderer).
 bench: deps build
 	$(BUILD_DIR)/bin/engine_bench
-	$(WINDOWED) $(BUILD_DIR)/bin/play_field_bench
+	scripts/windowed $(BUILD_DIR)/bin/play_field_bench
 	$(BUILD_DIR)/bin/autoplay_bench
 	$(BUILD_DIR)/bin/capture_bench
+	$(BUILD_DIR)/bin/soak_run --minutes 30
+	scripts/windowed $(BUILD_DIR)/bin/soak_run --window 540x960 --minutes 60
 
 # The browser build: the libraries from Debian's sources (cached in build-web/deps), then the page in build-web/site.
 web: deps

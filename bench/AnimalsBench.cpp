@@ -1,7 +1,7 @@
 // Cost of the animals in a level frame: the same endless level with four missed items lying on the lawn,
-// played once without animals and once with four of them walking to the food and eating it (every eaten item
-// is replaced at once, so both frames hold the same food). The second prints its ratio to the first
-// ("x_without").
+// played without animals and with four of them walking to the food and eating it (every eaten item is
+// replaced at once, so both frames hold the same food), in rounds of both; "x_without" is the ratio with /
+// without.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,8 +27,6 @@ namespace {
 using engine::Runtime;
 using game::AnimalsManager;
 using game::GameManager;
-
-double secondsPerFrameWithout = 0;
 
 void StepFor(double seconds) {
     const double until = engine::Time::time() + seconds;
@@ -74,26 +72,35 @@ void DropFood(int n) {
     AnimalsManager::instance->AddFood(item);
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-    const bool animals = state.range(0) != 0;
+// Wall seconds per frame of `frames` frames of the level, four items always lying on the lawn.
+double LevelFrameSeconds(bool animals, int frames, int& eaten) {
     bench_support::RuntimeScope runtime;
     StartLevel(animals ? "Dog,Cat,Goose,Dog" : "NA");
     const int takenBefore = GameManager::instance->throwTally.taken;
     int dropped = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for (int frame = 0; frame < frames; ++frame) {
         while (AnimalsManager::instance->AvialableFoodItems.size() < 4) DropFood(dropped++);
         Runtime::Step(Runtime::kHeadlessFrame);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double perFrame =
-        wall / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["eaten_by_animals"] = GameManager::instance->throwTally.taken - takenBefore;
-    if (!animals)
-        secondsPerFrameWithout = perFrame;
-    else if (secondsPerFrameWithout > 0)
-        state.counters["x_without"] = perFrame / secondsPerFrameWithout;
+    eaten += GameManager::instance->throwTally.taken - takenBefore;
+    return wall / frames;
 }
-BENCHMARK(BM_LevelFrame)->ArgName("animals")->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Rounds of the level without animals and with them, each side in a runtime of its own, back to back.
+void BM_LevelFrameAnimals(benchmark::State& state) {
+    constexpr int kRounds = 7, kFrames = 1200;
+    bench_support::PairedRounds rounds;
+    int eaten = 0, ignored = 0;
+    for (auto _ : state)
+        for (int round = 0; round < kRounds; ++round) {
+            const double without = LevelFrameSeconds(false, kFrames, ignored);
+            rounds.Add(LevelFrameSeconds(true, kFrames, eaten), without);
+        }
+    rounds.Report(state, "without", "us", 1e6);
+    state.counters["eaten_per_round"] = static_cast<double>(eaten) / kRounds;
+}
+BENCHMARK(BM_LevelFrameAnimals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,12 +1,12 @@
 // How fast headless autoplay runs. BM_AutoplayLevel plays one level for 60 game seconds (or to its end);
 // "x_realtime" is game seconds per wall second. BM_AutoplayFrame plays levels 1 to 6 in one runtime, as the
-// soak does, and gives the wall time of a frame of play ("ms_per_frame", the goal is 0.02) and its ratio to
-// an empty frame of the same runtime measured in the same run ("x_empty").
+// soak does, and gives the wall time of a frame of play ("ms_per_frame", the goal is 0.02).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "BenchMain.h"
 #include "BenchRuntime.h"
 #include "app/AutoPlayer.h"
 #include "content/Content.h"
@@ -48,27 +48,13 @@ void BM_AutoplayLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayLevel)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Wall time of a runtime frame with nothing in it, the fastest of a few rounds.
-double EmptyFrameSeconds() {
-    engine::SceneManager::RegisterScene("BenchEmpty", [] {});
-    engine::SceneManager::LoadScene("BenchEmpty");
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = Clock::now();
-        for (int i = 0; i < 2000; ++i) engine::Runtime::Step();
-        best = std::min(best, Since(start) / 2000);
-    }
-    return best;
-}
-
 void BM_AutoplayFrame(benchmark::State& state) {
-    double wall = 0, empty = 0;
+    double wall = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
         bench_support::RuntimeScope runtime;
         game::ReleaseSettings::noAdsFromCommandLine = true;  // nobody is there to close an advert
         content::RegisterContent();
-        empty = EmptyFrameSeconds();
         engine::SceneManager::LoadScene(content::kStartupScene);
         app::AutoPlayer player(1, 6, 1, 60.0, /*unlockAll=*/true);
         wall += PlayToTheEnd(player);
@@ -81,10 +67,11 @@ void BM_AutoplayFrame(benchmark::State& state) {
     const double perFrame = wall / static_cast<double>(std::max<std::uint64_t>(frames, 1));
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["ms_per_frame"] = 1e3 * perFrame;
-    state.counters["x_empty"] = perFrame / empty;
 }
 BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench_support::RunBenchmarks(argc, argv);
+}

@@ -7,7 +7,10 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <chrono>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "BenchRuntime.h"
@@ -69,17 +72,23 @@ void Launch(Rigidbody& body) {
     body.SetAngularVelocity({0, 7, 0});
 }
 
-// The same world in Bullet alone: the same shapes, the scenery static, the food swept as ours is (the sweep
-// clamps the motion, no look-ahead contacts), stepped once per physics step.
+// The same world in Bullet alone, set up as PhysicsWorld sets up its own, so that the ratio is the wrapper's
+// cost alone: the same shapes and materials (friction 0.6, no bounce, no damping), the scenery kinematic and
+// asleep, only awake bodies' bounds updated, the food swept by the same rule (beyond half its radius in a
+// step, on a sphere of 0.95 of it; the sweep clamps the motion, no look-ahead contacts), stepped once per
+// physics step.
 class BulletAlone {
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void createPredictiveContacts(btScalar) override {}
     };
 
+    static constexpr float kFriction = 0.6f;
+
   public:
     BulletAlone() {
         world_.setGravity({0, -9.81f, 0});
+        world_.setForceUpdateAllAabbs(false);
         const int n = static_cast<int>(2 * kHalf);
         for (int z = 0; z <= n; ++z)
             for (int x = 0; x <= n; ++x) groundVerts_.emplace_back(x - kHalf, 0.0f, z - kHalf);
@@ -102,9 +111,10 @@ class BulletAlone {
         ball->calculateLocalInertia(1.0f, inertia);
         for (int i = 0; i < 60; ++i) {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, ball.get(), inertia);
+            info.m_friction = kFriction;
             auto& body = *bodies_.emplace_back(std::make_unique<btRigidBody>(info));
-            body.setCcdMotionThreshold(0.05f);
-            body.setCcdSweptSphereRadius(0.095f);
+            body.setCcdMotionThreshold(0.5f * 0.1f);
+            body.setCcdSweptSphereRadius(0.95f * 0.1f);
             world_.addRigidBody(&body);
             food_.push_back(&body);
             Launch(body);
@@ -132,9 +142,12 @@ class BulletAlone {
     }
     void Fixed(std::unique_ptr<btCollisionShape> shape, btVector3 at) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
+        info.m_friction = kFriction;
         auto& body = *bodies_.emplace_back(std::make_unique<btRigidBody>(info));
         body.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         world_.addRigidBody(&body);
+        body.forceActivationState(ISLAND_SLEEPING);
         shapes_.push_back(std::move(shape));
     }
 
@@ -234,32 +247,121 @@ int DetourPath(const dtNavMeshQuery& query, const dtQueryFilter& filter, Vec3 fr
     return corners;
 }
 
+// Pairs of points across the level, the same every run: walks an animal might be sent on.
+std::vector<std::pair<Vec3, Vec3>> RandomWalks() {
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> across(-19.0f, 19.0f);
+    std::vector<std::pair<Vec3, Vec3>> walks;
+    for (int i = 0; i < 64; ++i) {
+        const Vec3 from{across(random), 0, across(random)};
+        walks.emplace_back(from, Vec3{across(random), 0, across(random)});
+    }
+    return walks;
+}
+
+struct DetourQuery {
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtQueryFilter filter;
+    DetourQuery() {
+        query->init(NavMesh::detourMesh(), 4096);
+        filter.setIncludeFlags(1);
+    }
+    ~DetourQuery() { dtFreeNavMeshQuery(query); }
+    DetourQuery(const DetourQuery&) = delete;
+    DetourQuery& operator=(const DetourQuery&) = delete;
+    int Walks(const std::vector<std::pair<Vec3, Vec3>>& walks) const {
+        float straight[128 * 3];
+        int corners = 0;
+        for (const auto& [from, to] : walks) corners += DetourPath(*query, filter, from, to, straight);
+        return corners;
+    }
+};
+
+// The same random walks through our query and straight through Detour on the same (tiled) mesh.
 void BM_NavPathAcrossLevel(benchmark::State& state) {
     RuntimeScope scope;
     MakeGround();
     MakeObstacles();
     NavMesh::Bake();
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    query->init(NavMesh::detourMesh(), 4096);
-    dtQueryFilter filter;
-    filter.setIncludeFlags(1);
+    const auto walks = RandomWalks();
+    DetourQuery detour;
     std::vector<Vec3> corners;
-    float straight[128 * 3];
+    std::size_t ourCorners = 0;
     int detourCorners = 0;
     bench_support::SideBySide timing;
     for (auto _ : state) {
-        timing.Ours([&] { NavMesh::CalculatePath({-19, 0, -19}, {19, 0, 19}, corners); });
-        timing.Plain([&] {
-            detourCorners = DetourPath(*query, filter, {-19, 0, -19}, {19, 0, 19}, straight);
+        timing.Ours([&] {
+            ourCorners = 0;
+            for (const auto& [from, to] : walks) {
+                NavMesh::CalculatePath(from, to, corners);
+                ourCorners += corners.size();
+            }
         });
-        benchmark::DoNotOptimize(corners.data());
-        benchmark::DoNotOptimize(straight);
+        timing.Plain([&] { detourCorners = detour.Walks(walks); });
     }
     timing.Report(state, "detour");
-    state.counters["corners"] = static_cast<double>(corners.size());
+    state.counters["walks"] = static_cast<double>(walks.size());
+    state.counters["corners"] = static_cast<double>(ourCorners);
     state.counters["detour_corners"] = detourCorners;
-    dtFreeNavMeshQuery(query);
 }
 BENCHMARK(BM_NavPathAcrossLevel)->Unit(benchmark::kMicrosecond);
+
+// What tiles cost and earn at a tile size (cells along a tile's edge; 0.1 m a cell): the random walks on the
+// tiled mesh against the same walks on a mesh of the level in one tile, paired round by round
+// ("x_single_tile"), a full bake and the re-bake after a rock moves a metre, the last of which is what tiles
+// are for. A single tile re-bakes the whole level for that (the tile size 400 row).
+void BM_NavTileSize(benchmark::State& state) {
+    RuntimeScope scope;
+    MakeGround();
+    MakeObstacles();
+    const auto walks = RandomWalks();
+    Transform& rock = FindObjectsOfType<NavMeshObstacle>()[5]->transform();
+    const Vec3 home = rock.position();
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](auto&& work) {
+        const auto start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    bench_support::PairedRounds walking;
+    std::vector<double> bakes, rebakes;
+    int tiles = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 7; ++round) {
+            NavMesh::settings.tileSize = static_cast<int>(state.range(0));
+            bakes.push_back(seconds([] { NavMesh::Bake(); }));
+            tiles = NavMesh::lastBake().tileCount;
+            rock.SetPosition(home + Vec3(1, 0, 0));
+            NavMesh::MarkDirty();
+            rebakes.push_back(seconds([] { NavMesh::Rebake(); }));
+            rock.SetPosition(home);
+            NavMesh::Rebake();
+            double tiled = 0;
+            {
+                DetourQuery detour;
+                tiled = seconds([&] { benchmark::DoNotOptimize(detour.Walks(walks)); });
+            }
+            NavMesh::settings.tileSize = 1 << 14;
+            NavMesh::Bake();
+            DetourQuery detour;
+            walking.Add(tiled, seconds([&] { benchmark::DoNotOptimize(detour.Walks(walks)); }));
+        }
+    }
+    walking.Report(state, "single_tile", "us", 1e6);
+    state.counters["tiles"] = tiles;
+    state.counters["bake_ms"] = 1e3 * bench_support::PairedRounds::Median(bakes);
+    state.counters["rebake_ms"] = 1e3 * bench_support::PairedRounds::Median(rebakes);
+    NavMesh::settings = NavMeshBuildSettings{};
+}
+BENCHMARK(BM_NavTileSize)
+    ->ArgName("tile_cells")
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(100)
+    ->Arg(134)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +51,13 @@ class WindowScope {
         options.vsync = false;
         std::string error;
         open_ = engine::Window::Open(options, &error);
-        if (!open_) state.SkipWithError(("no window: " + error).c_str());
+        if (!open_)
+            state.SkipWithError(
+                ("no window: " + error +
+                 (error.rfind("no display", 0) == 0
+                      ? "; run under xvfb-run (make bench does) or with SDL_VIDEODRIVER=offscreen"
+                      : ""))
+                    .c_str());
     }
     ~WindowScope() {
         if (open_) engine::Window::Close();
@@ -63,23 +70,65 @@ class WindowScope {
     bool open_ = false;
 };
 
-/// Times our side and the plain side of a benchmark in turns, so that both meet the same machine, and
-/// reports their ratio as the counter "x_<plain>" (with the time of each side per iteration in microseconds).
+/// Ratios of our side to a baseline from rounds in which both ran back to back, so that each round's two
+/// sides meet the same machine: "x_<base>" is the median of the rounds' ratios, "x_<base>_min" and
+/// "x_<base>_max" their range, "rounds" how many there were; with the median time of each side per round.
+class PairedRounds {
+  public:
+    void Add(double ours, double base) {
+        ours_.push_back(ours);
+        base_.push_back(base);
+    }
+    std::size_t size() const { return ours_.size(); }
+    /// `ours` names our side's time and `ratio` the ratio ("x_<base>" when empty).
+    void Report(benchmark::State& state, const std::string& base, const char* unit = "ms", double scale = 1e3,
+                const std::string& ours = "ours", std::string ratio = "") const {
+        if (ours_.empty()) return;
+        if (ratio.empty()) ratio = "x_" + base;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < ours_.size(); ++i)
+            ratios.push_back(base_[i] > 0 ? ours_[i] / base_[i] : 0.0);
+        state.counters[ratio] = Median(ratios);
+        state.counters[ratio + "_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters[ratio + "_max"] = *std::max_element(ratios.begin(), ratios.end());
+        state.counters["rounds"] = static_cast<double>(ratios.size());
+        state.counters[ours + "_" + unit] = scale * Median(ours_);
+        state.counters[base + "_" + unit] = scale * Median(base_);
+    }
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    }
+
+  private:
+    std::vector<double> ours_, base_;
+};
+
+/// Times our side and the plain side of a benchmark in turns within every iteration, so that both meet the
+/// same machine, and reports their ratio over rounds of consecutive iterations (at least 5, see
+/// PairedRounds), with the time of each side per iteration in microseconds.
 class SideBySide {
   public:
     template <class F>
     void Ours(F&& work) {
-        ours_ += Seconds(work);
+        ours_.push_back(Seconds(work));
     }
     template <class F>
     void Plain(F&& work) {
-        plain_ += Seconds(work);
+        plain_.push_back(Seconds(work));
     }
-    void Report(benchmark::State& state, const std::string& plain) const {
-        const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["ours_us"] = 1e6 * ours_ / n;
-        state.counters[plain + "_us"] = 1e6 * plain_ / n;
-        state.counters["x_" + plain] = plain_ > 0 ? ours_ / plain_ : 0.0;
+    void Report(benchmark::State& state, const std::string& plain, std::size_t rounds = 9) const {
+        const std::size_t n = std::min(ours_.size(), plain_.size());
+        rounds = std::min(rounds, n);
+        PairedRounds paired;
+        for (std::size_t r = 0; r < rounds; ++r) {
+            double ours = 0, base = 0;
+            const std::size_t from = r * n / rounds, to = (r + 1) * n / rounds;
+            for (std::size_t i = from; i < to; ++i) ours += ours_[i], base += plain_[i];
+            paired.Add(ours / static_cast<double>(to - from), base / static_cast<double>(to - from));
+        }
+        paired.Report(state, plain, "us", 1e6);
     }
 
   private:
@@ -89,7 +138,7 @@ class SideBySide {
         work();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    double ours_ = 0, plain_ = 0;
+    std::vector<double> ours_, plain_;
 };
 
 }  // namespace bench_support

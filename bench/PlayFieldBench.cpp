@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
 
+#include "BenchMain.h"
 #include "BenchRuntime.h"
 #include "content/Content.h"
 #include "content/EffectModels.h"
@@ -26,6 +29,7 @@
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/UiBatch.h"
 #include "engine/gfx/Window.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -131,65 +135,194 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A frame of level 1 in the window against a loop that only clears and shows the same window: rounds of
-// each, interleaved, so that both see the same machine; "x_clear_swap" is the ratio of their medians. The
-// first run draws with 4x multisampling (what a GPU gets), the second with what the window picks for this
-// renderer (none on a software one). Multisampling makes the clear-and-swap loop itself several times
-// dearer, so the second run also gives its ratio to the first run's loop ("x_clear_swap_4x").
-double clearSwap4x = 0;
+// The same frame's triangles drawn by the simplest GL program: the meshes of level 1's draw list baked into
+// world space once (mirrored ones turned back to the front's winding) and the UI's quads, each set in one
+// buffer, drawn in two draws (the world with depth test and back faces culled as the game draws it, then the
+// UI) by a shader that only places the vertex and writes one colour: the same pixels covered, without
+// materials, textures, lighting, blending or per-draw state. `DrawPerItem` draws the same buffer in the
+// game's draws, one range and one matrix upload per item, to show what the number of draws alone costs.
+class MinimalFrame {
+  public:
+    MinimalFrame(const DrawList& list, const Mat4& viewProjection, int width, int height)
+        : viewProjection_(viewProjection) {
+        std::vector<float> world;
+        for (const auto* items : {&list.opaque, &list.transparent})
+            for (const DrawItem& item : *items) {
+                const auto& vertices = item.mesh->vertices();
+                const auto& triangles = item.mesh->triangles();
+                const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+                ranges_.push_back({static_cast<int>(world.size() / 3), static_cast<int>(triangles.size())});
+                for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+                    for (std::size_t corner : {std::size_t{0}, mirrored ? std::size_t{2} : std::size_t{1},
+                                               mirrored ? std::size_t{1} : std::size_t{2}}) {
+                        const Vec4 p = item.model * Vec4(vertices[triangles[t + corner]], 1.0f);
+                        world.insert(world.end(), {p.x, p.y, p.z});
+                    }
+            }
+        worldVertices_ = static_cast<int>(world.size() / 3);
+        // The UI in clip space, as its shader places it.
+        std::vector<float> ui;
+        for (const UiQuad& q : UiBatch::Get().quads())
+            for (int corner : {0, 1, 2, 0, 2, 3}) {
+                const Vec2 c = q.corners[static_cast<std::size_t>(corner)];
+                ui.insert(ui.end(), {c.x / static_cast<float>(width) * 2 - 1,
+                                     c.y / static_cast<float>(height) * 2 - 1, 0.0f});
+            }
+        uiVertices_ = static_cast<int>(ui.size() / 3);
+        world.insert(world.end(), ui.begin(), ui.end());
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world.size() * sizeof(float)), world.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+        program_ = Program();
+        transform_ = glGetUniformLocation(program_, "transform");
+    }
+    ~MinimalFrame() {
+        glDeleteProgram(program_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteVertexArrays(1, &vao_);
+    }
+    MinimalFrame(const MinimalFrame&) = delete;
+    MinimalFrame& operator=(const MinimalFrame&) = delete;
 
+    void Draw() { Frame(false); }
+    void DrawPerItem() { Frame(true); }
+    int triangles() const { return (worldVertices_ + uiVertices_) / 3; }
+
+  private:
+    void Frame(bool perItem) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glUniformMatrix4fv(transform_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+        if (perItem) {
+            for (const auto& [first, count] : ranges_) {
+                glUniformMatrix4fv(transform_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+                glDrawArrays(GL_TRIANGLES, first, count);
+            }
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, worldVertices_);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        const Mat4 identity(1.0f);
+        glUniformMatrix4fv(transform_, 1, GL_FALSE, glm::value_ptr(identity));
+        glDrawArrays(GL_TRIANGLES, worldVertices_, uiVertices_);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        Window::SwapBuffers();
+    }
+
+    static unsigned Program() {
+        auto stage = [](GLenum kind, const char* source) {
+            const unsigned shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            return shader;
+        };
+        const unsigned vertex = stage(GL_VERTEX_SHADER, R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 transform;
+void main() { gl_Position = transform * vec4(position, 1.0); }
+)");
+        const unsigned fragment = stage(GL_FRAGMENT_SHADER, R"(#version 330 core
+out vec4 colour;
+void main() { colour = vec4(0.4, 0.6, 0.3, 1.0); }
+)");
+        const unsigned program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return program;
+    }
+
+    Mat4 viewProjection_;
+    std::vector<std::pair<int, int>> ranges_;  // first vertex and count of each of the game's draws
+    int worldVertices_ = 0, uiVertices_ = 0;
+    unsigned vao_ = 0, vbo_ = 0, program_ = 0;
+    GLint transform_ = -1;
+};
+
+// A frame of level 1 in a window of the given size against the lower bound of the same frame (MinimalFrame),
+// in rounds of each, interleaved, so that all meet the same machine: "x_bound" is the median of the rounds'
+// ratios of the game's frame to the bound, with its range. The bound is the quicker of the minimal program
+// in two draws ("one_draw_ms") and in the game's draws one by one ("per_draw_ms", "x_per_draw" over the
+// former: the share of the number of draws alone). The rest of the game's frame is its materials, shaders
+// and state, the blending of its transparent parts and the UI's, and the game's own work on the main thread
+// (its CPU time per frame is "main_cpu_ms", the driver's binning included, without the rasteriser threads).
 void BM_LevelOneFrame_Windowed(benchmark::State& state) {
-    const int samples = static_cast<int>(state.range(0));
-    bench_support::WindowScope window(state, 540, 960, samples);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    bench_support::WindowScope window(state, width, height);
     if (!window) return;
-    constexpr int kRounds = 9, kFrames = 24;
+    constexpr int kRounds = 7, kFrames = 24;
     RuntimeScope scope(false);
     StartLevelOne();
     DrawList list;
     Renderer::BuildDrawList(*Camera::main(), list);
+    const Camera& camera = *Camera::main();
     std::size_t triangles = 0;
     for (const auto* items : {&list.opaque, &list.transparent})
         for (const DrawItem& item : *items) triangles += item.mesh->triangles().size() / 3;
+    MinimalFrame bound(list, camera.projectionMatrix() * camera.worldToCameraMatrix(),
+                       Window::drawableWidth(), Window::drawableHeight());
     using Clock = std::chrono::steady_clock;
     auto perFrame = [](Clock::time_point start) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
+        return std::chrono::duration<double>(Clock::now() - start).count() / kFrames;
     };
-    std::vector<double> level, clearSwap, cpu, mainThread;
+    bench_support::PairedRounds frame, perDraw;
+    std::vector<double> mainThread;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             auto start = Clock::now();
-            for (int i = 0; i < kFrames; ++i) {
-                glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                Window::SwapBuffers();
-            }
-            clearSwap.push_back(perFrame(start));
+            for (int i = 0; i < kFrames; ++i) bound.Draw();
+            glFinish();
+            const double boundSeconds = perFrame(start);
             start = Clock::now();
-            const auto cpuStart = std::clock();
+            for (int i = 0; i < kFrames; ++i) bound.DrawPerItem();
+            glFinish();
+            const double perItemSeconds = perFrame(start);
+            perDraw.Add(perItemSeconds, boundSeconds);
+            start = Clock::now();
             const double mainStart = ThreadCpuMs();
             for (int i = 0; i < kFrames; ++i) Runtime::Step(Runtime::kHeadlessFrame);
-            level.push_back(perFrame(start));
-            cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames);
+            glFinish();
+            // A software renderer can fill the parts of many draws sooner than one huge one: the bound is
+            // whichever of the two was quicker in this round.
+            frame.Add(perFrame(start), std::min(boundSeconds, perItemSeconds));
             mainThread.push_back((ThreadCpuMs() - mainStart) / kFrames);
         }
     }
-    const double levelMs = Median(level), clearSwapMs = Median(clearSwap);
-    if (samples == 4) clearSwap4x = clearSwapMs;
-    state.counters["level_ms"] = levelMs;
-    state.counters["clear_swap_ms"] = clearSwapMs;
-    state.counters["x_clear_swap"] = levelMs / clearSwapMs;
-    if (samples != 4 && clearSwap4x > 0) state.counters["x_clear_swap_4x"] = levelMs / clearSwap4x;
-    state.counters["cpu_ms"] = Median(cpu);  // the process's, rasteriser threads included
+    frame.Report(state, "bound", "ms", 1e3, "level");
+    perDraw.Report(state, "one_draw", "ms", 1e3, "per_draw", "x_per_draw");
     state.counters["main_cpu_ms"] = Median(mainThread);
     state.counters["draws"] = static_cast<double>(list.opaque.size() + list.transparent.size());
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetLabel(fmt::format("{}, {} samples per pixel",
+    state.counters["bound_triangles"] = bound.triangles();
+    state.SetLabel(fmt::format("{}x{}, {}, {} samples per pixel", Window::drawableWidth(),
+                               Window::drawableHeight(),
                                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), Window::samples()));
 }
 BENCHMARK(BM_LevelOneFrame_Windowed)
-    ->ArgName("samples")
-    ->Arg(4)
-    ->Arg(WindowOptions::kAutoSamples)
+    ->ArgNames({"width", "height"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -199,9 +332,5 @@ int main(int argc, char** argv) {
     // Set before the first context: the driver reads them once.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunBenchmarks(argc, argv);
 }

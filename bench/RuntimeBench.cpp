@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchMain.h"
 #include "BenchRuntime.h"
 #include "engine/Runtime.h"
 #include "engine/object/GameObject.h"
@@ -127,4 +128,6 @@ BENCHMARK(BM_InstantiateDestroyTenObjectTemplate)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench_support::RunBenchmarks(argc, argv);
+}

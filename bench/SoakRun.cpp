@@ -1,17 +1,20 @@
-// A long headless autoplay over every level, round after round, in one runtime, for M minutes of game time
-// (headless frames are as fast as the machine goes, so 30 minutes of play take seconds): after each level it
-// prints the resident memory, the heap in use and the part of the heap that the leaderboard's database holds
-// as its page cache; at the end, how much they grew from the end of the first round (every level and its
-// world's assets loaded once by then) and from the end of the first level. The database keeps a
-// row for every score reported, so its cache fills up to its limit (2 MB) over a long run by design; the
-// game's own share is what must not grow: exit 1 when, from the first round to the end, the heap without the
-// database's cache grew by 1 % or more, or the resident memory without it by 2 % or more.
+// A long autoplay over every level, round after round, in one runtime, for M minutes of game time: after each
+// level it prints the resident memory, the heap in use and the part of the heap that the leaderboard's
+// database holds as its page cache; at the end, how much they grew from the end of the first round (every
+// level and its world's assets loaded once by then) and from the end of the first level. Headless frames are
+// as fast as the machine goes, so 30 minutes of play take seconds; with --window the same frames (1/60 s
+// each) are drawn in a window, as a player's game draws them, GPU uploads and driver included. The database
+// keeps a row for every score reported, so its cache fills up to its limit (2 MB) over a long run by design;
+// the game's own share is what must not grow: exit 1 when, from the first round to the end, the heap without
+// the database's cache grew by 1 % or more, or the resident memory without it by 2 % or more.
 //
-//   soak_run [--minutes M] [--seed N]     (default 30 minutes of game time, seed 1)
+//   soak_run [--minutes M] [--seed N] [--window WxH]     (default 30 minutes of game time, seed 1, headless)
+#include <epoxy/gl.h>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "engine/Runtime.h"
+#include "engine/gfx/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "services/ReleaseSettings.h"
 #include "ui/UIManager.h"
@@ -46,6 +50,14 @@ Memory Measure() {
     return m;
 }
 
+// The most resident memory the process has had (VmHWM).
+long long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 double Growth(long long from, long long to) {
     return from > 0 ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
 }
@@ -55,19 +67,60 @@ double Growth(long long from, long long to) {
 int main(int argc, char** argv) {
     double minutes = 30;
     std::uint64_t seed = 1;
+    int width = 0, height = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--minutes")
             minutes = std::strtod(argv[i + 1], nullptr);
         else if (option == "--seed")
             seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (option == "--window" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2)
+            width = height = -1;
     }
     if (!(minutes > 0)) {
         std::fprintf(stderr, "soak_run: --minutes must be above 0\n");
         return 2;
     }
+    if (width < 0 || (width > 0) != (height > 0)) {
+        std::fprintf(stderr, "soak_run: --window takes WxH, such as 540x960\n");
+        return 2;
+    }
+    const bool windowed = width > 0;
+    if (windowed) {
+        // The smallest machine the game supports, as the windowed benchmarks draw, unless set otherwise.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        setenv("LP_NUM_THREADS", "2", 0);
+        engine::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.vsync = false;
+        std::string error;
+        if (!engine::Window::Open(options, &error)) {
+            std::fprintf(stderr, "soak_run: no window: %s (run it under scripts/windowed)\n", error.c_str());
+            return 1;
+        }
+    }
+    // The same window, bare: cleared and shown for a few seconds' worth of frames before the game starts,
+    // so that the driver's own share (buffers, shaders, its threads) is in place when it is measured.
+    Memory bare;
+    long long barePeakKb = 0;
+    if (windowed) {
+        for (int frame = 0; frame < 300; ++frame) {
+            glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            engine::Window::SwapBuffers();
+        }
+        bare = Measure();
+        barePeakKb = PeakResidentKb();
+    }
+    struct CloseWindow {
+        bool open;
+        ~CloseWindow() {
+            if (open) engine::Window::Close();
+        }
+    } closeWindow{windowed};
 
-    bench_support::RuntimeScope runtime;
+    bench_support::RuntimeScope runtime(!windowed);
     // As in the program's own autoplay: nobody is there to close an advert.
     game::ReleaseSettings::noAdsFromCommandLine = true;
     content::RegisterContent();
@@ -105,7 +158,7 @@ int main(int argc, char** argv) {
                 playedSeconds, wall);
             std::fflush(stdout);
         };
-        while (player.BeforeFrame()) engine::Runtime::Step();
+        while (player.BeforeFrame()) engine::Runtime::Step(engine::Runtime::kHeadlessFrame);
         if (!player.refusal().empty()) {
             std::fprintf(stderr, "soak_run: %s\n", player.refusal().c_str());
             return 1;
@@ -115,12 +168,22 @@ int main(int argc, char** argv) {
     // The game's own share: without the database's cache.
     const auto heap = [](const Memory& m) { return m.heapKb - m.databaseKb; };
     const auto rss = [](const Memory& m) { return m.residentKb - m.databaseKb; };
-    std::printf("soak: %d rounds, %lld levels, %.1f minutes of game time in %.1f s of wall time\n", round,
-                played, playedSeconds / 60, std::chrono::duration<double>(Clock::now() - start).count());
+    std::printf("soak: %s, %d rounds, %lld levels, %.1f minutes of game time in %.1f s of wall time\n",
+                windowed ? "windowed" : "headless", round, played, playedSeconds / 60,
+                std::chrono::duration<double>(Clock::now() - start).count());
     std::printf(
         "soak: heap_kb after the first level %lld, after the first round %lld, at the end %lld; "
+        "rss_kb after the first level %lld, after the first round %lld, at the end %lld, at most %lld; "
         "database_kb at the end %lld\n",
-        firstLevel.heapKb, firstRound.heapKb, last.heapKb, last.databaseKb);
+        firstLevel.heapKb, firstRound.heapKb, last.heapKb, firstLevel.residentKb, firstRound.residentKb,
+        last.residentKb, PeakResidentKb(), last.databaseKb);
+    if (windowed)
+        std::printf(
+            "soak: the bare window before the game: rss_kb %lld (at most %lld), heap_kb %lld; the game's "
+            "peak "
+            "rss is %.2f times the bare window's\n",
+            bare.residentKb, barePeakKb, bare.heapKb,
+            static_cast<double>(PeakResidentKb()) / static_cast<double>(std::max(1LL, barePeakKb)));
     // Levels of other worlds load their own assets, which stay cached: the first round is when every level
     // has been loaded once, and the end (the last level again) is measured against it.
     const double heapGrowth = Growth(heap(firstRound), heap(last));

@@ -12,6 +12,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GRUMPEL_HOMEPAGE})
 # The libraries' packages come from what the program links, as dpkg-shlibdeps reads it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libepoxy opens libGL (a window through GLX) and libEGL (GLES and the offscreen driver) only at run time, so
+# dpkg-shlibdeps cannot see them; the cascades Find face reads are data files.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
+if(GRUMPEL_FACE_DETECTION)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", opencv-data")
+endif()
 # A window needs a GL driver, which the program opens at run time; headless runs do without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual game of throwing food at a grumpy cartoon character")

@@ -26,27 +26,27 @@ FOODS = [
 # the outer spots, the freeze with the quicker walks, the bull's-eye with the widest patterns.
 # key, scene, movements, idle time, target, drain per second, loss per miss, gain per hit, foods, animals, unlocks
 LEVELS = [
-    (1, "Garden", "3,4,7", 3.5, 480, 0.3, 3.5, 4, "Apple,Banana,Donut", "NA", "NA"),
-    (2, "Garden", "2,3,4,6,7", 3.3, 610, 0.32, 4.2, 4, "Apple,Banana,Donut,Burger", "NA", "BarometerReduction~2"),
-    (3, "Garden", "2,3,4,6,7", 3.2, 720, 0.34, 4.3, 3, "Apple,Banana,Donut,Burger", "Dog", "FeedTheAnimal~2"),
-    (4, "Garden", "1,3,4,5,7", 3.1, 830, 0.36, 4.5, 3, "Apple,Donut,Burger,Pizza", "Dog", "VaccumInhaler~2"),
+    (1, "Garden", "2,4,6", 3.5, 480, 0.3, 3.5, 4, "Apple,Banana,Donut", "NA", "NA"),
+    (2, "Garden", "1,2,4,5,6", 3.3, 610, 0.32, 4.2, 4, "Apple,Banana,Donut,Burger", "NA", "BarometerReduction~2"),
+    (3, "Garden", "1,2,4,5,6", 3.2, 720, 0.34, 4.3, 3, "Apple,Banana,Donut,Burger", "Dog", "FeedTheAnimal~2"),
+    (4, "Garden", "2,3,4,6,7", 3.1, 830, 0.36, 4.5, 3, "Apple,Donut,Burger,Pizza", "Dog", "VaccumInhaler~2"),
     (5, "Garden", "1,2,3,4,5,6,7", 3.0, 930, 0.38, 4.6, 3, "Apple,Donut,Burger,Pizza", "Dog", "NA"),
     (6, "Garden", "1,2,3,4,5,6,7", 2.9, 1020, 0.4, 4.8, 3, "Apple,Banana,Burger,Pizza", "Dog,Cat", "FreezMove~2"),
     (7, "Garden", "1,2,3,4,5,6,7", 2.8, 1120, 0.42, 4.9, 3, "Apple,Banana,Burger,Pizza,Cupcake", "Dog,Cat,Bird", "NA"),
     (8, "Beach", "1,2,3,4,5,6,7", 2.8, 1130, 0.44, 5.0, 3, "Apple,Banana,Donut,Cupcake", "Dog", "NA"),
-    (9, "Beach", "1,2,4,5,6", 2.7, 1020, 0.46, 5.2, 3, "Apple,Banana,Donut,Cupcake", "Goose", "BullsEye~2"),
-    (10, "Beach", "1,2,4,5,6", 2.7, 1180, 0.48, 5.3, 3, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
-    (11, "Beach", "1,3,5,7", 2.6, 1220, 0.5, 5.5, 3, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
-    (12, "Beach", "1,3,5,7", 2.6, 1190, 0.52, 5.7, 3, "Apple,Burger,Pizza,Cupcake", "Goose,Cat,Bird", "NA"),
+    (9, "Beach", "1,3,4,5,7", 2.7, 1020, 0.46, 5.2, 3, "Apple,Banana,Donut,Cupcake", "Goose", "BullsEye~2"),
+    (10, "Beach", "1,3,4,5,7", 2.7, 1180, 0.48, 5.3, 3, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
+    (11, "Beach", "2,3,6,7", 2.6, 1220, 0.5, 5.5, 3, "Apple,Burger,Donut,Cupcake", "Dog,Goose", "NA"),
+    (12, "Beach", "2,3,6,7", 2.6, 1190, 0.52, 5.7, 3, "Apple,Burger,Pizza,Cupcake", "Goose,Cat,Bird", "NA"),
     (13, "Beach", "1,2,3,4,5,6,7", 2.5, 1140, 0.54, 5.8, 3, "Apple,Burger,Pizza,Cupcake", "Goose,Cat", "NA"),
     (14, "Beach", "1,2,3,4,5,6,7", 2.5, 1120, 0.56, 6.0, 3, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
      "Dog,Goose", "NA"),
     (15, "Kitchen", "1,2,3,4,5,6,7", 2.5, 940, 0.58, 6.1, 3, "Apple,Banana,Burger,Pizza", "Cat", "NA"),
     (16, "Kitchen", "1,2,3,4,5,6,7", 2.4, 840, 0.6, 6.2, 3, "Apple,Banana,Burger,Pizza", "Cat,Dog", "NA"),
-    (17, "Kitchen", "1,2,5,6", 2.4, 520, 0.62, 6.4, 3, "Apple,Burger,Pizza,Cupcake", "Cat,Dog", "NA"),
-    (18, "Kitchen", "1,2,5,6", 2.3, 930, 0.64, 6.5, 3, "Apple,Burger,Pizza,Cupcake", "Cat,Dog,Bird", "NA"),
-    (19, "Kitchen", "1,3,5,7", 2.3, 570, 0.66, 6.7, 3, "Burger,Pizza,Donut,Cupcake", "Cat,Goose", "NA"),
-    (20, "Kitchen", "1,3,5,7", 2.2, 590, 0.68, 6.8, 3, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Cat,Goose", "NA"),
+    (17, "Kitchen", "1,3,5,7", 2.4, 520, 0.62, 6.4, 3, "Apple,Burger,Pizza,Cupcake", "Cat,Dog", "NA"),
+    (18, "Kitchen", "1,3,5,7", 2.3, 930, 0.64, 6.5, 3, "Apple,Burger,Pizza,Cupcake", "Cat,Dog,Bird", "NA"),
+    (19, "Kitchen", "2,3,6,7", 2.3, 570, 0.66, 6.7, 3, "Burger,Pizza,Donut,Cupcake", "Cat,Goose", "NA"),
+    (20, "Kitchen", "2,3,6,7", 2.2, 590, 0.68, 6.8, 3, "Apple,Banana,Burger,Pizza,Donut,Cupcake", "Cat,Goose", "NA"),
     (21, "Kitchen", "1,2,3,4,5,6,7", 2.2, 880, 0.7, 7.0, 3, "Apple,Banana,Burger,Pizza,Donut,Cupcake",
      "Cat,Goose,Bird", "NA"),
 ]
@@ -104,9 +104,12 @@ def game_data():
             {"Key": 2, "From": 60, "To": 84, "Coins": 0},
             {"Key": 3, "From": 85, "To": 100, "Coins": 0},
         ],
+        # The streak ability jumps to entry 2 and promises "x2 points": that entry doubles. A streak of hits
+        # passes it at its 7th hit, so hits pay as they did before (3X from the 8th, 4X from the 11th).
         "streak": [
             {"Counter": 3, "Multiplier": 1},
             {"Counter": 6, "Multiplier": 2},
+            {"Counter": 7, "Multiplier": 2},
             {"Counter": 10, "Multiplier": 3},
             {"Counter": 1000000, "Multiplier": 4},
         ],
@@ -141,33 +144,31 @@ def player_data():
     return {"Version": 1, "Boosters": boosters, "PlayerLevels": levels}
 
 
-# The column of the play field's row that each standing position 1..7 stands in, counted from the left as the
-# player sees it: the left side from the outside in (1, 2, 3), the middle (4), then the right side, again
-# from the outside in (5, 6, 7), so that a throw's index means the same spot on both sides (see
-# src/content/PlayField.h). The outer columns stand one step further back.
-COLUMNS = {1: 1, 2: 2, 3: 3, 4: 4, 5: 7, 6: 6, 7: 5}
-BACK_COLUMNS = {1: 1, 7: 1}
+# Where each standing position 1..7 stands on the grid of the character's steps, as (column, row) from the
+# start position 4: a column is a side step to the player's right (world +x, 0.7 m), a row a step back, away
+# from the player (world +z, 1.05 m); see src/content/PlayField.h. The left side is 1 to 3, the right side 5
+# to 7, each from the front row (two steps before the middle row) to the back (five steps behind it).
+GRID = {1: (-1, -2), 2: (-1, 0), 3: (-2, 5), 4: (0, 0), 5: (1, -2), 6: (1, 0), 7: (2, 5)}
 
 
 def transition_data():
-    # A step to the character's LEFT moves one column to the right on screen (it faces the player).
-    # Each walk goes column by column; a step that changes depth turns diagonal, and longer walks swing back
-    # and forth for a livelier gait.
+    # A step to the character's LEFT moves one column to the player's right (it faces the player), FRONT one
+    # row toward the player. A walk goes diagonally while it changes both, then straight. Where a step ends
+    # between spots the character walks straight on (src/gameplay/CharacterMovement.cpp), so that it waits
+    # only where a throw can reach it.
     def path(i, j):
-        a, b = COLUMNS[i], COLUMNS[j]
-        if a == b:
+        (c, r), (c1, r1) = GRID[i], GRID[j]
+        if (c, r) == (c1, r1):
             return ["NA"]
-        side = "LEFT" if b > a else "RIGHT"
-        n = abs(b - a)
-        dz = [0] * n
-        if n >= 3:
-            dz[0], dz[-1] = 1, -1
-        need = BACK_COLUMNS.get(b, 0) - BACK_COLUMNS.get(a, 0) - sum(dz)
-        if need > 0:
-            dz[-1] += 1
-        elif need < 0:
-            dz[0] -= 1
-        return [{1: "BACK_", 0: "", -1: "FRONT_"}[d] + side for d in dz]
+        steps = []
+        while (c, r) != (c1, r1):
+            dc = (c1 > c) - (c1 < c)
+            dr = (r1 > r) - (r1 < r)
+            name = {1: "BACK", 0: "", -1: "FRONT"}[dr]
+            side = {1: "LEFT", 0: "", -1: "RIGHT"}[dc]
+            steps.append(name + "_" + side if name and side else name or side)
+            c, r = c + dc, r + dr
+        return steps
 
     return [[path(i, j) for j in range(1, 8)] for i in range(1, 8)]
 

@@ -17,8 +17,8 @@ Menu/
     ButtonOrange.png   256x160  14 px lip (face from y 32 up), its top part (y >= 90) lighter, a gloss strip
     ButtonPink.png     256x160  along the top. Shadow inside the picture. For the cream word with a plum shadow,
     ButtonPlum.png     256x160  centred; an icon may sit left of the word. Green: Play, Next, Resume, Close;
-                                blue: Home, Settings; orange: Restart, Shop; pink: Scores; plum (a light violet):
-                                Photo.
+    ButtonGrey.png     256x160  blue: Home, Settings; orange: Restart, Shop; pink: Scores; plum (a light violet):
+                                Photo; grey: what cannot be had yet (a locked ability's price).
     Card.png           256x256  sliced, border (96, 96, 96, 96). Cream panel (1.0, 0.97, 0.88), body x 14..242,
                                 y 22..242, corner radius 58, plum outline 10 more, soft inner rim, drop shadow.
     Ribbon.png         720x180  not sliced. Pink title band x 64..656, y 36..156 (outline 8 more) with folded
@@ -93,6 +93,7 @@ BUTTONS = {
     "Orange": (1.0, 0.55, 0.12),
     "Pink": (0.97, 0.36, 0.62),
     "Plum": (0.66, 0.42, 0.92),
+    "Grey": (0.60, 0.58, 0.64),
 }
 
 

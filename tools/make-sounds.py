@@ -16,8 +16,9 @@ Re-run after changing a sound (standard library only, a few seconds):
 
 and commit the changed files. The game loads them by resource path, "Audio/" + the clip's name. The worlds' music
 loops (one each) and background loops are long, so they are packed as Ogg Vorbis (about a tenth of the WAV's
-size): that needs `oggenc` (Debian's vorbis-tools) when they are re-made; the other clips need nothing beyond the
-standard library.
+size): that needs `oggenc` and `oggdec` (Debian's vorbis-tools) when they are re-made, and each keeps 0.5 dB of
+headroom as decoded (a loop that passes it is levelled again under a lower ceiling); the other clips need nothing
+beyond the standard library.
 """
 import math
 import pathlib
@@ -915,14 +916,14 @@ def limit(sound, ceiling=PEAK, knee=0.6):
     return out
 
 
-def level_to(sound, target):
-    """Brings the clip to `target` LUFS; the limiter takes what would pass -1 dBFS (the gain is corrected
-    for what the limiter takes, twice, which lands within a few hundredths of a LU)."""
+def level_to(sound, target, ceiling=PEAK):
+    """Brings the clip to `target` LUFS; the limiter takes what would pass `ceiling` (-1 dBFS; the gain is
+    corrected for what the limiter takes, twice, which lands within a few hundredths of a LU)."""
     g = 10 ** ((target - loudness(sound)) / 20)
     for _ in range(3):
-        shaped = limit(gain(sound, g))
+        shaped = limit(gain(sound, g), ceiling)
         g *= 10 ** ((target - loudness(shaped)) / 20)
-    return limit(gain(sound, g))
+    return limit(gain(sound, g), ceiling)
 
 
 # Clips packed as Ogg Vorbis instead of WAV, with the stream serial each is written with (a fixed serial keeps
@@ -939,21 +940,38 @@ def write_wav(path, sound):
         w.writeframes(pcm)
 
 
-def write(name, sound):
+# Vorbis rebuilds the waveform from its bands, so a decoded peak can pass the PCM's: what the game plays
+# keeps this much headroom.
+DECODED_PEAK = 10 ** (-0.5 / 20)
+
+
+def encode_vorbis(name, sound):
+    """Writes the clip as Ogg Vorbis; returns the peak of what decoding it gives back."""
     OUT.mkdir(parents=True, exist_ok=True)
+    for tool in ("oggenc", "oggdec"):
+        if not shutil.which(tool):
+            sys.exit(f"{name}: {tool} is missing (apt-get install vorbis-tools)")
+    with tempfile.TemporaryDirectory() as tmp:
+        source, decoded = pathlib.Path(tmp) / f"{name}.wav", pathlib.Path(tmp) / "decoded.wav"
+        write_wav(source, sound)
+        subprocess.run(["oggenc", "--quiet", "-q", "5", "--serial", str(VORBIS[name]), "-o",
+                        str(OUT / f"{name}.ogg"), str(source)], check=True)
+        subprocess.run(["oggdec", "--quiet", "-o", str(decoded), str(OUT / f"{name}.ogg")], check=True)
+        with wave.open(str(decoded), "rb") as w:
+            pcm = w.readframes(w.getnframes())
+    return max(abs(x) for x in struct.unpack(f"<{len(pcm) // 2}h", pcm)) / 32768
+
+
+def write(name, sound, decoded_peak=None):
+    """Writes a WAV clip, or reports a Vorbis one (already encoded, with `decoded_peak`)."""
     if name in VORBIS:
-        if not shutil.which("oggenc"):
-            sys.exit(f"{name}: oggenc is missing (apt-get install vorbis-tools)")
-        with tempfile.TemporaryDirectory() as tmp:
-            source = pathlib.Path(tmp) / f"{name}.wav"
-            write_wav(source, sound)
-            subprocess.run(["oggenc", "--quiet", "-q", "5", "--serial", str(VORBIS[name]), "-o",
-                            str(OUT / f"{name}.ogg"), str(source)], check=True)
         (OUT / f"{name}.wav").unlink(missing_ok=True)
     else:
         write_wav(OUT / f"{name}.wav", sound)
     peak = max(abs(x) for x in sound)
-    print(f"{name:14} {len(sound) / RATE:6.3f} s  {loudness(sound):6.2f} LUFS  peak {20 * math.log10(peak):6.2f} dBFS")
+    after = f"  decoded {20 * math.log10(decoded_peak):6.2f} dBFS" if decoded_peak else ""
+    print(f"{name:14} {len(sound) / RATE:6.3f} s  {loudness(sound):6.2f} LUFS  peak {20 * math.log10(peak):6.2f} dBFS"
+          + after)
 
 
 LOOPS = {"Music", "BeachMusic", "KitchenMusic", "Waves", "Kitchen"}
@@ -965,7 +983,22 @@ def main(names):
         sound = make(random.Random(seed))
         if name not in LOOPS:  # a loop keeps its edges: they join each other
             sound = fade_edges(sound)
-        write(name, level_to(sound, REFERENCE_LUFS + LOUDNESS.get(name, 0)))
+        target = REFERENCE_LUFS + LOUDNESS.get(name, 0)
+        levelled = level_to(sound, target)
+        if name not in VORBIS:
+            write(name, levelled)
+            continue
+        # A loop whose decoded peaks pass the headroom is levelled again under a ceiling lowered by as much.
+        ceiling = PEAK
+        for _ in range(4):
+            decoded = encode_vorbis(name, levelled)
+            if decoded <= DECODED_PEAK:
+                break
+            ceiling *= DECODED_PEAK / decoded * 0.98
+            levelled = level_to(sound, target, ceiling)
+        else:
+            sys.exit(f"{name}: decoded peaks stay above {20 * math.log10(DECODED_PEAK):.1f} dBFS")
+        write(name, levelled, decoded)
 
 
 if __name__ == "__main__":

@@ -34,11 +34,11 @@ namespace {
 constexpr std::int64_t kAutoFinger = -2000;
 using content::playfield::kLaunchPoint;
 
-void Queue(engine::InputSystem::PointerAction action, Vec2 viewport) {
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    const engine::Vec3 screen = camera->ViewportToScreenPoint(engine::Vec3(viewport, 0.0f));
-    engine::InputSystem::Get().QueuePointer(kAutoFinger, action, Vec2(screen));
+// `at` is a point of the portrait stage, where swipes are measured.
+void Queue(engine::InputSystem::PointerAction action, Vec2 at) {
+    const engine::Rect stage = game::ThrowMechanism::Stage();
+    engine::InputSystem::Get().QueuePointer(kAutoFinger, action,
+                                            {stage.x + at.x * stage.width, stage.y + at.y * stage.height});
 }
 }  // namespace
 
@@ -196,7 +196,7 @@ bool AutoPlayer::MayPlay() {
     if (stored && stored->Unlocked) return true;
     if (stored && unlockAll_) {
         stored->Unlocked = true;
-        game::Global::SetPlayerLevel(*stored, false);  // saved, as an unlock by play would be
+        game::Global::SetPlayerLevel(*stored, false);  // saved in the copy that such a run plays on
         return true;
     }
     refusal_ = stored

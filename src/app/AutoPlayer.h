@@ -55,7 +55,7 @@ class AutoPlayer {
     /// Why the autoplay stopped before its last level ("level 3 is locked ..."), or empty.
     const std::string& refusal() const { return refusal_; }
 
-    /// The swipe (viewport units) that a player makes to aim at head position `targetIndex`.
+    /// The swipe (portrait stage units) that a player makes to aim at head position `targetIndex`.
     static engine::Vec2 SwipeFor(int targetIndex);
     /// The head position of the spot the character stands nearest now (the centre when there is none).
     static int AimedIndex();

@@ -13,6 +13,8 @@
 #include "content/Content.h"
 #include "content/GameIdentity.h"
 #include "core/GameData.h"
+#include "core/GameDataCheck.h"
+#include "core/Global.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"
@@ -20,6 +22,7 @@
 #include "engine/os/HostLoop.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -33,6 +36,8 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) {
     stopRequested = 1;
 }
+// The reader of the autoplay's lines went away (`grumpel ... | head -1`).
+bool outputClosed = false;
 
 // Removes the autoplay's own data folder however main ends.
 struct RemoveOnExit {
@@ -81,13 +86,14 @@ int main(int argc, char** argv) {
          {std::pair{"--data-dir", o.dataDir}, std::pair{"--cache-dir", o.cacheDir}}) {
         if (dir.empty()) continue;
         if (const std::string problem = app::WritableFolderProblem(dir); !problem.empty()) {
-            std::fprintf(stderr, "grumpel: %s '%s': cannot write there: %s\n", option, dir.c_str(),
-                         problem.c_str());
+            std::fprintf(stderr, "grumpel: %s '%s': cannot write there: %s\n", option,
+                         engine::ShownText(dir.string()).c_str(), engine::ShownText(problem).c_str());
             return 2;
         }
     }
-    // Levels asked for by number must be levels of this game. A design document that cannot be read is
-    // left to start-up, which says what is wrong with it.
+    // Levels asked for by number must be levels of this game. A design document that cannot be read, or
+    // breaks the rules of its levels (none, keys missing, repeated or below 1), is left to start-up, which
+    // says what is wrong with it: its list of levels says nothing then.
     if (o.reportDifficulty)
         return app::ReportDifficulty(o,
                                      [&runtime](const app::Options& run) { return RunGame(run, runtime); });
@@ -96,6 +102,7 @@ int main(int argc, char** argv) {
         try {
             if (auto text = engine::Resources::LoadText("Data/GameData")) {
                 const auto design = game::ParseDocument<game::GameData>(text->text, "Data/GameData");
+                game::CheckGameData(design, {}, "Data/GameData");
                 problem = o.autoplay
                               ? app::MissingLevelProblem(design, "--levels", o.levels.first, o.levels.second)
                               : app::MissingLevelProblem(design, "--level", *o.startLevel, *o.startLevel);
@@ -116,16 +123,37 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     std::string error;
     // An autoplay replays exactly: the game's draws and the swipes' spread share one default seed.
     if (o.autoplay && !o.seed) o.seed = 1;
+    // An interrupted run ends its frame loop and cleans up like a finished one, from before its first folder
+    // is made; a closed output is seen as a failed write instead of killing the program.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
     // Autoplay never touches the player's own progress: unless told where, it plays in a folder of its own.
+    // Levels that --unlock-all opens are no player's doing, so such a run plays on a copy of the folder
+    // given and leaves the folder as it was.
     RemoveOnExit autoplayDir;
-    if (o.autoplay && o.dataDir.empty()) {
+    const bool onACopy = o.autoplay && o.unlockAll && !o.dataDir.empty();
+    if (o.autoplay && (o.dataDir.empty() || onACopy)) {
         std::string pattern = (std::filesystem::temp_directory_path() / "grumpel-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::fprintf(stderr, "grumpel: cannot make a folder for the autoplay's data: %s\n",
                          std::strerror(errno));
             return 1;
         }
-        autoplayDir.dir = o.dataDir = pattern;
+        autoplayDir.dir = pattern;
+        if (onACopy) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(o.dataDir, ec), end; !ec && it != end;
+                 it.increment(ec))
+                if (it->is_regular_file(ec))
+                    std::filesystem::copy_file(it->path(), autoplayDir.dir / it->path().filename(), ec);
+            if (ec) {
+                std::fprintf(stderr, "grumpel: --unlock-all: cannot copy '%s' to play on: %s\n",
+                             engine::ShownText(o.dataDir.string()).c_str(), ec.message().c_str());
+                return 1;
+            }
+        }
+        o.dataDir = pattern;
     }
 
     runtime.headless = o.headless;
@@ -163,8 +191,18 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     // Crash tests stop the program at the N-th step of its file commits.
     if (const char* step = std::getenv("GRUMPEL_KILL_AT_COMMIT_STEP"))
         engine::KillAtCommitStep(std::strtol(step, nullptr, 10));
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // Tests of full and read-only disks: "PlayerData.JSON:4" lets four commits of that file succeed and
+    // then fails its commits as a full disk would; "*:0:EROFS" fails every commit as a read-only disk.
+    if (const char* failure = std::getenv("GRUMPEL_FAIL_COMMITS_AFTER")) {
+        const std::string text = failure;
+        const auto colon = text.find(':');
+        if (colon != std::string::npos) {
+            const std::string rest = text.substr(colon + 1);
+            const bool readOnly = rest.find(":EROFS") != std::string::npos;
+            engine::FailCommitsAfter(text.substr(0, colon), std::strtol(rest.c_str(), nullptr, 10),
+                                     readOnly ? EROFS : ENOSPC);
+        }
+    }
 
     // A house ad holds the game until someone closes it: nobody can in a headless run or an autoplay.
     game::ReleaseSettings::noAdsFromCommandLine = o.noAds || o.headless || o.autoplay;
@@ -197,8 +235,11 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     if (o.autoplay) {
         run->autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll);
         run->autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
-            std::printf("%s\n", r.Line().c_str());
-            std::fflush(stdout);
+            if (std::printf("%s\n", r.Line().c_str()) < 0 || std::fflush(stdout) != 0) {
+                // Nobody reads the lines any more: stop as a pipe's writer does, but tidily.
+                outputClosed = true;
+                stopRequested = 1;
+            }
         };
     }
     if (o.autocapture) {
@@ -218,11 +259,13 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
         for (; running(*run); ++run->n) engine::Runtime::Step(frame);
         return FinishRun(*run);
     }
-    // A screenshot run steps 1/60 s per frame, so that the picture of frame N shows what a headless run has
-    // at N; so do scripted runs (an autoplay, an autocapture), which then replay exactly in a window too.
+    // Real time: each frame advances by the time the last one took. A screenshot run steps 1/60 s per frame
+    // instead, so that the picture of frame N shows what a headless run has at N, and so does an autoplay
+    // (still paced), so that it replays exactly as a headless one does.
     engine::HostLoopOptions pace;
     pace.frameSeconds = frame;
     pace.fixedFrames = !o.screenshot.empty() || o.autocapture || o.autoplay;
+    pace.paced = o.screenshot.empty() && !o.autocapture;
     engine::HostLoop::Run(
         pace,
         [run, running](double elapsed) {
@@ -248,8 +291,8 @@ int FinishRun(Run& r) {
             // The run ended before its last frame (the autoplay's levels are over, a quit): the picture is
             // the last frame it showed, drawn again as it stands.
             if (r.n > 0) {
-                engine::Log::Info("The run ended after {} of {} frames; the screenshot shows its last one",
-                                  r.n, r.limit.value_or(r.n));
+                engine::Log::Info("The run ended after {} of {} frames; the screenshot shows its last one", r.n,
+                                  r.limit.value_or(r.n));
                 engine::Renderer::Get().CaptureNextFrame(o.screenshot);
                 engine::Renderer::Get().Render();
             } else {
@@ -257,7 +300,9 @@ int FinishRun(Run& r) {
             }
         }
         if (!o.screenshot.empty() && r.screenshotProblem.empty() && !engine::Renderer::Get().lastCaptureOk())
-            r.screenshotProblem = "it could not be written (see the log)";
+            r.screenshotProblem = engine::Renderer::Get().lastCaptureProblem().empty()
+                                      ? "the run ended before the frame was drawn"
+                                      : engine::Renderer::Get().lastCaptureProblem();
     }
     engine::Log::Info("Stopped after {} frames ({:.2f} s simulated)", engine::Time::frameCount(),
                       engine::Time::realtimeSinceStartup());
@@ -279,9 +324,16 @@ int FinishRun(Run& r) {
     }
     engine::Runtime::Shutdown();
     engine::Window::Close();
+    // A run that lost the player's progress or preferences did not succeed, whatever it played; the log has
+    // said what was lost, one line each.
+    if ((game::Global::ProgressLostAtQuit() || engine::PlayerPrefs::HasUnsavedChanges()) && exitCode == 0)
+        exitCode = 1;
+    // The status a writer killed by its closed pipe would have had, so that pipelines see the same.
+    if (outputClosed && exitCode == 0) exitCode = 128 + SIGPIPE;
     if (!r.screenshotProblem.empty()) {
-        std::fprintf(stderr, "grumpel: no screenshot '%s': %s\n", o.screenshot.c_str(),
-                     r.screenshotProblem.c_str());
+        std::fprintf(stderr, "grumpel: no screenshot '%s': %s\n",
+                     engine::ShownText(o.screenshot.string()).c_str(),
+                     engine::ShownText(r.screenshotProblem, 400).c_str());
         return exitCode ? exitCode : 1;
     }
     return exitCode;

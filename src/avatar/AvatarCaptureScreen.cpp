@@ -1,6 +1,7 @@
 #include "avatar/AvatarCaptureScreen.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
 
 #include <SDL2/SDL_events.h>
@@ -15,6 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "platform/GalleryPicker.h"
 #include "platform/Permissions.h"
 #include "ui/UIManager.h"
@@ -86,7 +88,7 @@ const char* AvatarCaptureScreen::NameOf(Gender gender) {
 }
 
 void AvatarCaptureScreen::Start() {
-    Log::Info("AvatarCaptureScreen...");
+    Log::Debug("AvatarCaptureScreen...");
     CurrentReaction_ = Reactions::Neutral;
     if (!platform::Permissions::Current().HasUserAuthorizedPermission("android.permission.CAMERA")) {
         Log::Error("Camera Permission not present. Go to settings.");
@@ -127,9 +129,12 @@ void AvatarCaptureScreen::Start() {
         if (event.type == SDL_DROPFILE && event.drop.file && self) self->OpenPicture(event.drop.file);
     });
     Bind(btnSkipSaveToGalery, call(&AvatarCaptureScreen::SkipGallery));
+    Bind(BtnDefaultFace, call(&AvatarCaptureScreen::PlayWithDefaultFace));
+    ShowCameraState();
 }
 
 void AvatarCaptureScreen::Update() {
+    ShowCameraState();
     if (!engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
     if (ScreenShotUIPanel && ScreenShotUIPanel->activeInHierarchy()) return SkipGallery();
     if (loader && loader->activeInHierarchy()) return;  // a capture is being saved
@@ -166,7 +171,7 @@ void AvatarCaptureScreen::OpenPicture(const std::string& path) {
         return;
     }
     Say({});
-    photoCapture->GetPhoto(std::move(picture));
+    photoCapture->GetPhoto(std::move(picture), std::filesystem::path(path).filename().string());
 }
 
 void AvatarCaptureScreen::AutoFrame() {
@@ -177,7 +182,7 @@ void AvatarCaptureScreen::AutoFrame() {
 }
 
 void AvatarCaptureScreen::OnGenderChange(Gender targetGender) {
-    Log::Info("targetGender {}", NameOf(targetGender));
+    Log::Debug("targetGender {}", NameOf(targetGender));
     if (photoCapture) {
         if (photoCapture->mRawImg2) {
             if (auto* galleryView = photoCapture->mRawImg2->transform().parent())
@@ -216,7 +221,7 @@ void AvatarCaptureScreen::StartCapture() {
 }
 
 engine::Routine AvatarCaptureScreen::TakePhotoC() {
-    Log::Info("TakePhotoC");
+    Log::Debug("TakePhotoC");
     co_await engine::WaitForSeconds{0.2f};
     if (!photoCapture) co_return;
     if (photoCapture->GalleryPhoto)
@@ -238,14 +243,16 @@ void AvatarCaptureScreen::OnCapture() {
     const auto r = static_cast<int>(CurrentReaction_);
     CurrentReaction_ = static_cast<Reactions>(r + 1);
     if (r <= 2) {
-        ShowReaction();
+        // The header keeps naming the face in the preview until the player moves on to the next one.
+        if (photoCapture) photoCapture->currentPhotoName = NameOf(CurrentReaction_);
         if (BtnCapture) BtnCapture->SetInteractable(true);
     }
-    Show(loader, false);
+    // The veil stays until the preview covers the screen: no glimpse of the live picture between the two.
 }
 
 void AvatarCaptureScreen::OpenPrieviewOverlay() {
     Show(PreviewOverlay, true);
+    Show(loader, false);
     const auto just = static_cast<Reactions>(static_cast<int>(CurrentReaction_) - 1);
     if (PrieviewOverLayImage) PrieviewOverLayImage->SetSprite(FaceSprite(just));
 }
@@ -260,7 +267,7 @@ void AvatarCaptureScreen::ResetImage() {
 void AvatarCaptureScreen::NextImage() {
     Show(PreviewOverlay, false);
     ClickSound();
-    if (CurrentReaction_ != Reactions::Finish) return;
+    if (CurrentReaction_ != Reactions::Finish) return ShowReaction();
     if (photoCapture) photoCapture->gameObject().SetActive(false);
     if (UIOverLay) UIOverLay->gameObject().SetActive(false);
     if (auto* stage = ScreenShotStage()) stage->gameObject().SetActive(true);
@@ -288,10 +295,48 @@ void AvatarCaptureScreen::SkipGallery() {
     Destroy(&gameObject());
 }
 
+void AvatarCaptureScreen::PlayWithDefaultFace() {
+    ClickSound();
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    if (UIManager::instance) UIManager::instance->OnLevelSelection();
+    Destroy(&gameObject());
+}
+
 void AvatarCaptureScreen::OnBackPressed() {
     ClickSound();
-    if (UIManager::instance) UIManager::instance->OnMainMenu();
+    // A player who came to play plays, with the packed faces; the Photo button captures later.
+    if (GameManager::instance && GameManager::instance->avatarCaptureForPlay)
+        GameManager::instance->DestroyAvtarCapture();
+    else if (UIManager::instance)
+        UIManager::instance->OnMainMenu();
     Destroy(&gameObject());
+}
+
+void AvatarCaptureScreen::ShowCameraState() {
+    using State = PhotoCapture::CameraState;
+    const State state = photoCapture ? photoCapture->cameraState() : State::None;
+    const bool gallery = photoCapture && photoCapture->GalleryPhoto;
+    const bool noCamera = state == State::None || state == State::Failed;
+    std::string line;
+    if (!gallery) {
+        if (state == State::Starting) line = "Starting the camera\u2026";
+        if (state == State::None)
+            line = "There is no camera here. Pick a picture, or play with the default face.";
+        if (state == State::Failed)
+            line = "The camera does not work. Pick a picture, or play with the default face.";
+    }
+    if (txtCamera) {
+        if (txtCamera->text() != line) txtCamera->SetText(line);
+        if (txtCamera->gameObject().activeSelf() != !line.empty())
+            txtCamera->gameObject().SetActive(!line.empty());
+    }
+    if (BtnDefaultFace && BtnDefaultFace->gameObject().activeSelf() != (noCamera && !gallery))
+        BtnDefaultFace->gameObject().SetActive(noCamera && !gallery);
+    // Without a camera only a gallery picture can be captured.
+    if (BtnCapture && noCamera)
+        BtnCapture->SetInteractable(gallery && !(loader && loader->activeInHierarchy()));
+    if (BtnSwapCamera && BtnSwapCamera->gameObject().activeSelf() == (state == State::None))
+        BtnSwapCamera->gameObject().SetActive(state != State::None);
 }
 
 void AvatarCaptureScreen::ShowReaction() {

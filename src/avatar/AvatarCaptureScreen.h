@@ -48,6 +48,10 @@ class AvatarCaptureScreen : public engine::Component {
     engine::Ref<engine::GameObject> ScreenShotUIPanel;
     /// Says why a capture wrote nothing (until the next capture or gender change).
     engine::Ref<engine::Text> txtMessage;
+    /// Over the camera picture while there is none: starting, or no camera (then with the gallery and
+    /// `BtnDefaultFace` on offer). Both scene-set.
+    engine::Ref<engine::Text> txtCamera;
+    engine::Ref<engine::Button> BtnDefaultFace;
     /// On the last panel: where the shared picture went.
     engine::Ref<engine::Text> txtShared;
 
@@ -67,6 +71,8 @@ class AvatarCaptureScreen : public engine::Component {
     /// The auto-frame button: the largest face of the gallery picture put into the mask, or a message.
     void AutoFrame();
     void SkipGallery();
+    /// Leaves for the level selection with the packed faces; the capture counts as done.
+    void PlayWithDefaultFace();
     /// The share button: the picture of the stage, handed to the share sheet.
     void Share();
     void OnBackPressed();
@@ -80,6 +86,8 @@ class AvatarCaptureScreen : public engine::Component {
   private:
     engine::Routine TakePhotoC();
     void ShowReaction();
+    /// Says where the camera stands and offers what works without one.
+    void ShowCameraState();
     /// The game manager's screenshot stage, when there is one.
     static ScreenShotCapture* ScreenShotStage();
     void Say(const std::string& message);

@@ -21,7 +21,7 @@ void galleryPicker::PickImage(int maxSize) {
     const engine::Ref<galleryPicker> self(this);
     const auto permission = platform::GalleryPicker::Current().PickImage(
         "Select a PNG image", "image/*", [self, maxSize](std::string path) {
-            Log::Info("Image path: {}", path);
+            Log::Debug("Image path: {}", path);
             if (path.empty() || !self) return;
             std::string why;
             auto picture = platform::GalleryPicker::Current().LoadImageAtPath(path, maxSize, why);
@@ -42,8 +42,8 @@ void galleryPicker::PickImage(int maxSize) {
                 renderer->material()->mainTexture = picture;
             Destroy(&quad, kSeconds);  // the texture goes with its material
         });
-    Log::Info("Permission result: {}",
-              permission == platform::GalleryPicker::Permission::Granted ? "Granted" : "Denied");
+    Log::Debug("Permission result: {}",
+               permission == platform::GalleryPicker::Permission::Granted ? "Granted" : "Denied");
 }
 
 }  // namespace game

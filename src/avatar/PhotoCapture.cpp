@@ -50,7 +50,11 @@ void PhotoCapture::Start() {
     webCamTexture =
         std::make_shared<platform::WebCamTexture>(engine::Screen::width(), engine::Screen::height());
     if (mRawImg) mRawImg->SetTexture(webCamTexture->texture());
-    SwitchCamera(devices.back().name, 4);
+    // The camera the swap logic settles on when the last one was open first (the first of a back-and-front
+    // pair), opened straight away: a player sees a picture as soon as that camera has one.
+    isFrontCamera = FirstFrontCamera() == devices.back().name;
+    clicksound = false;
+    SwitchCameraButtonHandler();
 }
 
 void PhotoCapture::Update() {
@@ -61,21 +65,29 @@ void PhotoCapture::OnDestroy() {
     if (webCamTexture && webCamTexture->isPlaying()) webCamTexture->Stop();
 }
 
-void PhotoCapture::SwitchCamera(const std::string& cameraName, float delay) {
+PhotoCapture::CameraState PhotoCapture::cameraState() const {
+    if (!webCamTexture) return CameraState::None;
+    if (!webCamTexture->isPlaying()) return CameraState::Failed;
+    return webCamTexture->framesShown() > 0 && !switching_ ? CameraState::Showing : CameraState::Starting;
+}
+
+void PhotoCapture::SwitchCamera(const std::string& cameraName) {
     SetInteractable(uiButtons, false);
     if (mRawImg) mRawImg->SetColor({0, 0, 0, 1});
     webCamTexture->Stop();
     webCamTexture->deviceName = cameraName;
     webCamTexture->Play();
-    StartCoroutine(Resizecomponents(delay));
+    StartCoroutine(Resizecomponents());
 }
 
 bool PhotoCapture::FrontCameraOpen() const {
     return webCamTexture && FirstFrontCamera() == webCamTexture->deviceName;
 }
 
-engine::Routine PhotoCapture::Resizecomponents(float delay) {
-    co_await engine::WaitForSeconds{delay};
+engine::Routine PhotoCapture::Resizecomponents() {
+    switching_ = true;
+    // The frame's size is only known with the first frame; a camera that failed shows black.
+    while (webCamTexture->isPlaying() && webCamTexture->framesShown() == 0) co_await engine::NextFrame{};
     const int height = webCamTexture->height();
     ScaleFactor = height == 0 ? 0.0f : static_cast<float>(1440 / height);
     ScaleFactor = std::max(ScaleFactor, 1.0f);
@@ -94,10 +106,7 @@ engine::Routine PhotoCapture::Resizecomponents(float delay) {
         }
         mRawImg->SetEnabled(true);
     }
-    if (delay > 1) {
-        SwitchCameraButtonHandler();
-        co_return;
-    }
+    switching_ = false;
     while (mRawImg && mRawImg->color() != engine::Color::white()) {
         co_await engine::WaitForEndOfFrame{};
         const auto tint = mRawImg->color();
@@ -119,15 +128,16 @@ void PhotoCapture::SwitchCameraButtonHandler() {
         isFrontCamera = !isFrontCamera;
         entry = isFrontCamera ? 1 : 0;
     }
-    SwitchCamera(devices[entry].name, 1);
+    SwitchCamera(devices[entry].name);
 }
 
 void PhotoCapture::TakePhotoBase() {
     StartCoroutine(GalleryPhoto ? TakePhotoByImage() : TakePhoto());
 }
 
-void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1) {
+void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1, std::string name) {
     if (!texture1 || !mRawImg2) return;
+    pictureName = std::move(name);
     // A picture larger than the screen both ways would give a zoom of 0: no picture and a mask of no size.
     ZoomLimit = ScaleFactorForImage =
         static_cast<float>(std::max(1, engine::Screen::height() / texture1->height()));
@@ -145,7 +155,7 @@ void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1) {
         dragingImage->LocalScaleVector = {1, 1, 1};
         dragingImage->value = {0, 0};
     }
-    Log::Error(" scalefactor  {} ZoomLimit {}", ScaleFactorForImage, ZoomLimit);
+    Log::Debug(" scalefactor  {} ZoomLimit {}", ScaleFactorForImage, ZoomLimit);
     GalleryPhoto = true;
 }
 
@@ -228,7 +238,7 @@ std::shared_ptr<engine::Texture2D> PhotoCapture::ReadBack(engine::Texture& shown
 }
 
 engine::Routine PhotoCapture::TakePhoto() {
-    Log::Info("TakePhoto");
+    Log::Debug("TakePhoto");
     captureProblem.clear();
     co_await engine::WaitForSeconds{0.1f};
     if (!webCamTexture || !mRawImg || !mRawImg->texture()) {
@@ -237,12 +247,12 @@ engine::Routine PhotoCapture::TakePhoto() {
     }
 
     auto photo = ReadBack(*mRawImg->texture());
-    Log::Info("TakePhoto Apply");
+    Log::Debug("TakePhoto Apply");
     if (!photo) {
         Refuse("The camera picture could not be read.");
         co_return;
     }
-    Log::Info("TakePhoto webCamTexture");
+    Log::Debug("TakePhoto webCamTexture");
 
     const int angle = webCamTexture->videoRotationAngle();
     if (angle != 0) {
@@ -259,8 +269,8 @@ engine::Routine PhotoCapture::TakePhoto() {
     const bool mirror = FrontCameraOpen();
 #endif
     auto flipped = photo_pixels::Mirror(*photo, mirror);
-    Log::Info("TakePhoto flipped apply");
-    Log::Info("TakePhoto sourceTexture apply");
+    Log::Debug("TakePhoto flipped apply");
+    Log::Debug("TakePhoto sourceTexture apply");
     if (CutTrimAndSave(*flipped, ScaleFactor) && OnPhotoTaken) OnPhotoTaken();
 }
 
@@ -272,21 +282,32 @@ bool PhotoCapture::CutTrimAndSave(const engine::Texture2D& frame, float scale, i
     auto mask =
         photo_pixels::Resized(maskTexture, static_cast<int>(static_cast<float>(maskTexture.width()) / scale),
                               static_cast<int>(static_cast<float>(maskTexture.height()) / scale));
-    Log::Info("TakePhoto MaskTexture apply");
-    if (!photo_pixels::HasFacePixels(*mask))
+    Log::Debug("TakePhoto MaskTexture apply");
+    // A mask that loses its face area only once brought to this picture's size, or that the picture cannot
+    // half fill, says that the picture is too small (a 2 x 2 file, a frame 2 pixels high).
+    const bool faceArea = photo_pixels::HasFacePixels(*mask);
+    if (!faceArea && !photo_pixels::HasFacePixels(maskTexture))
         return Refuse("The face mask has no face area; pick the other mask and try again.");
+    if (!faceArea || frame.width() < mask->width() / 2 || frame.height() < mask->height() / 2) {
+        const std::string size = fmt::format("{} x {} pixels", frame.width(), frame.height());
+        return Refuse(GalleryPhoto
+                          ? fmt::format("The picture \"{}\" is too small for a face ({}); pick a larger "
+                                        "one.",
+                                        engine::ShownText(pictureName, 80), size)
+                          : fmt::format("The camera picture is too small for a face ({}).", size));
+    }
 
     const int x0 = (frame.width() - mask->width()) / 2 - shiftX;
     const int y0 = (frame.height() - mask->height()) / 2 - shiftY;
     auto cut = photo_pixels::CutOut(frame, *mask, x0, y0);
-    Log::Info("TakePhoto output apply");
+    Log::Debug("TakePhoto output apply");
     const auto area = photo_pixels::OpaqueArea(*cut);
     if (!area) return Refuse("No picture lies under the face mask; try again.");
     auto face = photo_pixels::Crop(*cut, *area);
 
     const std::string path =
         engine::Paths::persistentDataPath().string() + "/" + instance->currentPhotoName + ".png";
-    Log::Info("TakePhoto SaveImgToPath ");
+    Log::Debug("TakePhoto SaveImgToPath ");
     if (!SaveImgToPath(*face, path)) return Refuse("The picture could not be saved; the last one is kept.");
     return true;
 }

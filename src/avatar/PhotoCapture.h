@@ -44,8 +44,14 @@ class PhotoCapture : public engine::Component {
     std::vector<engine::Ref<engine::Button>> uiButtons;  // scene-set: disabled while the camera switches
     std::shared_ptr<engine::Texture2D> ImageTexture;
 
+    /// Where the camera picture stands, for the capture screen to say.
+    enum class CameraState { None, Starting, Showing, Failed };
+    CameraState cameraState() const;
+
     /// Why the last capture wrote nothing, for the capture screen to say; empty after a capture that saved.
     std::string captureProblem;
+    /// The file name of the gallery picture framed (for messages).
+    std::string pictureName;
 
     /// Opens the other camera (the same one when there is only one).
     void SwitchCameraButtonHandler();
@@ -53,7 +59,8 @@ class PhotoCapture : public engine::Component {
     engine::Routine TakePhoto();
     /// Shows a picked picture in the gallery view at zoom 1 and no offset, and switches to the gallery
     /// source.
-    void GetPhoto(std::shared_ptr<engine::Texture2D> texture1);
+    /// `name`: the picture's file name, for the messages about it.
+    void GetPhoto(std::shared_ptr<engine::Texture2D> texture1, std::string name = {});
     /// Rescales the gallery picture to `scaleXY` times its base zoom.
     void UpdateImageZoomFector(engine::Vec2 scaleXY);
     /// Zooms and drags the gallery picture, in the framing's own steps, so that the largest face in it fills
@@ -72,14 +79,16 @@ class PhotoCapture : public engine::Component {
 
   protected:
     void Awake() override;
-    /// Opens the last camera of the list behind a black tint; the swap logic then picks the first one.
+    /// Opens the camera the swap logic settles on (the first one of a back-and-front pair) behind a black
+    /// tint; the picture fades in with the camera's first frame.
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
   private:
-    void SwitchCamera(const std::string& cameraName, float delay);
-    engine::Routine Resizecomponents(float delay);
+    void SwitchCamera(const std::string& cameraName);
+    /// Lays the picture out and fades it in once the camera that was just opened delivers a frame.
+    engine::Routine Resizecomponents();
     /// Whether the open camera is the first front-facing one of the list.
     bool FrontCameraOpen() const;
     /// A copy of `shown` read back through a render target; null when it cannot be read.
@@ -88,6 +97,8 @@ class PhotoCapture : public engine::Component {
     /// trims it and saves it as the current face picture. The gallery capture shares it.
     bool CutTrimAndSave(const engine::Texture2D& frame, float scale, int shiftX = 0, int shiftY = 0);
     bool Refuse(std::string why);
+
+    bool switching_ = false;
 };
 
 }  // namespace game

@@ -17,9 +17,15 @@ constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr Color32 kEmpty{0, 0, 0, 0};
 constexpr Color32 kOutside{255, 255, 255, 0};
 
-// A mask pixel is stored in 8 bits, so "above 0.1" is an alpha of 26 and up.
+// A mask pixel is stored in 8 bits, so "above 0.1" is an alpha of 26 and up: the lowest level whose float
+// value is above the threshold, found once, so that the test per pixel is one comparison.
+constexpr int kLowestFaceAlpha = [] {
+    int level = 0;
+    while (level < 256 && !(static_cast<float>(level) / 255.0f > kMaskThreshold)) ++level;
+    return level;
+}();
 bool InFace(Color32 maskPixel) {
-    return maskPixel.a / 255.0f > kMaskThreshold;
+    return maskPixel.a >= kLowestFaceAlpha;
 }
 
 std::shared_ptr<Texture2D> FromPixels(int width, int height, std::vector<Color32>&& pixels) {
@@ -95,14 +101,20 @@ std::optional<engine::RectInt> OpaqueArea(const Texture2D& picture) {
     const int w = picture.width(), h = picture.height();
     const auto& pixels = picture.GetPixels32();
     int xMin = w, xMax = -1, yMin = h, yMax = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (pixels[static_cast<std::size_t>(y) * w + x].a == 0) continue;
-            xMin = std::min(xMin, x);
-            xMax = std::max(xMax, x);
-            yMin = std::min(yMin, y);
-            yMax = std::max(yMax, y);
-        }
+    // Per row only the first and the last pixel with alpha count, and between the columns already found
+    // only whether there is any.
+    for (int y = 0; y < h; ++y) {
+        const Color32* row = &pixels[static_cast<std::size_t>(y) * w];
+        int first = 0;
+        while (first < w && row[first].a == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (row[last].a == 0) --last;
+        xMin = std::min(xMin, first);
+        xMax = std::max(xMax, last);
+        yMin = std::min(yMin, y);
+        yMax = y;
+    }
     if (xMax < 0) return std::nullopt;
     return engine::RectInt{xMin, yMin, xMax - xMin + 1, yMax - yMin + 1};
 }
@@ -130,7 +142,8 @@ Color ColorLerpUnclamped(Color color1, Color color2, float value) {
 }
 
 namespace {
-std::vector<Color> Resampled(const Texture2D& source, int width, int height) {
+// Stored as 8-bit pixels at once, as SetPixels would store the float colours.
+std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
     const int w = source.width(), h = source.height();
     const std::vector<Color32>& pixels = source.GetPixels32();
     // The float value of each 8-bit level, exactly as a colour conversion gives it.
@@ -154,19 +167,57 @@ std::vector<Color> Resampled(const Texture2D& source, int width, int height) {
         xLerps[x] = xx - static_cast<float>(x0s[x]);
         x1s[x] = std::min(x0s[x] + 1, w - 1);  // a source one pixel wide has no right neighbour
     }
-    std::vector<Color> result(static_cast<std::size_t>(width) * height);
+    // Each output row lerps two source rows across, then between them; consecutive output rows mostly share
+    // their source rows, so a row lerped across is kept for the next (the same sums, in the same order, as
+    // ColorLerpUnclamped's per pixel).
+    std::vector<float> rowA(static_cast<std::size_t>(width) * 4), rowB(rowA.size());
+    float* lowRow = rowA.data();
+    float* highRow = rowB.data();
+    int lowAt = -1, highAt = -1;
+    auto across = [&](int sy, float* out) {
+        const Color32* row = &pixels[static_cast<std::size_t>(sy) * w];
+        for (int x = 0; x < width; ++x) {
+            const Color a = at(row, x0s[x]), b = at(row, x1s[x]);
+            const float t = xLerps[x];
+            float* o = out + 4 * x;
+            o[0] = a.r + (b.r - a.r) * t;
+            o[1] = a.g + (b.g - a.g) * t;
+            o[2] = a.b + (b.b - a.b) * t;
+            o[3] = a.a + (b.a - a.a) * t;
+        }
+    };
+    std::vector<Color32> result(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         const float yy = ratioY * static_cast<float>(y);
         const int y0 = static_cast<int>(std::floor(yy));
         const int y1 = std::min(y0 + 1, h - 1);
         const float yLerp = yy - static_cast<float>(y0);
-        const Color32* low = &pixels[static_cast<std::size_t>(y0) * w];
-        const Color32* high = &pixels[static_cast<std::size_t>(y1) * w];
-        Color* out = &result[static_cast<std::size_t>(y) * width];
+        if (y0 != lowAt) {
+            if (y0 == highAt) {
+                std::swap(lowRow, highRow);
+                std::swap(lowAt, highAt);
+            } else {
+                across(y0, lowRow);
+                lowAt = y0;
+            }
+        }
+        if (y1 != highAt) {
+            if (y1 == lowAt) {
+                std::copy_n(lowRow, 4 * width, highRow);
+            } else {
+                across(y1, highRow);
+            }
+            highAt = y1;
+        }
+        auto level = [](float v) {
+            return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        Color32* out = &result[static_cast<std::size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
-            const Color bottom = ColorLerpUnclamped(at(low, x0s[x]), at(low, x1s[x]), xLerps[x]);
-            const Color top = ColorLerpUnclamped(at(high, x0s[x]), at(high, x1s[x]), xLerps[x]);
-            out[x] = ColorLerpUnclamped(bottom, top, yLerp);
+            const float* b = lowRow + 4 * x;
+            const float* t = highRow + 4 * x;
+            out[x] = {level(b[0] + (t[0] - b[0]) * yLerp), level(b[1] + (t[1] - b[1]) * yLerp),
+                      level(b[2] + (t[2] - b[2]) * yLerp), level(b[3] + (t[3] - b[3]) * yLerp)};
         }
     }
     return result;
@@ -176,9 +227,9 @@ std::vector<Color> Resampled(const Texture2D& source, int width, int height) {
 Texture2D& Resize(Texture2D& source, int width, int height) {
     width = std::clamp(width, 1, Texture2D::kMaxSize);
     height = std::clamp(height, 1, Texture2D::kMaxSize);
-    const auto result = Resampled(source, width, height);
+    auto result = Resampled(source, width, height);
     source.Resize(width, height);
-    source.SetPixels(result);
+    source.SetPixels32(std::move(result));
     source.Apply();
     return source;
 }
@@ -186,10 +237,7 @@ Texture2D& Resize(Texture2D& source, int width, int height) {
 std::shared_ptr<Texture2D> Resized(const Texture2D& source, int width, int height) {
     width = std::clamp(width, 1, Texture2D::kMaxSize);
     height = std::clamp(height, 1, Texture2D::kMaxSize);
-    auto out = Texture2D::Create(width, height);
-    out->SetPixels(Resampled(source, width, height));
-    out->Apply();
-    return out;
+    return FromPixels(width, height, Resampled(source, width, height));
 }
 
 }  // namespace game::photo_pixels

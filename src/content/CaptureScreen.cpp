@@ -123,6 +123,16 @@ void Controls(GameObject& root, game::AvatarCaptureScreen& screen, game::PhotoCa
     message.SetShadow(ui_colors::kInk, {2, -4});
     message.gameObject().SetActive(false);
     screen.txtMessage = &message;
+    // Where the picture will be: shown from the screen's first frame, until the camera has a picture.
+    auto& camera = Paragraph("CameraStatus", c, {{0.5f, 0.5f}, {0, 0}, {820, 260}},
+                             "Starting the camera\u2026", 56, ui_colors::kCream);
+    camera.SetShadow(ui_colors::kInk, {2, -4});
+    screen.txtCamera = &camera;
+    auto& defaultFace = CandyButton("DefaultFace", c, {{0.5f, 0.5f}, {0, face / 2 + 110}, {900, 140}},
+                                    "Play with the default face", "Green", {},
+                                    Call(screen, &game::AvatarCaptureScreen::PlayWithDefaultFace));
+    defaultFace.gameObject().SetActive(false);
+    screen.BtnDefaultFace = &defaultFace;
 
     screen.BtnMale = &GenderButton("Male", c, -130, screen.BtnMaleCircle, screen.BtnMaleHead);
     screen.BtnFemale = &GenderButton("Female", c, 130, screen.BtnFemaleCircle, screen.BtnFemaleHead);

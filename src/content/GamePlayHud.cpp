@@ -18,7 +18,10 @@ using engine::Vec2;
 namespace {
 constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kBottomLeft{0, 0};
 
-constexpr float kDialWidth = 420;
+constexpr float kDialWidth = 400;
+// The dial sits in the middle of what the badges (up to 320 units from the left) and the pause button (154
+// from the right) leave, 12 units clear of each: clear of both down to a stage 904 units wide (400 x 1000).
+constexpr float kDialShift = (332 - 166) / 2.0f;
 
 void Decor(engine::Graphic& graphic) {
     graphic.SetRaycastTarget(false);
@@ -27,9 +30,10 @@ void Decor(engine::Graphic& graphic) {
 // A badge with a number on its right part (the left end carries the badge's mark).
 engine::Text& Badge(const char* name, engine::Transform& parent, float top, const char* sprite,
                     const char* text) {
-    auto& badge = Picture(name, parent, {kTopLeft, {24, top}, {330, 103}}, sprite);
+    // Narrow enough to end short of the meter's dial in the middle of the top.
+    auto& badge = Picture(name, parent, {kTopLeft, {24, top}, {296, 103}}, sprite);
     Decor(badge);
-    auto& label = Label(std::string(name) + "Text", badge.transform(), {{0.62f, 0.5f}, {0, 0}, {210, 90}},
+    auto& label = Label(std::string(name) + "Text", badge.transform(), {{0.6f, 0.5f}, {0, 0}, {180, 90}},
                         text, 54, ui_colors::kInk);
     return label;
 }
@@ -40,8 +44,8 @@ void BuildMeterGauge(engine::Transform& hud) {
     const SpriteGeometry dialShape = ReadSpriteGeometry("Sprites/HUD/MeterDial");
     const SpriteGeometry needleShape = ReadSpriteGeometry("Sprites/HUD/MeterNeedle");
     const float scale = kDialWidth / dialShape.size().x;
-    auto& dial =
-        Picture("GrumpelMeterDial", hud, {kTop, {0, -18}, dialShape.size() * scale}, "Sprites/HUD/MeterDial");
+    auto& dial = Picture("GrumpelMeterDial", hud, {kTop, {kDialShift, -18}, dialShape.size() * scale},
+                         "Sprites/HUD/MeterDial");
     Decor(dial);
     const Vec2 needleSize = needleShape.size() * needleShape.dialScale() * scale;
     auto& needle = Picture(

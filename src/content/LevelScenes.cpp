@@ -19,6 +19,7 @@
 #include "engine/sound/AudioSource.h"
 #include "gameplay/AnimalsManager.h"
 #include "gameplay/CharacterMovement.h"
+#include "gameplay/PortraitView.h"
 #include "gameplay/ThrowMechanism.h"
 
 namespace content {
@@ -106,6 +107,7 @@ void BuildCamera(engine::Color background) {
     auto& camera = view.AddComponent<engine::Camera>();
     camera.fieldOfView = playfield::kCameraFieldOfView;
     camera.backgroundColor = background;
+    view.AddComponent<game::PortraitView>().fieldOfView = playfield::kCameraFieldOfView;
 }
 
 // The seven targets, one above each standing position, kept apart from the character: they stay where
@@ -133,6 +135,8 @@ void BuildThrowMechanism(engine::Transform& parent) {
     auto& mechanism = thrower.AddComponent<game::ThrowMechanism>();
     mechanism.CurrentFoodItemTransform = &current.transform();
     mechanism.NextFoodItemTransform = &next.transform();
+    mechanism.currentItemHeight = playfield::kCurrentItemAnchor.y;
+    mechanism.nextItemHeight = playfield::kNextItemAnchor.y;
     mechanism.flightTimes.assign(playfield::kFlightTimes.begin(), playfield::kFlightTimes.end());
     mechanism.minX = -playfield::kSideSwipe;
     mechanism.maxX = playfield::kSideSwipe;

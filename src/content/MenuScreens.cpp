@@ -47,12 +47,7 @@ void BuildMainMenu(GameObject& root) {
     auto& screen = root.transform();
     menu.coinText = &Balance("Coins", screen, {0, 1}, {30, -40}, "Sprites/Menu/CoinBadge");
     menu.GemsText = &Balance("Gems", screen, {1, 1}, {-30, -40}, "Sprites/Menu/GemBadge");
-    auto& title = ShadowLabel("Title", screen, {{0.5f, 0.845f}, {0, 0}, {1040, 200}}, "Grumpel Mate", 128,
-                              ui_colors::kScoreGold);
-    title.SetOutline(ui_colors::kInk, 8);
-    title.SetShadow(ui_colors::kInk, {4, -16});
-    Picture("Mascot", screen, {{0.5f, 0.6f}, {0, 0}, {580, 580}}, "Sprites/Menu/Mascot")
-        .SetRaycastTarget(false);
+    TitleAndMascot(screen);
 
     // Shown only while progress could not be written (a full or read-only disk).
     auto& unsaved = ShadowLabel("UnsavedWarning", screen, {{0.5f, 0.413f}, {0, 0}, {1000, 70}},
@@ -105,6 +100,9 @@ void BuildLevelSelection(GameObject& root) {
     auto& view = Element("Scroll", screen, {{0.5f, 0}, {0, 0}, {1080, 1680}, {0.5f, 0}});
     panel.Content = &ScrollColumn(view, 1000, 36);
     panel.LevelRowPrefab = engine::Template::Find("UI/LevelRow");
+    auto& hint = ShadowLabel("LockedHint", screen, {{0.5f, 0}, {0, 70}, {1000, 110}, {0.5f, 0}}, "", 64);
+    hint.gameObject().SetActive(false);
+    panel.LockedHint = &hint;
 }
 
 void BuildLevelRow(GameObject& root) {
@@ -228,7 +226,19 @@ void BuildShopItem(GameObject& root) {
     auto& price =
         SlicedPicture("Price", box, {{1, 0.5f}, {-30, 4}, {330, 140}, {1, 0.5f}}, "Sprites/Menu/ButtonGreen");
     price.SetRaycastTarget(false);
+    offer.PricePlate = &price;
+    offer.OpenPlate = price.sprite();
+    offer.LockedPlate = SlicedSprite("Sprites/Menu/ButtonGrey");
+    // A locked ability: a padlock and the level that grants it, in place of the price.
+    auto& locked = Element("Locked", price.transform(), {{0.5f, 0.5f}, {0, 8}, {300, 100}});
+    Picture("Padlock", locked.transform(), {{0, 0.5f}, {4, 0}, {84, 84}, {0, 0.5f}}, "Sprites/Menu/Lock")
+        .SetRaycastTarget(false);
+    offer.LockedText =
+        &ShadowLabel("Grants", locked.transform(), {{1, 0.5f}, {0, 0}, {200, 90}, {1, 0.5f}}, "", 52);
+    locked.SetActive(false);
+    offer.LockedLine = &locked;
     auto& line = Element("Line", price.transform(), {{0.5f, 0.5f}, {0, 8}, {300, 100}});
+    offer.PriceLine = &line;
     auto& items = line.AddComponent<engine::HorizontalLayoutGroup>();
     items.spacing = 14;
     items.childAlignment = engine::TextAnchor::MiddleCenter;

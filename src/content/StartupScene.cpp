@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "content/ScreenShotStage.h"
+#include "content/UiKit.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/gfx/Camera.h"
@@ -16,6 +17,7 @@
 #include "gameplay/MagnetViewCamera.h"
 #include "services/AdsManager.h"
 #include "services/LeaderboardManager.h"
+#include "ui/StartupSplash.h"
 #include "ui/UIManager.h"
 
 namespace content {
@@ -47,6 +49,11 @@ void BuildStartupScene() {
     uiManager.LevelSelectionUIPrefab = Template::Find("UI/LevelSelection");
     uiManager.ShopUIPrefab = Template::Find("UI/Shop");
     uiManager.MessagePopUp = Template::Find("UI/PopUp");
+    // The title and the mascot from the first frame, through the second before the main menu.
+    auto& splash = engine::RectTransform::CreateObject("Splash", &canvas.transform());
+    Backdrop(splash);
+    TitleAndMascot(splash.transform());
+    splash.AddComponent<game::StartupSplash>();
 
     auto& sound = GameObject::Create("SoundManager");
     auto& soundManager = sound.AddComponent<game::SoundManager>();

@@ -47,6 +47,8 @@ engine::Text& Label(std::string name, engine::Transform& parent, const Place& pl
     label.SetAlignment(alignment);
     label.SetRaycastTarget(false);
     label.SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
+    // Names and messages vary in length: a long one comes down in size rather than past its place.
+    label.SetBestFit(true, std::max(1, fontSize / 2));
     return label;
 }
 
@@ -133,6 +135,15 @@ void RewardedVideoButton(engine::Transform& parent, const Place& place) {
     auto& button = CandyButton("Reward", holder.transform(), {{0.5f, 0.5f}, {0, 0}, place.size}, "+200 coins",
                                "Orange", "Play", Call(video, &game::RewardedVideo::onRewardedVideoBtn));
     video.button = &button.gameObject();
+}
+
+void TitleAndMascot(engine::Transform& screen) {
+    auto& title = ShadowLabel("Title", screen, {{0.5f, 0.845f}, {0, 0}, {1040, 200}}, "Grumpel Mate", 128,
+                              ui_colors::kScoreGold);
+    title.SetOutline(ui_colors::kInk, 8);
+    title.SetShadow(ui_colors::kInk, {4, -16});
+    Picture("Mascot", screen, {{0.5f, 0.6f}, {0, 0}, {580, 580}}, "Sprites/Menu/Mascot")
+        .SetRaycastTarget(false);
 }
 
 void Backdrop(engine::GameObject& root) {

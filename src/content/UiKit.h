@@ -92,6 +92,9 @@ std::function<void()> Call(C& component, void (C::*operation)()) {
 /// under it, shown only while a video is available.
 void RewardedVideoButton(engine::Transform& parent, const Place& place);
 
+/// The game's title and its mascot, where the main menu shows them.
+void TitleAndMascot(engine::Transform& screen);
+
 /// The menus' sky and lawn over the whole of `root`.
 void Backdrop(engine::GameObject& root);
 

@@ -161,6 +161,13 @@ void BuildLevelComplete(GameObject& root) {
     badge.transform().SetLocalEulerAngles({0, 0, 8});
     badge.gameObject().SetActive(false);
     panel.NewBestBadge = &badge.gameObject();
+    // Beside the coins it adds to.
+    auto& reward = ShadowLabel("RewardNote", card, {{1, 1}, {-30, -650}, {200, 80}, {1, 1}}, "", 58,
+                               ui_colors::kScoreGold);
+    reward.SetRaycastTarget(false);
+    reward.transform().SetLocalEulerAngles({0, 0, 8});
+    reward.gameObject().SetActive(false);
+    panel.RewardNote = &reward;
     CandyButton("Next", card, Under(900, {620, 170}), "Next", "Green", "Next",
                 Call(panel, &game::LevelCompleteUIPanel::OnNext));
     const Vec2 half{380, 140};
@@ -216,7 +223,7 @@ game::PopupDescribe& DescriptionBox(GameObject& root, std::function<void()> onCo
     auto& box = root.AddComponent<game::PopupDescribe>();
     PictureButton("Dismiss", card, {{1, 1}, {-36, -36}, {130, 130}, {1, 1}}, "Sprites/Menu/Close",
                   Call(box, &game::PopupDescribe::CloseButton));
-    box.TitleText = &Label("Title", card, Under(50, {600, 120}), "", 76);
+    box.TitleText = &Label("Title", card, Under(50, {520, 120}), "", 76);  // clear of the close button
     box.AlertText = &Paragraph("Alert", card, Under(190, {760, 300}), "", 48);
     CandyButton("Confirm", card, {{0.5f, 0}, {0, 60}, {420, 140}, {0.5f, 0}}, "Buy", "Green", "Shop",
                 std::move(onConfirm));

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/prefs/BoundedJson.h"
+
 #include <cmath>
 #include <limits>
 
@@ -150,7 +152,9 @@ int DocumentReader::ReadEnum(const char* member, const nlohmann::json& value,
 
 nlohmann::json ParseJson(std::string_view text, const std::string& document) {
     try {
-        return nlohmann::json::parse(text);
+        return engine::ParseBoundedJson(text);
+    } catch (const engine::JsonLimitError& error) {
+        throw DocumentError(document, error.what());
     } catch (const nlohmann::json::parse_error& error) {
         // Turn the byte offset into the line and column an editor shows.
         std::size_t line = 1, column = 1;

@@ -18,6 +18,12 @@ const GameData::LevelInfo* GameData::FindLevel(int key) const {
 const GameData::Ability* GameData::FindAbility(const std::string& key) const {
     return FindByKey(Abilities, key);
 }
+const GameData::LevelInfo* GameData::FindLevelUnlocking(const std::string& key) const {
+    // "Key~count": the ability and the stock the level's completion gives.
+    for (const LevelInfo& level : LevelInfos)
+        if (level.AbilityUnlocked.substr(0, level.AbilityUnlocked.find('~')) == key) return &level;
+    return nullptr;
+}
 const GameData::FoodItem* GameData::FindFoodItem(const std::string& key) const {
     return FindByKey(FoodItems, key);
 }

@@ -123,6 +123,8 @@ struct GameData {
     const LevelInfo* FindLevel(int key) const;
     /// The first ability whose `Key` is `key`, or null.
     const Ability* FindAbility(const std::string& key) const;
+    /// The first level whose completion grants the ability `key`; null when none does.
+    const LevelInfo* FindLevelUnlocking(const std::string& key) const;
     /// The first food kind whose `Key` is `key`, or null.
     const FoodItem* FindFoodItem(const std::string& key) const;
 };

@@ -13,6 +13,14 @@ namespace game {
 
 namespace {
 
+// Bounds of sane tunings, far from today's values: beyond them a level cannot be played as designed.
+constexpr float kLongestIdle = 60;          // seconds the character stands between walks
+constexpr float kLongestSlide = 10;         // seconds the next food takes to slide into place
+constexpr float kLongestAbility = 3600;     // seconds an ability lasts
+constexpr int kMostPoints = 1000000;        // points of one food
+constexpr std::int64_t kMostThrows = 1000;  // throws a level may need at the best multiplier
+constexpr float kShortestDrain = 5;  // seconds the meter takes to drain from its start to the red limit
+
 // The steps the character's animations know; "NA" stands for staying put.
 constexpr std::string_view kStay = "NA";
 constexpr std::array<std::string_view, 9> kSteps{
@@ -28,6 +36,11 @@ class Rules {
     }
     void Positive(float value, const std::string& member) const {
         Require(std::isfinite(value) && value > 0, member, "must be a finite number above 0");
+    }
+    // Above 0 and at most `most`: a duration or speed of 0 stops play, one past any sane tuning stalls it.
+    void Within(float value, float most, const std::string& member, const char* unit) const {
+        Require(std::isfinite(value) && value > 0 && value <= most, member,
+                fmt::format("must be above 0 and at most {} {}", most, unit));
     }
     void NotNegative(float value, const std::string& member) const {
         Require(std::isfinite(value) && value >= 0, member, "must be a finite number, 0 or more");
@@ -72,22 +85,45 @@ bool NoObstacles(const std::string& obstacles) {
 }
 
 void CheckLevel(const Rules& rules, const GameData& data, const GameData::LevelInfo& level,
-                const std::string& at, const KnownNames& known) {
+                const std::string& at, const KnownNames& known, const GameData::GrumpelMeterCalculator* red) {
     rules.Require(level.Key >= 1, at + ".Key", "must be a level number of 1 or more");
     rules.Require(level.TargetScore > 0, at + ".TargetScore", "must be above 0");
     rules.Positive(level.Time, at + ".Time");
     rules.NotNegative(level.GMDeductionPerSecond, at + ".GMDeductionPerSecond");
     rules.NotNegative(level.GMDeductionPerThrow, at + ".GMDeductionPerThrow");
     rules.NotNegative(level.GMAdditionPerThrow, at + ".GMAdditionPerThrow");
-    rules.NotNegative(level.TransitionSpeed, at + ".TransitionSpeed");
-    rules.NotNegative(level.CharacterIdleTime, at + ".CharacterIdleTime");
+    rules.Within(level.TransitionSpeed, kLongestSlide, at + ".TransitionSpeed", "seconds");
+    rules.Within(level.CharacterIdleTime, kLongestIdle, at + ".CharacterIdleTime", "seconds");
+    // The meter starts at half of `Time` and the level is lost below the red limit: it must start above it
+    // and not drain there by itself before a few throws are made.
+    if (red) {
+        const float margin = level.Time * 0.5f - red->From;
+        rules.Require(
+            margin > 0, at + ".Time",
+            fmt::format("must be more than twice the red limit ({}): the meter starts at half of it",
+                        red->From));
+        rules.Require(level.GMDeductionPerSecond * kShortestDrain < margin, at + ".GMDeductionPerSecond",
+                      fmt::format("drains the meter from its start to the red limit in under {} seconds",
+                                  kShortestDrain));
+    }
     rules.Require(!level.Scene.empty(), at + ".Scene", "must name the level's scene");
     if (known.scene)
         rules.Require(known.scene(level.Scene), at + ".Scene",
                       fmt::format("names no scene: '{}'", level.Scene));
-    for (const std::string& food : SplitField(level.FoodItems))
-        rules.Require(data.FindFoodItem(food) != nullptr, at + ".FoodItems",
+    std::int64_t bestPoints = 0;
+    for (const std::string& food : SplitField(level.FoodItems)) {
+        const auto* item = data.FindFoodItem(food);
+        rules.Require(item != nullptr, at + ".FoodItems",
                       fmt::format("names no food of 'FoodItems': '{}'", food));
+        bestPoints = std::max<std::int64_t>(bestPoints, item->Points);
+    }
+    // Winnable in principle: its best food at the best streak reaches the target in a sane number of throws.
+    std::int64_t bestMultiplier = 1;
+    for (const auto& step : data.streak)
+        bestMultiplier = std::max<std::int64_t>(bestMultiplier, step.Multiplier);
+    rules.Require(level.TargetScore <= bestPoints * bestMultiplier * kMostThrows, at + ".TargetScore",
+                  fmt::format("cannot be reached in {} throws of its foods (at most {} points a throw)",
+                              kMostThrows, bestPoints * bestMultiplier));
     if (!NoObstacles(level.Obstacles) && known.obstacle)
         for (const std::string& animal : SplitField(level.Obstacles))
             rules.Require(known.obstacle(animal), at + ".Obstacles",
@@ -106,12 +142,17 @@ void CheckLevel(const Rules& rules, const GameData& data, const GameData::LevelI
     // The character starts at its start spot and walks between the spots of the level: the table must hold
     // the steps of every walk it can take.
     std::vector<int> spots{kStartSpot};
+    std::set<int> named;
     for (const auto& spot : MovementSpots(level.Movements)) {
         rules.Require(spot.has_value(), at + ".Movements",
                       fmt::format("must be standing spots joined by ',': '{}'", level.Movements));
         rules.Require(*spot >= 1, at + ".Movements", fmt::format("names spot {}, spots count from 1", *spot));
         spots.push_back(*spot);
+        named.insert(*spot);
     }
+    rules.Require(
+        named.size() >= 2, at + ".Movements",
+        fmt::format("must name at least two standing spots to walk between: '{}'", level.Movements));
     if (!known.movements) return;
     const MovementTable& table = *known.movements;
     for (int from : spots)
@@ -144,14 +185,16 @@ void CheckGameData(const GameData& data, const KnownNames& known, const std::str
     for (std::size_t i = 0; i < data.Abilities.size(); ++i) {
         rules.Require(!data.Abilities[i].Key.empty(), fmt::format("Abilities[{}].Key", i),
                       "must not be empty");
-        rules.Require(data.Abilities[i].Duration >= 0, fmt::format("Abilities[{}].Duration", i),
-                      "must be 0 (no countdown) or more seconds");
+        rules.Require(data.Abilities[i].Duration >= 0 && data.Abilities[i].Duration <= kLongestAbility,
+                      fmt::format("Abilities[{}].Duration", i),
+                      fmt::format("must be 0 (no countdown) or more seconds, at most {}", kLongestAbility));
     }
     rules.NotEmpty(data.FoodItems.empty(), "FoodItems");
     rules.UniqueKeys(data.FoodItems, "FoodItems", &GameData::FoodItem::Key);
     for (std::size_t i = 0; i < data.FoodItems.size(); ++i)
-        rules.Require(data.FoodItems[i].Points >= 0, fmt::format("FoodItems[{}].Points", i),
-                      "must be 0 or more");
+        rules.Require(data.FoodItems[i].Points > 0 && data.FoodItems[i].Points <= kMostPoints,
+                      fmt::format("FoodItems[{}].Points", i),
+                      fmt::format("must be above 0 and at most {}: every food scores", kMostPoints));
     for (std::size_t i = 0; i < data.Obstacles.size(); ++i)
         rules.Require(std::isfinite(data.Obstacles[i].Accuracy), fmt::format("Obstacles[{}].Accuracy", i),
                       "must be a finite number");
@@ -200,7 +243,7 @@ void CheckGameData(const GameData& data, const KnownNames& known, const std::str
     rules.NotEmpty(data.LevelInfos.empty(), "LevelInfos");
     rules.UniqueKeys(data.LevelInfos, "LevelInfos", &GameData::LevelInfo::Key);
     for (std::size_t i = 0; i < data.LevelInfos.size(); ++i)
-        CheckLevel(rules, data, data.LevelInfos[i], fmt::format("LevelInfos[{}]", i), known);
+        CheckLevel(rules, data, data.LevelInfos[i], fmt::format("LevelInfos[{}]", i), known, &*red);
 }
 
 void CheckShopData(const ShopData& shop, const GameData& data, const std::string& document) {
@@ -216,6 +259,45 @@ void CheckShopData(const ShopData& shop, const GameData& data, const std::string
             rules.Require(data.FindAbility(item.SubKey) != nullptr, at + ".SubKey",
                           fmt::format("names no ability of 'Abilities': '{}'", item.SubKey));
     }
+}
+
+namespace {
+// Where a walk's steps take the character, in side steps to the player's right and steps back.
+struct GridPoint {
+    int column = 0, row = 0;
+    friend bool operator==(const GridPoint&, const GridPoint&) = default;
+};
+
+GridPoint WalkEnd(const std::vector<std::string>& walk) {
+    GridPoint at;
+    for (const std::string& step : walk) {
+        if (step == kStay) break;
+        if (step.starts_with("FRONT")) at.row -= 1;
+        if (step.starts_with("BACK")) at.row += 1;
+        // The character faces the player: its left is the player's right.
+        if (step.ends_with("LEFT")) at.column += 1;
+        if (step.ends_with("RIGHT")) at.column -= 1;
+    }
+    return at;
+}
+}  // namespace
+
+void CheckWalksEndOnTheirSpots(const MovementTable& table, const std::string& document) {
+    const Rules rules(document);
+    if (static_cast<int>(table.size()) < kStartSpot) return;
+    std::vector<GridPoint> spots;
+    for (const auto& walk : table[kStartSpot - 1]) spots.push_back(WalkEnd(walk));
+    for (std::size_t from = 0; from < table.size(); ++from)
+        for (std::size_t to = 0; to < table[from].size() && to < spots.size(); ++to) {
+            if (table[from][to].empty()) continue;  // no level may walk it (CheckGameData)
+            const GridPoint end = WalkEnd(table[from][to]);
+            const GridPoint want{spots[to].column - spots[from].column, spots[to].row - spots[from].row};
+            rules.Require(
+                end == want, fmt::format("[{}][{}]", from, to),
+                fmt::format("must end on spot {}: it stops {} side steps and {} steps back from it, "
+                            "where no throw reaches the character",
+                            to + 1, end.column - want.column, end.row - want.row));
+        }
 }
 
 MovementTable ParseMovementTable(std::string_view text, const std::string& document) {

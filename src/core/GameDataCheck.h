@@ -34,6 +34,11 @@ void CheckShopData(const ShopData& shop, const GameData& data, const std::string
 /// character can make.
 MovementTable ParseMovementTable(std::string_view text, const std::string& document);
 
+/// Every walk of the table ends on the spot it names, where the walks from the start spot put that spot:
+/// the character waits only on spots (it walks straight on where a step ends between them), so a walk that
+/// ended elsewhere would leave it standing where no throw reaches it. Throws DocumentError naming the walk.
+void CheckWalksEndOnTheirSpots(const MovementTable& table, const std::string& document);
+
 /// The standing spots a level names in `Movements` ("3,4,7"), as whole numbers; blanks around them allowed.
 /// A part that is not a whole number is nullopt.
 std::vector<std::optional<int>> MovementSpots(std::string_view movements);

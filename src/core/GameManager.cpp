@@ -125,6 +125,7 @@ void GameManager::CheckDesignData() const {
     };
     known.movements = &movements;
     CheckGameData(gameData, known, "Data/GameData");
+    CheckWalksEndOnTheirSpots(movements, movementsPath);
     CheckShopData(shopData, gameData, "Data/ShopData");
 }
 
@@ -270,7 +271,7 @@ void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
     if (playerCurrentBurpValue % 3 == 0 && SoundManager::instance)
         SoundManager::instance->PlayContetmentBurpSound();
     if (playerCurrentStreakValue == entry->Counter) {
-        Log::Info("playerCurrentStreakValue...{}", playerCurrentStreakValue);
+        Log::Debug("playerCurrentStreakValue...{}", playerCurrentStreakValue);
         if (StreakCounter < lastStep) entry = &gameData.streak[++StreakCounter];
         isAutoStreak = true;
         if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
@@ -321,13 +322,18 @@ void GameManager::DecideLevelComplete() {
         if (UIManager::instance) UIManager::instance->OnLevelComplete();
         if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
         GrantAbility(currentLevelInfo.AbilityUnlocked);
+        // The running total is saved with the records it counts.
+        Global::AddToRunningTotal(currentPlayerLevelInfo.Scores);
     }
-    // The running total comes after the progress it counts: after a crash it may lag, never run ahead. It
-    // stops at the int limit, and a total that an older game wrapped round below 0 starts again from 0.
-    const int total = engine::SaturatingAdd(std::max(0, engine::PlayerPrefs::GetInt("Score")),
-                                            currentPlayerLevelInfo.Scores);
-    engine::PlayerPrefs::SetInt("Score", total);
-    if (LeaderboardManager::instance) LeaderboardManager::instance->SubmitScore(total);
+    // Nothing outside the progress file may count a level whose record is not saved: the "Score" preference
+    // and the board hear of the win only once that save has succeeded.
+    if (Global::HasUnsavedProgress()) {
+        Log::Error("The level's result is not saved yet; the leaderboard hears of it once it is");
+    } else {
+        Global::MirrorRunningTotal();
+        if (LeaderboardManager::instance)
+            LeaderboardManager::instance->SubmitScore(Global::GetRunningTotal());
+    }
     engine::Time::SetTimeScale(0);
 }
 
@@ -340,7 +346,7 @@ void GameManager::GrantAbility(const std::string& unlocked) {
     }
     const std::string key = unlocked.substr(0, tilde);
     const std::string countText = unlocked.substr(tilde + 1);
-    Log::Info("{}    {}", key, countText);
+    Log::Debug("{}    {}", key, countText);
     int count = 0;
     const char* end = countText.data() + countText.size();
     if (auto [ptr, error] = std::from_chars(countText.data(), end, count); error != std::errc() || ptr != end)
@@ -389,13 +395,13 @@ float GameManager::GetObstacleProbablity(const std::string& key) const {
 
 void GameManager::OnAvatarCapture() {
     if (avatarCaptureStarting_) return;
-    Log::Info("OnAvatarCapture");
+    Log::Debug("OnAvatarCapture");
     avatarCaptureStarting_ = true;
     StartCoroutine(WaitForCameraPermissions());
 }
 
 engine::Routine GameManager::WaitForCameraPermissions() {
-    Log::Info("WaitForCameraPermissions...");
+    Log::Debug("WaitForCameraPermissions...");
     co_await engine::WaitForEndOfFrame{};
     // Ask again every frame until each permission is granted; the capture screen needs all of them.
     auto& permissions = platform::Permissions::Current();

@@ -84,6 +84,9 @@ class GameManager : public engine::Component {
     int GetSceneIndex(const std::string& sceneName) const;
 
     void OnAvatarCapture();
+    /// Whether the capture screen was opened by Play (the player wants to play: backing out plays with the
+    /// packed faces) rather than by the Photo button.
+    bool avatarCaptureForPlay = false;
     void DestroyAvtarCapture();
     /// Reached from the camera prompt; the desktop has no settings page to open.
     void GoToCamerSettings() {}

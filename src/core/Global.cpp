@@ -5,9 +5,11 @@
 
 #include "core/GameData.h"
 #include "engine/Runtime.h"
+#include "engine/Saturating.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace game {
 
@@ -110,14 +112,41 @@ void Global::OnShutdown() {
     if (playerAttributes && (unsaved || savePending)) {
         saveHolds = 0;
         SavePlayerAttributes();
+        lostAtQuit = unsaved;
         if (unsaved)
             Log::Error("Player data could not be saved at quit; the changes since the last save are lost");
+        else
+            MirrorRunningTotal();
     }
     Unload();
 }
 
 bool Global::HasUnsavedProgress() {
     return unsaved;
+}
+
+bool Global::ProgressLostAtQuit() {
+    return lostAtQuit;
+}
+
+int Global::GetRunningTotal() {
+    // A total that an older game wrapped round below 0 starts again from 0.
+    const PlayerAttribute& data = Data();
+    return data.RunningTotal ? std::max(0, *data.RunningTotal)
+                             : std::max(0, engine::PlayerPrefs::GetInt("Score"));
+}
+
+void Global::AddToRunningTotal(int points) {
+    const int total = engine::SaturatingAdd(GetRunningTotal(), points);
+    Data().RunningTotal = total;
+    SavePlayerAttributes();
+}
+
+void Global::MirrorRunningTotal() {
+    if (!playerAttributes || !playerAttributes->RunningTotal || unsaved || savePending) return;
+    const int total = std::max(0, *playerAttributes->RunningTotal);
+    if (!engine::PlayerPrefs::HasKey("Score") || engine::PlayerPrefs::GetInt("Score") != total)
+        engine::PlayerPrefs::SetInt("Score", total);
 }
 
 Global::SaveScope::SaveScope() {
@@ -138,6 +167,7 @@ PlayerAttribute& Global::Data() {
 void Global::LoadPlayerAttributes() {
     if (playerAttributes) return;
     engine::Runtime::AddShutdownHook(&Global::OnShutdown);
+    lostAtQuit = false;
     const std::string path = PlayerDataFilePath();
     const engine::StoredDocument stored = engine::ReadWithBackup(path, ProgressProblem);
 
@@ -178,6 +208,8 @@ void Global::LoadPlayerAttributes() {
         if (unsaved) return;  // the copy is made only of a file that is on disk
     }
     engine::RefreshBackup(path, text);
+    // A quit or a crash between a save and the preference's write leaves the preference behind.
+    MirrorRunningTotal();
 }
 
 void Global::SavePlayerAttributes(std::optional<std::string> playerJSON) {

@@ -94,6 +94,18 @@ class Global {
 
     /// True while changes could not be written (a full or read-only disk); each change and the quit retry.
     static bool HasUnsavedProgress();
+    /// True when the last quit could not save what was unsaved (the changes are lost).
+    static bool ProgressLostAtQuit();
+
+    /// The running total of completed levels' scores. It is saved in the progress file with the records it
+    /// counts, so it never counts a level whose record is not saved; a file from before it was kept there
+    /// goes on from the "Score" preference.
+    static int GetRunningTotal();
+    /// Adds a completed level's score to the total (stopping at the int limit) and saves it like any change.
+    static void AddToRunningTotal(int points);
+    /// Makes the "Score" preference show the saved total, which it only mirrors; nothing while the total is
+    /// not saved.
+    static void MirrorRunningTotal();
 
     /// Forgets the loaded data, so the next use reads the file again (a fresh start of the runtime).
     static void Unload();
@@ -110,6 +122,7 @@ class Global {
     static inline int saveHolds = 0;
     static inline bool savePending = false;
     static inline bool unsaved = false;
+    static inline bool lostAtQuit = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,13 @@ struct PlayerAttribute {
     int Version = 0;
     std::map<std::string, int> Boosters;
     std::vector<PlayerLevel> PlayerLevels;
+    /// The running total of completed levels' scores that the leaderboard is given, kept with the records it
+    /// counts; absent in files written before it was kept here (the "Score" preference held it alone).
+    std::optional<int> RunningTotal;
 };
 
 DOCUMENT_FIELDS(PlayerLevel, LevelID, Unlocked, Stars, Scores, BestScore)
-DOCUMENT_FIELDS(PlayerAttribute, Version, Boosters, PlayerLevels)
+DOCUMENT_FIELDS(PlayerAttribute, Version, Boosters, PlayerLevels, RunningTotal)
 
 /// Why a progress file's text cannot serve (not JSON, no levels, a level without its number, no boosters, a
 /// member of the wrong type), or empty when it can.

@@ -113,7 +113,8 @@ void Runtime::Shutdown() {
         if (it->stop) it->stop();
     }
     for (auto hook : std::exchange(shutdownHooks_, {})) hook();
-    PlayerPrefs::Save();
+    if (!PlayerPrefs::Save())
+        Log::Error("Preferences could not be saved at quit; the changes since the last save are lost");
     Log::Info("Runtime stopped after {} frames", Time::frameCount());
     Log::Shutdown();
     initialized_ = false;

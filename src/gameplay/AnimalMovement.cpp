@@ -49,7 +49,7 @@ void AnimalMovement::Update() {
         shouldMove = true;
         if (!mTarget) {
             // The food was eaten or cleared on the way.
-            engine::Log::Info("AnimalMovements");
+            engine::Log::Debug("AnimalMovements");
             GiveUpTarget();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "core/GameData.h"
 #include "core/GameDataCheck.h"
@@ -73,6 +74,7 @@ void CharacterMovement::OnEnable() {
     ReadTransitionData();
     TransitionQuoue = {};
     inTransition = false;
+    stepping = false;
     // Pictures captured since the last level show from this one on.
     openMouth.reset();
     naturel.reset();
@@ -135,7 +137,15 @@ engine::Routine CharacterMovement::motionRoutienes() {
                 if (animator) animator->SetBool("MoveAlert", true);
                 co_await engine::WaitForSeconds{0.67f};
                 if (animator) animator->SetBool("MoveAlert", false);
-                if (!FreezeActive()) PerformStep(TransitionQuoue.top());
+                if (!FreezeActive()) {
+                    PerformStep(TransitionQuoue.top(), transform().position());
+                    // It waits only where a throw can reach it: a step that ends between the spots goes
+                    // straight on into the next one, with no alert (it is already walking) and no pause.
+                    while (inTransition && !IsSpot(targetPosition) && TransitionQuoue.top() != "NA") {
+                        co_await engine::WaitUntil{[this] { return !stepping; }};
+                        PerformStep(TransitionQuoue.top(), targetPosition);
+                    }
+                }
             }
         }
         if (!isMotionActive) co_return;
@@ -169,17 +179,17 @@ void CharacterMovement::ChooseTransition() {
     inTransition = true;
 }
 
-void CharacterMovement::PerformStep(const std::string& step) {
+void CharacterMovement::PerformStep(const std::string& step, Vec3 from) {
     if (animator) {
         animator->applyRootMotion = true;
         animator->SetTrigger(step);
     }
     TransitionQuoue.pop();
-    const Vec3 here = transform().position();
-    targetPosition = here + StepOffset(step, TranslateDistance);
-    targetPosition.y = here.y;
+    targetPosition = from + StepOffset(step, TranslateDistance);
+    targetPosition.y = from.y;
+    stepping = true;
     StartCoroutine(ResetPosition(1.0f, targetPosition));
-    Log::Info("{} TO {} : {}", current, next, step);
+    Log::Debug("{} TO {} : {}", current, next, step);
     if (TransitionQuoue.empty()) inTransition = false;
 }
 
@@ -223,6 +233,18 @@ engine::Routine CharacterMovement::ResetPosition(float time, Vec3 target) {
     co_await engine::WaitForSeconds{time};
     if (animator) animator->applyRootMotion = false;
     transform().SetPosition(target);
+    stepping = false;
+}
+
+bool CharacterMovement::IsSpot(Vec3 point) const {
+    bool any = false;
+    for (const auto& head : PossibleHeadPositions) {
+        if (!head) continue;
+        any = true;
+        const Vec3 at = head->position();
+        if (std::abs(at.x - point.x) < 0.05f && std::abs(at.z - point.z) < 0.05f) return true;
+    }
+    return !any;
 }
 
 engine::Routine CharacterMovement::polishPositionAndRotation(float delay, Vec3 position,
@@ -276,7 +298,7 @@ engine::Routine CharacterMovement::BackToMouthNaturel(float time) {
         co_await engine::NextFrame{};
     if (faceMaterialRender) faceMaterialRender->material()->SetColor("_Color", kWhite);
     MouthOpenCounter -= 1;
-    Log::Info("BackToMouthNaturel...{}", MouthOpenCounter);
+    Log::Debug("BackToMouthNaturel...{}", MouthOpenCounter);
     if (MouthOpenCounter <= 0) {
         MouthOpenCounter = 0;
         ShowNaturel();

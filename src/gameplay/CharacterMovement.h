@@ -46,6 +46,8 @@ class CharacterMovement : public engine::Component {
     std::stack<std::string> TransitionQuoue;
     bool inTransition = false;
     engine::Vec3 targetPosition{0.0f};
+    /// A step is under way (until its placement sequence has put the character at `targetPosition`).
+    bool stepping = false;
     std::shared_ptr<engine::Texture2D> openMouth, naturel, angryFace;
 
     void ShowNaturel();
@@ -66,6 +68,9 @@ class CharacterMovement : public engine::Component {
     static engine::Vec3 StepOffset(const std::string& step, float translateDistance);
     engine::Routine ResetPosition(float time, engine::Vec3 target);
     engine::Routine polishPositionAndRotation(float delay, engine::Vec3 position, engine::Quat rotation);
+    /// Whether a point of the ground is a standing spot: under one of the head positions (any point when
+    /// there are none). The character waits only on spots: a step that ends elsewhere goes on into the next.
+    bool IsSpot(engine::Vec3 point) const;
     /// Listener of the throw event: jumps under the aimed head position while a bull's-eye ability runs.
     void OnTrowAtTargetEvent();
 
@@ -78,7 +83,10 @@ class CharacterMovement : public engine::Component {
   private:
     engine::Routine motionRoutienes();
     void ChooseTransition();
-    void PerformStep(const std::string& step);
+    /// Starts the step on top of the queue from `from` (where the character stands, or where the step before
+    /// ends) and takes it off.
+    void PerformStep(const std::string& step, engine::Vec3 from);
+
     void ShowFace(std::shared_ptr<engine::Texture2D>& cache, const char* fileName, engine::Color color);
     void ReadTransitionData();
 };

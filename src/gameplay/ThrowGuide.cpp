@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "gameplay/CharacterMovement.h"
 #include "gameplay/ThrowMechanism.h"
+#include "gameplay/ThrowableItem.h"
 
 namespace game {
 
@@ -48,24 +49,27 @@ void ThrowGuide::Update() {
     if (thrower && !thrower->FoodItemsList.empty()) playerHasThrown_ = true;
     if (hintArrow) hintArrow->SetActive(playing && !playerHasThrown_);
 
-    const engine::Camera* camera = engine::Camera::main();
     int aimed = -1;
-    if (playing && camera && engine::Input::touchCount() > 0) {
+    if (playing && engine::Camera::main() && engine::Input::touchCount() > 0) {
         const engine::Touch touch = engine::Input::GetTouch(0);
-        const Vec3 at = camera->ScreenToViewportPoint(Vec3(touch.position, 0.0f));
+        const Vec3 at = ThrowMechanism::StagePoint(touch.position);
         if (touch.phase == engine::TouchPhase::Began) {
             start_ = at;
             startedInZone_ = ThrowMechanism::InLaunchZone(at);
         }
         const Vec3 swipe = at - start_;
         const bool lifted = touch.phase == engine::TouchPhase::Ended;
-        if (!thrower->DelayThrow && touch.phase != engine::TouchPhase::Canceled) {
+        if (touch.phase != engine::TouchPhase::Canceled) {
             const bool rises = swipe.y >= ThrowMechanism::kMinRise;
-            if (!lifted && startedInZone_ && rises) aimed = thrower->TargetIndexFor(swipe);
-            const bool missedTheFood = !startedInZone_ && rises && start_.y < kNearZoneTop;
-            const bool tooShort = startedInZone_ && !rises;
-            if (lifted && (missedTheFood || tooShort) && thrower->CurrentFoodItem && !wiggling_)
-                StartCoroutine(Wiggle(&thrower->CurrentFoodItem->transform()));
+            const bool ready = !thrower->DelayThrow;
+            if (!lifted && startedInZone_ && rises && ready) aimed = thrower->TargetIndexFor(swipe);
+            const bool missedTheFood = ready && !startedInZone_ && rises && start_.y < kNearZoneTop;
+            const bool tooShort = ready && startedInZone_ && !rises;
+            // The next food is not in place yet: the swipe is not taken, and says so.
+            const bool tooEarly = !ready && startedInZone_ && rises;
+            engine::GameObject* waiting = WaitingFood();
+            if (lifted && (missedTheFood || tooShort || tooEarly) && waiting && !wiggling_)
+                StartCoroutine(Wiggle(&waiting->transform()));
         }
         if (lifted) startedInZone_ = false;
     }
@@ -84,12 +88,24 @@ void ThrowGuide::ShowMarker(int index) {
     aimMarker->transform().SetPosition(Vec3(head.x, 0.0f, head.z) + markerOffset);
 }
 
+engine::GameObject* ThrowGuide::WaitingFood() const {
+    const ThrowMechanism* thrower = mechanism.Get();
+    if (!thrower) return nullptr;
+    // Just after a throw the current item is still the thrown one, until the next one moves up.
+    for (const auto* item : {thrower->CurrentFoodItem.Get(), thrower->NextFoodItem.Get()}) {
+        const auto* food = item ? item->GetComponent<ThrowableItem>() : nullptr;
+        if (food && !food->Thrown) return const_cast<engine::GameObject*>(item);
+    }
+    return nullptr;
+}
+
 engine::Routine ThrowGuide::Wiggle(engine::Ref<engine::Transform> item) {
     wiggling_ = true;
     const engine::Quat rest = item->localRotation();
+    engine::Ref<ThrowableItem> food = item->GetComponent<ThrowableItem>();
     for (float t = 0; t < kWiggleSeconds; t += engine::Time::deltaTime()) {
         // A throw takes the food over: leave it be.
-        if (!item || !mechanism || mechanism->DelayThrow) {
+        if (!item || !mechanism || (food && food->Thrown)) {
             wiggling_ = false;
             co_return;
         }

@@ -12,7 +12,8 @@ class ThrowMechanism;
 /// What the player sees of a swipe before, or instead of, a throw. A hint arrow over the launch zone until
 /// the first throw since start-up; while a finger that landed in the zone is down, a marker on the spot that
 /// the swipe would throw to if it lifted now (the throw mechanism's own reading, nothing changed); and when
-/// a swipe starts outside the zone or rises too little to throw, the waiting food wiggles.
+/// a swipe starts outside the zone, rises too little to throw, or comes before the next food is ready (the
+/// lock after a throw), the waiting food wiggles: no swipe goes unanswered.
 class ThrowGuide : public engine::Component {
   public:
     engine::Ref<ThrowMechanism> mechanism;      // scene-set
@@ -32,6 +33,8 @@ class ThrowGuide : public engine::Component {
 
   private:
     engine::Routine Wiggle(engine::Ref<engine::Transform> item);
+    /// The food that the next throw will take: not yet thrown, wherever it is on its way up.
+    engine::GameObject* WaitingFood() const;
     void ShowMarker(int index);
 
     engine::Vec3 start_{0.0f};

@@ -32,6 +32,10 @@ void ThrowMechanism::OnEnable() {
     // Swipes are read in physics steps: every swipe must begin and end in a frame that has one.
     engine::InputSystem::Get().SetPointersWaitForFixedStep(true);
     DelayThrow = false;
+    // A touch from before the level (the flick before Home, the press that chose the level) must not
+    // become a swipe: only a touch that begins in this level can throw.
+    startPoint = endPoint = distance = Vec3(0.0f);
+    isSwipeDetected = false;
     CurrentFoodItem.Reset();
     NextFoodItem.Reset();
     FoodItemsList.clear();
@@ -39,12 +43,13 @@ void ThrowMechanism::OnEnable() {
     if (CurrentFoodItemTransform && NextFoodItemTransform) {
         Vec3 current = CurrentFoodItemPositionIdel;
         Vec3 next = NextFoodItemPositionIdle;
-        current.y = 1.48f;
-        next.y = 1.3f;
-        // Taller screens than 16:9 bring the next item toward the middle.
+        current.y = currentItemHeight;
+        next.y = nextItemHeight;
+        // Wider screens than 16:9 take the next item further out. Taller ones keep it where it is: the view
+        // narrows around both items alike, and bringing it in would put it over the current one.
         const float ratio =
             static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
-        const double f = 1.0 - 0.5 * (static_cast<double>(ratio) - 1.779);
+        const double f = std::max(1.0, 1.0 - 0.5 * (static_cast<double>(ratio) - 1.779));
         next.x = static_cast<float>(next.x * f);
         CurrentFoodItemTransform->SetPosition(current);
         NextFoodItemTransform->SetPosition(next);
@@ -78,6 +83,9 @@ void ThrowMechanism::SetFoodItemsPerLevel() {
 // --- input ---------------------------------------------------------------------------------------------
 
 void ThrowMechanism::FixedUpdate() {
+    // The second fixed update after a throw comes after one physics step: in a frame that carries several,
+    // the thrust must not wait for the frame's end while the item falls.
+    if (thrusting_ && ++thrustSteps_ >= 2) Thrust();
     if (!GameManager::instance || GameManager::instance->gameState != GameState::STATE_GAMEPLAY) {
         ResetTouch();
         return;
@@ -87,20 +95,32 @@ void ThrowMechanism::FixedUpdate() {
 }
 
 Vec3 ThrowMechanism::GetInput() {
-    const engine::Camera* camera = engine::Camera::main();
-    if (engine::Input::touchCount() == 0 || !camera) return Vec3(0.0f);
+    if (engine::Input::touchCount() == 0 || !engine::Camera::main()) return Vec3(0.0f);
     const engine::Touch touch = engine::Input::GetTouch(0);
-    const Vec3 viewport = camera->ScreenToViewportPoint(Vec3(touch.position, 0.0f));
-    if (touch.phase == engine::TouchPhase::Began) startPoint = InLaunchZone(viewport) ? viewport : Vec3(0.0f);
+    const Vec3 at = StagePoint(touch.position);
+    if (touch.phase == engine::TouchPhase::Began) startPoint = InLaunchZone(at) ? at : Vec3(0.0f);
     if (touch.phase == engine::TouchPhase::Ended && startPoint.x != 0.0f) {
-        endPoint = viewport;
+        endPoint = at;
         return endPoint - startPoint;
     }
     return Vec3(0.0f);
 }
 
-bool ThrowMechanism::InLaunchZone(Vec3 viewport) {
-    return viewport.x >= 0.4f && viewport.x <= 0.6f && viewport.y <= 0.2f;
+bool ThrowMechanism::InLaunchZone(Vec3 stagePoint) {
+    return stagePoint.x >= 0.4f && stagePoint.x <= 0.6f && stagePoint.y <= 0.2f;
+}
+
+engine::Rect ThrowMechanism::Stage() {
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
+    if (w >= h * kStageAspect) return {(w - h * kStageAspect) * 0.5f, 0.0f, h * kStageAspect, h};
+    return {0.0f, (h - w / kStageAspect) * 0.5f, w, w / kStageAspect};
+}
+
+Vec3 ThrowMechanism::StagePoint(engine::Vec2 screen) {
+    const engine::Rect stage = Stage();
+    if (stage.width <= 0.0f || stage.height <= 0.0f) return Vec3(0.0f);
+    return {(screen.x - stage.x) / stage.width, (screen.y - stage.y) / stage.height, 0.0f};
 }
 
 int ThrowMechanism::TargetIndexFor(Vec3 swipe) const {
@@ -179,6 +199,9 @@ void ThrowMechanism::Throw() {
     DelayThrow = true;
     if (GameManager::instance) GameManager::instance->throwTally.throws += 1;
     ApplyStartVelocity(*item->rigidbody);
+    thrusting_ = item->rigidbody;
+    thrustTarget_ = target;
+    thrustSteps_ = 0;
     StartCoroutine(ApplyThrust(item->rigidbody, target));
     StartCoroutine(GenrateNextItem());
     if (SoundManager::instance) {
@@ -198,9 +221,17 @@ void ThrowMechanism::ApplyStartVelocity(engine::Rigidbody& _rigidBody) {
 
 engine::Routine ThrowMechanism::ApplyThrust(engine::Ref<engine::Rigidbody> _rigidBody,
                                             engine::Ref<engine::Transform> _target) {
-    using engine::ForceMode;
     co_await engine::WaitForSeconds{0.01f};
-    if (!_rigidBody || !_target) co_return;  // eaten, caught or cleaned up already
+    if (thrusting_ == _rigidBody && thrustTarget_ == _target) Thrust();  // unless a physics step did
+}
+
+void ThrowMechanism::Thrust() {
+    using engine::ForceMode;
+    const engine::Ref<engine::Rigidbody> _rigidBody = thrusting_;
+    const engine::Ref<engine::Transform> _target = thrustTarget_;
+    thrusting_.Reset();
+    thrustTarget_.Reset();
+    if (!_rigidBody || !_target) return;  // eaten, caught or cleaned up already
     // Aimed from this object, not from the item: the anchors sit on it.
     const Vec3 d = _target->position() - transform().position();
     _rigidBody->transform().SetParent(nullptr, true);
@@ -231,13 +262,12 @@ engine::Routine ThrowMechanism::GenrateNextItem() {
         auto& moving = CurrentFoodItem->transform();
         engine::Tween::Move(moving, CurrentFoodItemTransform->position(), T)
             .SetEase(engine::Ease::OutElastic);
-        engine::Tween::Scale(moving, Vec3(1.0f), T).SetEase(engine::Ease::OutElastic);
+        // Not quite its full size until a swipe can throw it: the food only looks ready when it is.
+        engine::Tween::Scale(moving, Vec3(kWaitingScale), T).SetEase(engine::Ease::OutElastic);
     }
     co_await engine::WaitForSeconds{T * 0.25f};
     if (CurrentFoodItem) {
         CurrentFoodItemScript = CurrentFoodItem->GetComponent<ThrowableItem>();
-        if (CurrentFoodItemScript && CurrentFoodItemScript->itemText)
-            CurrentFoodItemScript->itemText->SetText("Throw It!");
         if (NextFoodItemTransform) {
             NextFoodItem = Spawn(NextFoodItemTransform->position(), 0.65f, "Next Item");
             NextFoodItemScript = NextFoodItem ? NextFoodItem->GetComponent<ThrowableItem>() : nullptr;
@@ -245,6 +275,12 @@ engine::Routine ThrowMechanism::GenrateNextItem() {
     }
     co_await engine::WaitForSeconds{T * 0.75f};
     DelayThrow = false;
+    // "Throw It!" is said when it is true: from the moment a swipe is taken again.
+    if (CurrentFoodItem && CurrentFoodItemScript && !CurrentFoodItemScript->Thrown) {
+        if (CurrentFoodItemScript->itemText) CurrentFoodItemScript->itemText->SetText("Throw It!");
+        engine::Tween::Scale(CurrentFoodItem->transform(), Vec3(1.0f), kReadyPopSeconds)
+            .SetEase(engine::Ease::OutBack);
+    }
 }
 
 }  // namespace game

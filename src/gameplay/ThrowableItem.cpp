@@ -32,9 +32,15 @@ void ThrowableItem::Start() {
 void ThrowableItem::Update() {
     GameManager* manager = GameManager::instance.Get();
     if (!manager || !manager->GamePlayObjectPrefab) Destroy(&gameObject());
-    if (manager) PullTowardFace();
     if (GamePlayUIPanel::instance && !GamePlayUIPanel::instance->isStreakEnabled && FireEffect)
         FireEffect->SetActive(false);
+}
+
+// The pull is a force of each physics step, so that it is as strong every second at any frame rate: pushed
+// once a frame, it grew and shrank with the frame rate. Its size was tuned at 60 frames a second, a push
+// in every frame; the steps keep that pull.
+void ThrowableItem::FixedUpdate() {
+    if (GameManager::instance) PullTowardFace();
 }
 
 void ThrowableItem::PullTowardFace() {
@@ -50,33 +56,35 @@ void ThrowableItem::PullTowardFace() {
     // the face in depth that ratio has no value, and a pull of infinite size would wreck the body.
     if (std::abs(n.z) < 1e-4f) return;
     direction = {n.x / n.z * 3.0f, n.y / n.z * 3.0f, n.z};
-    if (distance < Global::MagnetMinDistance) rigidbody->AddForce(direction * Global::MagnetForce);
+    constexpr float kFramesPerStep = 60.0f * engine::Time::kFixedStep;
+    if (distance < Global::MagnetMinDistance)
+        rigidbody->AddForce(direction * (Global::MagnetForce * kFramesPerStep));
 }
 
 void ThrowableItem::OnCollisionEnter(const engine::Collision& collision) {
-    Log::Info("OnCollisionEnter...");
+    Log::Debug("OnCollisionEnter...");
     const std::string& tag = collision.tag;
     GameManager* manager = GameManager::instance.Get();
     if (MouthHit && !Destroying && tag == Global::Tags::PlayerMouth) {
         if (manager) manager->AteFoodItem(foodItem());
-        Log::Info("OnCollisionEnter... EatFood");
+        Log::Debug("OnCollisionEnter... EatFood");
         if (CharacterMovement::instance) CharacterMovement::instance->EatFood();
         Destroy(&gameObject());
         Destroying = true;
     } else if ((!Destroying && tag == Global::Tags::Ground) || tag == "FoodItems") {
         OnMissed();
     } else if (tag == "Animals") {
-        Log::Info("OnCollisionEnter... Animals ");
+        Log::Debug("OnCollisionEnter... Animals ");
         if (manager) manager->throwTally.taken += 1;
         if (CharacterMovement::instance) CharacterMovement::instance->AnimalEatFood();
         Destroy(&gameObject());
         Destroying = true;
     } else if (tag == "head") {
-        Log::Info("OnCollisionEnter... head ");
+        Log::Debug("OnCollisionEnter... head ");
         StartCoroutine(WaitForEat());
         if (manager && manager->activeAbility && manager->activeAbility->Magnet) {
             manager->AteFoodItem(foodItem());
-            Log::Info("OnCollisionEnter... AteFoodItem ");
+            Log::Debug("OnCollisionEnter... AteFoodItem ");
             if (CharacterMovement::instance) CharacterMovement::instance->EatFood();
             Destroying = true;
             Destroy(&gameObject());

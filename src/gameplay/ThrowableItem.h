@@ -37,6 +37,7 @@ class ThrowableItem : public engine::Component {
   protected:
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
   private:

@@ -7,7 +7,7 @@
 namespace game {
 
 void image::Start() {
-    engine::Log::Info("in   ");
+    engine::Log::Debug("in   ");
     auto picture = LoadFacePicture("/Neutral.png");
     if (!picture) return;
     sprite = engine::Sprite::Create(

@@ -1,5 +1,7 @@
 #include "platform/LeaderboardStore.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -73,6 +75,125 @@ constexpr const char* kBests =
 bool IsDamage(int code) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
+
+// For crash tests: a VFS over the default one whose writes and syncs are steps of KillAtCommitStep, so that
+// a test can stop the program inside a report's commit, as it can inside a file's save.
+struct KillFile {
+    sqlite3_file base;
+    sqlite3_file* real;  // the default VFS's file, right after this struct
+};
+
+sqlite3_vfs* BaseVfs() {
+    static sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    return base;
+}
+
+sqlite3_file* Real(sqlite3_file* file) {
+    return reinterpret_cast<KillFile*>(file)->real;
+}
+
+int KillClose(sqlite3_file* f) {
+    return Real(f)->pMethods->xClose(Real(f));
+}
+int KillRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
+}
+int KillWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+    engine::CommitKillPoint();
+    return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
+}
+int KillTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return Real(f)->pMethods->xTruncate(Real(f), size);
+}
+int KillSync(sqlite3_file* f, int flags) {
+    engine::CommitKillPoint();
+    return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int KillFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int KillLock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xLock(Real(f), level);
+}
+int KillUnlock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int KillCheckReservedLock(sqlite3_file* f, int* out) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int KillFileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
+int KillSectorSize(sqlite3_file* f) {
+    return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int KillDeviceCharacteristics(sqlite3_file* f) {
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
+int KillShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+}
+int KillShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
+void KillShmBarrier(sqlite3_file* f) {
+    Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int KillShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
+int KillFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
+}
+int KillUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+    return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
+}
+
+const sqlite3_io_methods kKillMethods = {3,
+                                         KillClose,
+                                         KillRead,
+                                         KillWrite,
+                                         KillTruncate,
+                                         KillSync,
+                                         KillFileSize,
+                                         KillLock,
+                                         KillUnlock,
+                                         KillCheckReservedLock,
+                                         KillFileControl,
+                                         KillSectorSize,
+                                         KillDeviceCharacteristics,
+                                         KillShmMap,
+                                         KillShmLock,
+                                         KillShmBarrier,
+                                         KillShmUnmap,
+                                         KillFetch,
+                                         KillUnfetch};
+
+int KillOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* kill = reinterpret_cast<KillFile*>(file);
+    kill->real = reinterpret_cast<sqlite3_file*>(kill + 1);
+    const int rc = BaseVfs()->xOpen(BaseVfs(), name, kill->real, flags, outFlags);
+    // Without methods of its own the file is not open, and nothing may be called on it.
+    kill->base.pMethods = kill->real->pMethods ? &kKillMethods : nullptr;
+    return rc;
+}
+
+/// The VFS name to open the board with: the default one, or under kill tests the one that counts its steps.
+const char* BoardVfs() {
+    if (!engine::KillTestsOn()) return nullptr;
+    // The default VFS's other calls take it as their first argument without looking into it.
+    static sqlite3_vfs vfs{};
+    if (!vfs.zName) {
+        vfs = *BaseVfs();
+        vfs.szOsFile = static_cast<int>(sizeof(KillFile)) + BaseVfs()->szOsFile;
+        vfs.zName = "grumpel-kill-steps";
+        vfs.xOpen = KillOpen;
+        vfs.pNext = nullptr;
+        sqlite3_vfs_register(&vfs, 0);
+    }
+    return vfs.zName;
+}
+
 }  // namespace
 
 LeaderboardStore::LeaderboardStore(std::filesystem::path file) : file_(std::move(file)) {
@@ -91,9 +212,10 @@ LeaderboardStore::LeaderboardStore(std::filesystem::path file) : file_(std::move
             file_.string());
         return;
     }
-    engine::Log::Error(
-        "Leaderboard: {} is not a leaderboard database; moved it to {} and started a fresh board",
-        file_.string(), aside.string());
+    // The reports are copies: the progress and its running total are the truth, and the next report
+    // brings the board up to the total again.
+    engine::Log::Error("Leaderboard: {} {}; moved it to {} and started a fresh board", file_.string(),
+                       damage_.empty() ? "is not a leaderboard database" : damage_, aside.string());
     if (Open() != Opened::Fine) Close();
 }
 
@@ -117,7 +239,7 @@ bool LeaderboardStore::Exec(const char* sql) {
 }
 
 LeaderboardStore::Opened LeaderboardStore::Open() {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, BoardVfs()) !=
         SQLITE_OK) {
         engine::Log::Error("Leaderboard: cannot open {}: {}; the board is off", file_.string(),
                            db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -160,6 +282,28 @@ LeaderboardStore::Opened LeaderboardStore::Open() {
     if (!Exec("PRAGMA synchronous = NORMAL")) {
         Close();
         return Opened::Failed;
+    }
+    if (version > 0) {
+        // A damaged page (an index, a table) would otherwise be used without a word, or fail later.
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check);
+        const unsigned char* answer = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+        std::string found = answer ? reinterpret_cast<const char*>(answer) : "";
+        std::replace(found.begin(), found.end(), '\n', ' ');  // one line in the log
+        sqlite3_finalize(check);
+        if ((rc == SQLITE_ROW && found != "ok") || IsDamage(rc)) {
+            damage_ = "fails its check (" +
+                      (found.empty() ? std::string(sqlite3_errmsg(db_)) : found.substr(0, 200)) + ")";
+            return Opened::NotADatabase;
+        }
+        if (rc != SQLITE_ROW) {
+            // Not a verdict on the file (it is busy, or cannot be read now): it is left as it is.
+            engine::Log::Error("Leaderboard: cannot check {}: {}; the board is off", file_.string(),
+                               sqlite3_errmsg(db_));
+            Close();
+            return Opened::Failed;
+        }
     }
     if (version == 0) {
         // A new file, or one with tables of its own that were never ours.

@@ -65,6 +65,7 @@ class LeaderboardStore {
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    std::string damage_;  // what the check at open found wrong with a board file
 };
 
 }  // namespace platform

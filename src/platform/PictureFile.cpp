@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/log/Log.h"
+
 namespace platform {
 
 namespace {
@@ -207,7 +209,7 @@ PictureHeader ReadPictureHeader(Bytes b) {
 
 std::shared_ptr<engine::Texture2D> DecodePicture(Bytes bytes, const std::string& name, int maxSize,
                                                  std::string& error) {
-    const std::string quoted = "\"" + name + "\"";
+    const std::string quoted = "\"" + engine::ShownText(name, 80) + "\"";
     if (bytes.empty()) {
         error = "The file " + quoted + " is empty.";
         return nullptr;

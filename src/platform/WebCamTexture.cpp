@@ -18,6 +18,7 @@ WebCamTexture::~WebCamTexture() = default;
 
 void WebCamTexture::Play() {
     if (stream_) return;
+    framesShown_ = 0;
     std::string error;
     stream_ = CameraService::Current().Open(deviceName, requestedWidth_, requestedHeight_, error);
     if (!stream_) return Black("Camera '" + deviceName + "' cannot be opened: " + error);
@@ -40,6 +41,7 @@ void WebCamTexture::Update() {
         texture_->Resize(frame_.width, frame_.height);
     texture_->SetPixels32(frame_.pixels);
     texture_->Apply();
+    ++framesShown_;
 }
 
 void WebCamTexture::Black(const std::string& why) {

@@ -24,6 +24,8 @@ class WebCamTexture {
     void Play();
     void Stop();
     bool isPlaying() const { return stream_ != nullptr; }
+    /// Frames shown since the last Play: 0 until the camera's first picture arrives.
+    int framesShown() const { return framesShown_; }
     /// Size of the picture: the camera's frames once it plays (16 x 16 before).
     int width() const { return texture_->width(); }
     int height() const { return texture_->height(); }
@@ -40,6 +42,7 @@ class WebCamTexture {
 
     int requestedWidth_, requestedHeight_;
     int angle_ = 0;
+    int framesShown_ = 0;
     std::shared_ptr<engine::Texture2D> texture_;
     std::unique_ptr<CameraStream> stream_;
     CameraFrame frame_;

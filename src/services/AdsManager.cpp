@@ -53,12 +53,12 @@ void AdsManager::OnEnable() {
     const engine::Ref<AdsManager> self(this);
     auto log = [self](std::string line) {
         return [self, line] {
-            if (self) engine::Log::Info("{}", line);
+            if (self) engine::Log::Debug("{}", line);
         };
     };
     auto logError = [self](std::string line) {
         return [self, line](const platform::AdError& error) {
-            if (self) engine::Log::Info("{}{}", line, error.text());
+            if (self) engine::Log::Debug("{}{}", line, error.text());
         };
     };
     auto nothing = [] {};
@@ -79,11 +79,12 @@ void AdsManager::OnEnable() {
         if (!self) return;
         const int coins = Global::GetPlayerBooster(Global::Coins) + kRewardCoins;
         Global::SetPlayerBooster({Global::Coins, coins});
-        engine::Log::Info("RewardedVideoAdClosed coinsWon... {}", coins);
+        ++rewardsPaid;
+        engine::Log::Debug("RewardedVideoAdClosed coinsWon... {}", coins);
     });
     on.rewardedAvailabilityChanged.Add([self](bool available) {
         if (self)
-            engine::Log::Info("RewardedVideoAvailabilityChangedEvent... {}", available ? "True" : "False");
+            engine::Log::Debug("RewardedVideoAvailabilityChangedEvent... {}", available ? "True" : "False");
     });
     on.rewardedOpened.Add(nothing);
     on.rewardedStarted.Add(nothing);

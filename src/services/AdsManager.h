@@ -14,6 +14,8 @@ class AdsManager : public engine::Component {
   public:
     static inline engine::Ref<AdsManager> Instance;
     static constexpr int kRewardCoins = 200;
+    /// Rewards paid since the game started: screens that offer a video show what it brought.
+    static inline int rewardsPaid = 0;
 
     /// The advertising service the game uses: none at all while ads are switched off.
     static platform::AdvertisingService& Sdk();

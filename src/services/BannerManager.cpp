@@ -5,7 +5,7 @@
 namespace game {
 
 void BannerManager::OnEnable() {
-    engine::Log::Info("{}", showBanner ? "disply banner..." : "hide banner...");
+    engine::Log::Debug("{}", showBanner ? "disply banner..." : "hide banner...");
 }
 
 }  // namespace game

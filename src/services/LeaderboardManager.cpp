@@ -21,8 +21,8 @@ void LeaderboardManager::OnDestroy() {
 void LeaderboardManager::SubmitScore(int score) {
     auto& service = platform::LeaderboardService::Current();
     service.LoadUsers(userIDs, [](const std::vector<platform::UserProfile>& profiles) {
-        engine::Log::Info("users  {}", profiles.size());
-        for (const auto& profile : profiles) engine::Log::Info("{}", profile.userName);
+        engine::Log::Debug("users  {}", profiles.size());
+        for (const auto& profile : profiles) engine::Log::Debug("{}", profile.userName);
     });
     // The total grows with every completed level, so the level and the total name this report alone: a
     // service that receives it twice counts it once.

@@ -4,8 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
+
+#include "engine/Runtime.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/BoundedJson.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 #include "engine/scene/Resources.h"
@@ -13,6 +18,19 @@
 namespace game {
 
 namespace {
+std::set<std::string>& Said() {
+    static std::set<std::string> said;
+    return said;
+}
+
+// Two parts of the game read the settings: each problem is said once per run.
+template <class... A>
+void Warn(fmt::format_string<A...> format, A&&... args) {
+    std::string line = fmt::format(format, std::forward<A>(args)...);
+    if (Said().empty()) engine::Runtime::AddShutdownHook([] { Said().clear(); });
+    if (Said().insert(line).second) engine::Log::Error("{}", line);
+}
+
 // Ids and keys are letters and digits as services issue them; anything else is a typo worth a line.
 bool PlainId(const std::string& text) {
     return !text.empty() && text.size() <= 64 &&
@@ -25,8 +43,8 @@ void TakeId(std::string& into, const std::string& value, const char* name, const
         into = value;
         return;
     }
-    engine::Log::Error("Settings: {} in {} is not letters and digits ('{}'); keeping the one before", name,
-                       from, secret ? ReleaseSettings::Masked(value) : value);
+    Warn("Settings: {} in {} is not letters and digits ('{}'); keeping the one before", name, from,
+         secret ? ReleaseSettings::Masked(value) : value);
 }
 
 bool Switch(std::string text, bool fallback) {
@@ -37,17 +55,20 @@ bool Switch(std::string text, bool fallback) {
 }
 
 void TakeDocument(ReleaseSettings& settings, const std::string& text, const std::string& from) {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) {
-        engine::Log::Error("Settings: {} is not a JSON object; its settings are ignored", from);
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = engine::TryParseBoundedJson(text, &problem);
+    if (!parsed ? problem == "is not valid JSON" : !parsed->is_object()) problem = "is not a JSON object";
+    if (!problem.empty()) {
+        Warn("Settings: {} {}; its settings are ignored", from, problem);
         return;
     }
+    const nlohmann::json& doc = *parsed;
     auto id = [&](const char* member, std::string& into, bool secret) {
         if (!doc.contains(member)) return;
         if (doc[member].is_string())
             TakeId(into, doc[member].get<std::string>(), member, from, secret);
         else
-            engine::Log::Error("Settings: {} in {} is not a text; keeping the one before", member, from);
+            Warn("Settings: {} in {} is not a text; keeping the one before", member, from);
     };
     id("leaderboardId", settings.leaderboardId, false);
     id("adsAppKey", settings.adsAppKey, true);
@@ -55,7 +76,7 @@ void TakeDocument(ReleaseSettings& settings, const std::string& text, const std:
         if (doc["ads"].is_boolean())
             settings.ads = doc["ads"].get<bool>();
         else
-            engine::Log::Error("Settings: ads in {} is not true or false; keeping the one before", from);
+            Warn("Settings: ads in {} is not true or false; keeping the one before", from);
     }
 }
 }  // namespace
@@ -65,7 +86,7 @@ ReleaseSettings ReleaseSettings::Load() {
     if (auto packed = engine::Resources::LoadText("Settings/Release"))
         TakeDocument(settings, packed->text, "the packed release settings");
     else
-        engine::Log::Error("Settings: the packed release settings (Settings/Release) are missing");
+        Warn("Settings: the packed release settings (Settings/Release) are missing");
     const auto file = engine::Paths::configPath() / "settings.json";
     if (!engine::Paths::configPath().empty() && engine::FileExists(file))
         if (auto text = engine::ReadFile(file)) TakeDocument(settings, *text, file.string());

@@ -16,7 +16,7 @@ void Utils::showInterstitial() {
     engine::Runtime::AddShutdownHook(&ForgetCount);
     gamePlayCount += 1;
     if (gamePlayCount < 3) return;
-    engine::Log::Info("show interstitial...");
+    engine::Log::Debug("show interstitial...");
     // Counted again from here whether or not an ad was ready: the next try is three level ends away.
     gamePlayCount = 0;
     auto& sdk = AdsManager::Sdk();

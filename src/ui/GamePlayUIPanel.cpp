@@ -62,7 +62,7 @@ engine::Routine GamePlayUIPanel::fillAbilityDock() {
         engine::GameObject* entry = engine::Instantiate(AbilityBtnPrefab, AbilityDock.Get());
         auto* button = entry->GetComponent<engine::Button>();
         if (button) button->onClick.RemoveAllListeners();
-        engine::Log::Info("itemKey...{}", ability.Key);
+        engine::Log::Debug("itemKey...{}", ability.Key);
         const std::string key = ability.Key;
         if (button) button->onClick.AddListener([this, key] { OnAbilityClicked(key); });
         if (auto* icon = entry->GetComponent<engine::Image>())
@@ -87,7 +87,7 @@ engine::Routine GamePlayUIPanel::ClearAbilityDock() {
 }
 
 void GamePlayUIPanel::OnAbilityClicked(const std::string& key) {
-    engine::Log::Info("OnAbilityClicked...{}", key);
+    engine::Log::Debug("OnAbilityClicked...{}", key);
     ClickSound();
     auto& manager = *GameManager::instance;
     if (Global::GetPlayerBooster(key) < 1) {
@@ -106,8 +106,8 @@ void GamePlayUIPanel::OnAbilityClicked(const std::string& key) {
     if (AbilityDock) AbilityDock->gameObject().SetActive(false);
     Global::SetPlayerBooster({key, Global::GetPlayerBooster(key) - 1});
     if (!manager.activeAbility) return;
-    engine::Log::Info("GameManager.instance.activeAbility {}", manager.activeAbility->Duration);
-    engine::Log::Info("GameManager.instance.activeAbility {}", manager.activeAbility->Key);
+    engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Duration);
+    engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Key);
     ActiveAbilityTime = static_cast<float>(manager.activeAbility->Duration);
     if (key == Global::StreakMultiplier) {
         ActiveAbilityTime = 10;
@@ -130,7 +130,7 @@ engine::Routine GamePlayUIPanel::FillBar() {
 }
 
 void GamePlayUIPanel::OnAbilityEnd() {
-    engine::Log::Info("OnAbilityEnd...");
+    engine::Log::Debug("OnAbilityEnd...");
     ShowIcon(kIdleIcon);
     auto& manager = *GameManager::instance;
     if (manager.StreakCounter > 0) DeActiveStrekMultplier();
@@ -149,7 +149,7 @@ void GamePlayUIPanel::ActiveStrekMultplier(int multiplier) {
 }
 
 void GamePlayUIPanel::DeActiveStrekMultplier() {
-    engine::Log::Info("DeActiveStrekMultplier...");
+    engine::Log::Debug("DeActiveStrekMultplier...");
     if (StreakMuliplierText) StreakMuliplierText->gameObject().SetActive(false);
     isStreakEnabled = false;
     if (GameManager::instance) {

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "audio/SoundManager.h"
 
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "services/AdsManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -86,6 +89,13 @@ void LevelCompleteUIPanel::OnNext() {
 }
 
 void LevelCompleteUIPanel::LateUpdate() {
+    if (rewardsSeen_ < 0) rewardsSeen_ = AdsManager::rewardsPaid;
+    if (AdsManager::rewardsPaid > rewardsSeen_ && RewardNote) {
+        // The coins of the video on the card that offered it, not only later on the menu.
+        RewardNote->SetText(
+            fmt::format("+{}", (AdsManager::rewardsPaid - rewardsSeen_) * AdsManager::kRewardCoins));
+        RewardNote->gameObject().SetActive(true);
+    }
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnBackPressed();
 }
 

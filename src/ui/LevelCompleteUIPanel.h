@@ -21,6 +21,8 @@ class LevelCompleteUIPanel : public Panel<LevelCompleteUIPanel> {
     engine::Ref<engine::Text> Level;                           // scene-set
     engine::Ref<ConfettiBurst> confetti;                       // scene-set
     engine::Ref<engine::GameObject> NewBestBadge;              // scene-set, hidden until a new best
+    /// What a rewarded video watched over the card paid (scene-set, hidden until one pays).
+    engine::Ref<engine::Text> RewardNote;
 
     /// The first `startsWon` slots show their earned face, the rest their unearned one. The earned ones pop
     /// in one after the other, each with its sound, then breathe for as long as the card stays.
@@ -42,6 +44,7 @@ class LevelCompleteUIPanel : public Panel<LevelCompleteUIPanel> {
     int starsToPop_ = 0;
     int starsPopped_ = 0;
     float elapsed_ = 0;
+    int rewardsSeen_ = -1;  // rewards paid when the card came up
 };
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #include "ui/LevelSelectionUIPanel.h"
 
+#include <algorithm>
 #include <set>
+
+#include <fmt/format.h>
 
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "ui/LevelRow.h"
 #include "ui/UIManager.h"
 
@@ -41,7 +45,23 @@ void LevelSelectionUIPanel::OnBackPressed() {
     UIManager::instance->OnMainMenu();
 }
 
+void LevelSelectionUIPanel::ShowLockedHint(int levelID) {
+    if (!LockedHint) return;
+    // Levels open one after another: the one before opens this one.
+    const auto opener = std::find_if(playerLevels.rbegin(), playerLevels.rend(),
+                                     [&](const PlayerLevel& level) { return level.LevelID < levelID; });
+    LockedHint->SetText(opener == playerLevels.rend()
+                            ? fmt::format("Level {:02} is locked", levelID)
+                            : fmt::format("Win Level {:02} to open Level {:02}", opener->LevelID, levelID));
+    LockedHint->gameObject().SetActive(true);
+    hintLeft_ = 3;
+}
+
 void LevelSelectionUIPanel::LateUpdate() {
+    if (LockedHint && hintLeft_ > 0) {
+        hintLeft_ -= engine::Time::unscaledDeltaTime();
+        if (hintLeft_ <= 0) LockedHint->gameObject().SetActive(false);
+    }
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnBackPressed();
 }
 

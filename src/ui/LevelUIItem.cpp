@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "engine/gui/Button.h"
+#include "ui/LevelSelectionUIPanel.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -48,7 +49,18 @@ void LevelUIItem::ShowWorld(int levelID) {
 void LevelUIItem::ClickOnLevel() {
     if (filler_) return;
     if (SoundManager::instance) SoundManager::instance->PlayHitSound();
-    if (mlevelInfo.Unlocked) UIManager::instance->OnLevelSelected(mlevelInfo.LevelID);
+    if (mlevelInfo.Unlocked) return UIManager::instance->OnLevelSelected(mlevelInfo.LevelID);
+    if (LevelSelectionUIPanel::instance) LevelSelectionUIPanel::instance->ShowLockedHint(mlevelInfo.LevelID);
+    if (!wiggling_) StartCoroutine(Wiggle());
+}
+
+engine::Routine LevelUIItem::Wiggle() {
+    wiggling_ = true;
+    for (const float degrees : {9.0f, -8.0f, 6.0f, -4.0f, 2.0f, 0.0f}) {
+        transform().SetLocalEulerAngles({0, 0, degrees});
+        for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
+    }
+    wiggling_ = false;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace game {
 
@@ -34,7 +35,10 @@ class LevelUIItem : public engine::Component {
 
   private:
     void ShowWorld(int levelID);
+    /// A short shake of the tile: it is locked.
+    engine::Routine Wiggle();
     bool filler_ = false;
+    bool wiggling_ = false;
 };
 
 }  // namespace game

@@ -54,13 +54,14 @@ void MainMenuUIPanel::OnShopButton() {
 }
 
 void MainMenuUIPanel::OnAvtarCapture() {
+    GameManager::instance->avatarCaptureForPlay = false;
     GameManager::instance->OnAvatarCapture();
     AdsManager::Sdk().HideBanner();
 }
 
 void MainMenuUIPanel::OnTutorialButtonClicked() {
     ClickSound();
-    engine::Log::Info("OnTutorialButtonClicked...");
+    engine::Log::Debug("OnTutorialButtonClicked...");
 }
 
 void MainMenuUIPanel::LateUpdate() {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/object/GameObject.h"
 
@@ -33,6 +34,19 @@ void ShopItem::PopulateData(const StoreItem& item, std::function<void(const Stor
     // Up to 7 significant digits, no trailing zeros: 100 shows 100, 2.5 shows 2.5.
     if (CostText) CostText->SetText(fmt::format("{:.7g}", mItem.Cost));
     if (ValueText) ValueText->SetText(fmt::format("X{}", mItem.Value));
+    ShowLock(ability && Global::GetPlayerBooster(mItem.SubKey) < 0);
+}
+
+void ShopItem::ShowLock(bool on) {
+    locked_ = on;
+    if (PriceLine) PriceLine->SetActive(!on);
+    if (LockedLine) LockedLine->SetActive(on);
+    if (PricePlate && (on ? LockedPlate : OpenPlate)) PricePlate->SetSprite(on ? LockedPlate : OpenPlate);
+    if (BuyItem) BuyItem->SetColor(on ? engine::Color{1, 1, 1, 0.55f} : engine::Color::white());
+    if (!on || !LockedText) return;
+    const GameData::LevelInfo* grants =
+        GameManager::instance ? GameManager::instance->gameData.FindLevelUnlocking(mItem.SubKey) : nullptr;
+    LockedText->SetText(grants ? fmt::format("Level {:02}", grants->Key) : std::string("Locked"));
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/Saturating.h"
@@ -70,7 +72,7 @@ void ShopUIPanel::PopulateData() {
     AllTabs.clear();
     if (TabBtnPanel) DestroyAllChildern(*TabBtnPanel);
     for (const auto& [key, items] : AllTabItemsGrouped) {
-        engine::Log::Info("tab...{}", key);
+        engine::Log::Debug("tab...{}", key);
         if (key != Global::Gems) AddTab(key);
     }
     if (!AllTabItemsGrouped.empty()) OnTabSelected(AllTabItemsGrouped.front().first);
@@ -99,16 +101,16 @@ void ShopUIPanel::SelectTab(TabItem& tabItem, bool selected) {
 
 void ShopUIPanel::OnTabSelected(const std::string& selectedKey) {
     if (TabContents) DestroyAllChildern(*TabContents);
-    engine::Log::Info("OnTabSelected...");
+    engine::Log::Debug("OnTabSelected...");
     for (auto& tab : AllTabs)
         if (tab && tab->mKey == selectedKey) {
             SelectTab(*tab, true);
             break;
         }
-    engine::Log::Info("OnTabSelected selectedKey ...{}", selectedKey);
+    engine::Log::Debug("OnTabSelected selectedKey ...{}", selectedKey);
     const std::vector<StoreItem>* group = Group(selectedKey);
     if (!group) return;
-    engine::Log::Info("OnTabSelected ContainsKey inside...");
+    engine::Log::Debug("OnTabSelected ContainsKey inside...");
     for (const StoreItem& entry : *group) {
         engine::GameObject* object = engine::Instantiate(ShopItemPrefab, TabContents.Get());
         if (auto* offer = object ? object->GetComponent<ShopItem>() : nullptr)
@@ -140,7 +142,7 @@ void ShopUIPanel::OnItemClicked(const StoreItem& argStoreItem) {
     selectedStoreItem = argStoreItem;
     const GameData::Ability* ability = FindAbility(argStoreItem.SubKey);
     if (!ability) return;
-    engine::Log::Info("ABILITIES name {}", ability->Name);
+    engine::Log::Debug("ABILITIES name {}", ability->Name);
     showPopupDescribe(ability->Name);
 }
 
@@ -169,10 +171,13 @@ void ShopUIPanel::onPopupConfirm() {
         return;
     }
     const int owned = Global::GetPlayerBooster(item.SubKey);
-    engine::Log::Info("GetPlayerBooster...{}", owned);
+    engine::Log::Debug("GetPlayerBooster...{}", owned);
     if (owned < 0) {
         // Still locked: completing the level that grants it unlocks it.
-        ShowMessage("Ability Locked '" + ability->Name + "'");
+        const GameData::LevelInfo* grants =
+            GameManager::instance ? GameManager::instance->gameData.FindLevelUnlocking(item.SubKey) : nullptr;
+        ShowMessage("Ability Locked '" + ability->Name + "'" +
+                    (grants ? fmt::format("\nWin Level {:02} to unlock it.", grants->Key) : std::string()));
         return;
     }
     {

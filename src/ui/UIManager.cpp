@@ -61,6 +61,7 @@ void UIManager::OnMainMenu() {
 
 void UIManager::onPlayBtnClicked() {
     if (engine::PlayerPrefs::GetInt("AvatarSelected") == 0) {
+        GameManager::instance->avatarCaptureForPlay = true;
         GameManager::instance->OnAvatarCapture();
         return;
     }
@@ -162,7 +163,7 @@ void UIManager::HideAbilityMenu() {
 }
 
 void UIManager::onActivityBtnClicked(const std::string& key) {
-    engine::Log::Info("onActivityBtnClicked...{}", key);
+    engine::Log::Debug("onActivityBtnClicked...{}", key);
     GameManager::instance->ActivateAbility(key);
 }
 

@@ -43,11 +43,11 @@ endif()
 # From a gallery picture, dragged and pinched: the same three faces; a file that is no picture exits non-zero
 # with the message the capture screen shows, and writes nothing.
 execute_process(COMMAND ${GRUMPEL} --headless --gallery-image ${PHOTO} --autocapture --drag 30,-20 --zoom-steps -3
-                        --data-dir ${WORK}/gallery --cache-dir ${WORK}/gallery-cache --log-level off
+                        --data-dir ${WORK}/gallery --cache-dir ${WORK}/gallery-cache --log-level error
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(expected "${WORK}/gallery/Neutral.png\n${WORK}/gallery/Open_Mouth.png\n${WORK}/gallery/Angry.png\n")
 string(APPEND expected "${WORK}/gallery-cache/shared img.png\n")
-if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL expected OR err)
   message(FATAL_ERROR "from the gallery: exit code ${rc}, printed:\n${out}\nsaid: ${err}")
 endif()
 file(WRITE ${WORK}/notes.png "not a picture")

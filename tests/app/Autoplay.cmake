@@ -66,3 +66,58 @@ endforeach()
 if(taken EQUAL 0)
   message(FATAL_ERROR "the animals took nothing in four levels:\n${animals}")
 endif()
+
+# At the default log level the player reads what concerns them, not the game's traces; a bad setting in the
+# environment is said once, though two parts of the game read the settings.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "GRUMPEL_ADS_APP_KEY=bad key!"
+                        ${GRUMPEL} --headless --autoplay --levels 1-1 --data-dir ${WORK}/quiet
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks lines)
+string(REGEX MATCHALL "GRUMPEL_ADS_APP_KEY" key "${err}")
+list(LENGTH key keyLines)
+if(NOT rc EQUAL 0 OR lines GREATER 15 OR NOT keyLines EQUAL 1
+   OR err MATCHES "OnCollisionEnter|BackToMouthNaturel|DeActiveStrekMultplier|users  |scalefactor")
+  message(FATAL_ERROR "the default log level of an autoplay (exit ${rc}, ${lines} lines):\n${err}")
+endif()
+
+# The autoplay's own folder goes however the run is cut short: a reader that leaves at once (SIGPIPE for a
+# program that let it kill), SIGTERM and SIGINT as soon as the folder exists.
+file(MAKE_DIRECTORY ${WORK}/tmp)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp
+                        ${GRUMPEL} --headless --autoplay --levels 1-21 --log-level error
+                COMMAND ${CMAKE_COMMAND} -E true
+                RESULTS_VARIABLE codes)
+list(GET codes 0 rc)
+file(GLOB left ${WORK}/tmp/*)
+if(left OR NOT rc MATCHES "^(0|141)$")
+  message(FATAL_ERROR "an autoplay whose reader left: exit '${rc}', left ${left}")
+endif()
+foreach(signal TERM INT)
+  execute_process(COMMAND sh -c "TMPDIR='${WORK}/tmp' '${GRUMPEL}' --headless --autoplay --levels 1-21 \
+--log-level error >/dev/null & pid=$!
+while kill -0 $pid 2>/dev/null && [ -z \"$(ls '${WORK}/tmp')\" ]; do :; done
+kill -${signal} $pid 2>/dev/null; wait $pid"
+                  RESULT_VARIABLE rc)
+  file(GLOB left ${WORK}/tmp/*)
+  if(left OR NOT rc EQUAL 0)
+    message(FATAL_ERROR "an autoplay stopped by SIG${signal}: exit '${rc}', left ${left}")
+  endif()
+endforeach()
+
+# --unlock-all plays on a copy of the folder given: the player's own progress keeps its locks and its records.
+execute_process(COMMAND ${GRUMPEL} --headless --frames 2 --log-level error --data-dir ${WORK}/own RESULT_VARIABLE rc)
+file(READ ${WORK}/own/PlayerData.JSON before)
+file(GLOB listedBefore RELATIVE ${WORK}/own ${WORK}/own/*)
+execute_process(COMMAND ${GRUMPEL} --headless --autoplay --unlock-all --levels 10-10 --log-level error
+                        --data-dir ${WORK}/own
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/own/PlayerData.JSON after)
+file(GLOB listedAfter RELATIVE ${WORK}/own ${WORK}/own/*)
+list(REMOVE_ITEM listedAfter grumpel.log)
+list(REMOVE_ITEM listedBefore grumpel.log)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "level=10 " OR NOT after STREQUAL before
+   OR NOT listedAfter STREQUAL listedBefore)
+  message(FATAL_ERROR "--unlock-all changed the player's folder (exit ${rc}):\n${out}${err}\n${before}\n${after}\n"
+                      "${listedBefore} / ${listedAfter}")
+endif()

@@ -75,3 +75,17 @@ execute_process(COMMAND ${GRUMPEL} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 0 OR NOT out MATCHES "--headless" OR NOT out MATCHES "--unlock-all")
   message(FATAL_ERROR "--help: exit ${rc}, '${out}'")
 endif()
+
+# A name from outside can neither fill the screen nor split the line: a --data-dir of 100,000 characters with a
+# newline in it is refused in one short line.
+string(REPEAT "x" 100000 long)
+execute_process(COMMAND ${GRUMPEL} --headless --log-level error --data-dir "/dev/null/a\nb${long}"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks lines)
+string(LENGTH "${err}" length)
+if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR length GREATER 300
+   OR NOT err MATCHES "^grumpel: --data-dir '/dev/null/a\\\\nbx+\\.\\.\\.x+': cannot write there")
+  message(FATAL_ERROR "a long --data-dir with a newline: exit ${rc}, ${lines} lines, ${length} characters:\n"
+                      "${err}")
+endif()

@@ -1,24 +1,36 @@
 # The real program is killed (SIGKILL, from inside: GRUMPEL_KILL_AT_COMMIT_STEP=N stops it at the N-th step of its
-# file commits) at every step of the saves of won levels and of a restore from the last good copy. After every
-# kill the next start must find either the progress before a level or its whole result, and nothing else; the
-# running "Score" total may lag one level behind the progress, never run ahead of it.
-#   -DGRUMPEL=... -DWORK=...   [-DLEVELS=1-1] [-DSEEDS=1]: more levels and seeds kill at more moments.
+# file commits and of the board's database writes and syncs) at every step of the saves and reports of won
+# levels, of a restore from the last good copy, of a FIFO in the progress file's place and of a run whose disk
+# fills up. After every kill the name of the progress file never stands empty, and the next start must find
+# either the progress before a level or its whole result, and nothing else; the running total saved with it, the
+# "Score" preference and the board's reports never count more than the saved progress.
+#   -DGRUMPEL=... -DWORK=...   [-DLEVELS=1-1] [-DSEEDS=1;2;3]: more levels and seeds kill at more moments;
+#   [-DMIN_KILLS=N] fails a run that killed fewer times.
 cmake_minimum_required(VERSION 3.25)
 if(NOT LEVELS)
   set(LEVELS 1-1)
 endif()
 if(NOT SEEDS)
-  set(SEEDS 1)
+  set(SEEDS 1 2 3)
 endif()
 file(REMOVE_RECURSE ${WORK})
 set(kills 0)
 
+# `failing` (GRUMPEL_FAIL_COMMITS_AFTER) makes the disk full for the killed runs only; such a run that is not
+# killed exits 1, having lost its progress.
 function(run dir step rc_var)
   set(ENV{GRUMPEL_KILL_AT_COMMIT_STEP} ${step})
+  if(failing AND NOT step EQUAL 0)
+    set(ENV{GRUMPEL_FAIL_COMMITS_AFTER} ${failing})
+  endif()
   execute_process(COMMAND ${GRUMPEL} --headless --log-level error --data-dir ${dir} --cache-dir ${WORK}/cache
                           ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   unset(ENV{GRUMPEL_KILL_AT_COMMIT_STEP})
+  unset(ENV{GRUMPEL_FAIL_COMMITS_AFTER})
+  if(failing AND NOT step EQUAL 0 AND rc EQUAL 1)
+    set(rc 0)
+  endif()
   set(${rc_var} "${rc}" PARENT_SCOPE)
   if(NOT step EQUAL 0 AND NOT rc EQUAL 0 AND NOT rc MATCHES "[Kk]illed")
     message(FATAL_ERROR "a run stopped at step ${step} ended with '${rc}': ${err}")
@@ -44,6 +56,29 @@ function(state dir progress_var score_var)
       set(score 0)
     endif()
   endif()
+  # The preference mirrors the total saved with the progress, and no report on the board is above it.
+  string(JSON total ERROR_VARIABLE none GET "${progress}" RunningTotal)
+  if(none)
+    set(total 0)
+  endif()
+  if(NOT score EQUAL total)
+    message(FATAL_ERROR "${dir}: the \"Score\" preference ${score} is not the saved total ${total}")
+  endif()
+  file(GLOB boards ${dir}/leaderboard.db*)
+  foreach(board ${boards})
+    file(STRINGS ${board} keys REGEX "level [0-9]+ total [0-9]+")
+    foreach(key ${keys})
+      string(REGEX MATCHALL "level [0-9]+ total [0-9]+" found "${key}")
+      foreach(report ${found})
+        string(REGEX REPLACE ".* total " "" reported "${report}")
+        # A report key's bytes may run into the next field's: only a key whose total is a prefix of one
+        # above the saved total, with nothing of the total left to match, would be wrong.
+        if(reported GREATER total AND NOT reported MATCHES "^${total}")
+          message(FATAL_ERROR "${dir}: the board holds '${report}', above the saved total ${total}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
   set(${progress_var} "${progress}" PARENT_SCOPE)
   set(${score_var} "${score}" PARENT_SCOPE)
 endfunction()
@@ -54,12 +89,22 @@ macro(kill_everywhere from name valid)
   foreach(step RANGE 1 400)
     set(dir ${WORK}/${name}-${step})
     file(COPY ${from}/ DESTINATION ${dir})
+    if(fifo_in_place)
+      file(REMOVE ${dir}/PlayerData.JSON)
+      execute_process(COMMAND mkfifo ${dir}/PlayerData.JSON RESULT_VARIABLE made)
+      if(NOT made EQUAL 0)
+        message(FATAL_ERROR "cannot make a FIFO")
+      endif()
+    endif()
     run(${dir} ${step} rc ${ARGN})
     if(rc EQUAL 0)
       file(REMOVE_RECURSE ${dir})
       break()
     endif()
     math(EXPR kills "${kills} + 1")
+    if(NOT EXISTS ${dir}/PlayerData.JSON)
+      message(FATAL_ERROR "${name}: killed at step ${step}, no progress file was left in its place")
+    endif()
     state(${dir} progress score)
     # A lost level leaves the progress as it was, so several states may hold the same progress.
     set(matched -1)
@@ -102,11 +147,11 @@ foreach(seed ${SEEDS})
   foreach(level RANGE ${first} ${last})
     set(v s${seed}l${level})
     file(COPY ${WORK}/fresh/ DESTINATION ${WORK}/${v})
-    run(${WORK}/${v} 0 rc --autoplay --unlock-all --seed ${seed} --levels ${first}-${level})
+    run(${WORK}/${v} 0 rc --autoplay --seed ${seed} --levels ${first}-${level})
     state(${WORK}/${v} progress_${v} score_${v})
     list(APPEND valid ${v})
   endforeach()
-  kill_everywhere(${WORK}/fresh win-s${seed} "${valid}" --autoplay --unlock-all --seed ${seed}
+  kill_everywhere(${WORK}/fresh win-s${seed} "${valid}" --autoplay --seed ${seed}
                   --levels ${LEVELS})
   if(progress_fresh STREQUAL progress_${v})
     message(FATAL_ERROR "seed ${seed} won nothing: the test saw no level-complete save")
@@ -117,5 +162,19 @@ foreach(seed ${SEEDS})
   file(COPY ${WORK}/${v}/ DESTINATION ${damaged})
   file(WRITE ${damaged}/PlayerData.JSON "{\"Boosters\": {\"Co")
   kill_everywhere(${damaged} restore-s${seed} "${v}" --frames 2)
+  # A FIFO in the file's place: it is kept aside and replaced without a moment in which the name is empty.
+  set(fifo_in_place ON)
+  kill_everywhere(${WORK}/${v} fifo-s${seed} "${v}" --frames 2)
+  set(fifo_in_place OFF)
+  # The disk fills up after the first level's save (the preferences and the board still write): every kill
+  # leaves the state before it or after it, and neither the total nor the board counts the next level.
+  math(EXPR next "${first} + 1")
+  set(failing "PlayerData.JSON:1")
+  kill_everywhere(${WORK}/fresh full-s${seed} "fresh;s${seed}l${first}" --autoplay --seed ${seed}
+                  --levels ${first}-${next})
+  set(failing "")
 endforeach()
+if(MIN_KILLS AND kills LESS MIN_KILLS)
+  message(FATAL_ERROR "only ${kills} kills, fewer than ${MIN_KILLS}: the saves have fewer steps than the test expects")
+endif()
 message("survived ${kills} kills")

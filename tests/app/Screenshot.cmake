@@ -18,3 +18,16 @@ expect_offscreen_frame(${WORK}/es.png 90 160 MESA_GL_VERSION_OVERRIDE=3.1 ${GRUM
 if(OFFSCREEN_LOG MATCHES "Mesa" AND NOT OFFSCREEN_LOG MATCHES "Window 90x160 [(][a-z]+, OpenGL ES 3")
   message(FATAL_ERROR "no fallback to OpenGL ES:\n${OFFSCREEN_LOG}")
 endif()
+
+# A screenshot that cannot be written is one line with its reason, and a failed run.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${GRUMPEL} --frames 3
+                        --window 90x160
+                        --data-dir ${WORK}/data --cache-dir ${WORK}/cache --log-level error
+                        --screenshot ${WORK}/no-such-folder/shot.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+string(REGEX MATCHALL "\n" breaks "${err}")
+list(LENGTH breaks lines)
+if(rc EQUAL 0 OR NOT lines EQUAL 1
+   OR NOT err MATCHES "^grumpel: no screenshot '.*shot.png': cannot create a temporary file .*: No such file")
+  message(FATAL_ERROR "an unwritable screenshot: exit ${rc}, not one line:\n${err}")
+endif()

@@ -10,12 +10,13 @@ TEST_F(AvatarCapture, AFirstVisitTakesThreeFacesThatTheCharacterWears) {
     Cameras({kPhoto});
     OpenCaptureScreen();
     EXPECT_EQ(Label(), "Neutral");
-    const char* const labels[] = {"Open Mouth", "Angry", "Finish"};
+    const char* const labels[] = {"Neutral", "Open Mouth", "Angry"};
     for (int r = 0; r < 3; ++r) {
         Capture();
-        EXPECT_EQ(Label(), labels[r]);
+        EXPECT_EQ(Label(), labels[r]) << "the header names the face in the preview";
         ASSERT_TRUE(harness->PressButton("Next"));
         harness->Step();
+        if (r < 2) EXPECT_EQ(Label(), labels[r + 1]) << "and the next one once the player moves on";
     }
     for (const char* stem : {"Neutral", "Open_Mouth", "Angry"}) {
         const auto face = ReadFace(Face(stem));
@@ -105,6 +106,9 @@ TEST_F(AvatarCapture, RetakeReplacesOnlyThePreviewedFaceAndTheFrontCameraIsMirro
     EXPECT_EQ(engine::ReadFile(Face("Neutral")), neutral) << "the neutral face is untouched";
     EXPECT_NE(engine::ReadFile(Face("Open_Mouth")), firstOpenMouth);
     EXPECT_FALSE(std::filesystem::exists(Face("Angry")));
+    EXPECT_EQ(Label(), "Open Mouth");
+    ASSERT_TRUE(harness->PressButton("Next"));
+    harness->Step();
     EXPECT_EQ(Label(), "Angry");
 }
 
@@ -167,10 +171,10 @@ TEST_F(AvatarCapture, TheBackCamerasFaceComesOutUprightAtEveryVideoRotation) {
     }
 }
 
-// The camera picture's layout: the last camera opens first behind black, the swap logic then settles on the
-// first one (silently), and each press of the swap button clicks and alternates; with one camera it reopens
-// that one. The 320 x 240 photo turned for 90 degrees comes as 240 x 320 frames: 1440 div 320 = 4 canvas
-// units a pixel.
+// The camera picture's layout: the screen opens the camera the swap logic settles on (the first of a
+// back-and-front pair) at once and silently, and each press of the swap button clicks and alternates; with
+// one camera it reopens that one. The 320 x 240 photo turned for 90 degrees comes as 240 x 320 frames:
+// 1440 div 320 = 4 canvas units a pixel.
 TEST_F(AvatarCapture, TheCameraPictureIsLaidOutAndTheSwapButtonAlternates) {
     Cameras({kPhoto, kPhoto}, 90);
     ASSERT_TRUE(BootToMenu(1));
@@ -178,15 +182,15 @@ TEST_F(AvatarCapture, TheCameraPictureIsLaidOutAndTheSwapButtonAlternates) {
     ASSERT_TRUE(harness->StepUntil([&] { return screen() != nullptr; }, 60));
     harness->Step();
     auto& capture = *screen()->photoCapture;
+    ASSERT_TRUE(capture.webCamTexture);
     const auto devices = platform::CameraService::Current().devices();
-    EXPECT_EQ(capture.webCamTexture->deviceName, devices[1].name) << "the last camera opens first";
-    EXPECT_EQ(capture.mRawImg->color(), (engine::Color{0, 0, 0, 1}));
+    EXPECT_EQ(capture.webCamTexture->deviceName, devices[0].name) << "the back camera opens straight away";
     EXPECT_FALSE(Pressable("Capture"));
     auto clicks = [] { return game::SoundManager::instance->hitButtonSource->PlayCount("Click"); };
     const int before = clicks();
 
     ASSERT_TRUE(WaitFor("Capture"));
-    EXPECT_EQ(clicks(), before) << "the start-up's own swap is silent";
+    EXPECT_EQ(clicks(), before) << "opening the camera is silent";
     EXPECT_EQ(capture.webCamTexture->deviceName, devices[0].name);
     EXPECT_FALSE(capture.isFrontCamera);
     EXPECT_EQ(capture.ScaleFactor, 4);
@@ -237,7 +241,8 @@ TEST_F(AvatarCapture, WithoutCameraPermissionTheScreenFinishesAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(Face("Neutral")));
 }
 
-// A double tap on the first Play opens one screen; Escape on it is its Back and chooses no face.
+// A double tap on the first Play opens one screen; Escape on it is its Back: a player who came to play plays,
+// with the packed faces (the Photo button captures later). Back from the Photo button's screen goes home.
 TEST_F(AvatarCapture, ADoubleTapOpensOneScreenAndEscapeLeavesIt) {
     ASSERT_TRUE(BootToMenu(0));
     ASSERT_TRUE(harness->PressButton("Play"));
@@ -250,8 +255,20 @@ TEST_F(AvatarCapture, ADoubleTapOpensOneScreenAndEscapeLeavesIt) {
     harness->PressKey(engine::KeyCode::Escape);
     harness->Step();
     EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 1);
+    EXPECT_FALSE(std::filesystem::exists(Face("Neutral")));
+
+    harness->PressKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(harness->StepUntil([&] { return manager().gameState == GameState::MAIN_MENU; }, 10));
+    harness->Step();
+    ASSERT_TRUE(harness->PressButton("Avatar"));
+    ASSERT_TRUE(harness->StepUntil([&] { return screen() != nullptr; }, 60));
+    harness->Step();
+    ASSERT_TRUE(harness->PressButton("Back"));
+    harness->Step();
+    EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 0);
 }
 
 }  // namespace

@@ -120,12 +120,24 @@ class AvatarCapture : public ::testing::Test {
         ASSERT_TRUE(WaitFor("Capture")) << "the camera picture fades in and the capture button wakes";
     }
 
-    // Presses capture and waits for the preview of the picture written.
+    // Presses capture and waits for the preview of the picture written; from the moment the busy veil is up,
+    // every frame shows the veil or the preview, never the live screen between them.
     void Capture() {
         ASSERT_TRUE(WaitFor("Capture"));
         ASSERT_TRUE(harness->PressButton("Capture"));
-        ASSERT_TRUE(harness->StepUntil([&] { return screen()->PreviewOverlay->activeInHierarchy(); }, 200))
+        int uncovered = 0;
+        bool veiled = false;
+        ASSERT_TRUE(harness->StepUntil(
+            [&] {
+                const bool veil = screen()->loader->activeInHierarchy();
+                const bool preview = screen()->PreviewOverlay->activeInHierarchy();
+                veiled = veiled || veil;
+                if (veiled && !veil && !preview) ++uncovered;
+                return preview;
+            },
+            200))
             << "no preview; the screen says: " << screen()->txtMessage->text();
+        EXPECT_EQ(uncovered, 0) << "frames of the live screen between the veil and the preview";
     }
     std::string Label() const { return screen()->txtReactions->text(); }
 };

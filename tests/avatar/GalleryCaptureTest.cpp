@@ -355,3 +355,64 @@ TEST_F(GalleryCapture, AnUnusablePictureSaysWhyAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture too small for a face says so, naming the file it came from, not that the mask has no face area;
+// a camera whose frames are 2 pixels high says so too. Nothing is written.
+TEST_F(GalleryCapture, APictureTooSmallForAFaceSaysSoAndNamesTheFile) {
+    Cameras({kPhoto});
+    OpenCaptureScreen();
+    const struct {
+        const char* name;
+        int w, h;
+    } pictures[] = {{"dot.png", 1, 1}, {"four.png", 2, 2}, {"strip.png", 8192, 4}};
+    auto captureSays = [&]() {
+        capture().captureProblem.clear();
+        EXPECT_TRUE(harness->PressButton("Capture"));
+        EXPECT_TRUE(harness->StepUntil(
+            [&] { return !capture().captureProblem.empty() && !screen()->loader->activeInHierarchy(); },
+            300));
+        harness->Step();
+        return screen()->txtMessage->text();
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        Pick(WritePicture(p.name, *CodedPicture(p.w, p.h)));
+        if (!capture().GalleryPhoto) {
+            // Refused at the pick already: then for its size, and by name.
+            EXPECT_NE(screen()->txtMessage->text().find(p.name), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(WaitFor("Capture"));
+        const std::string said = captureSays();
+        EXPECT_NE(said.find(std::string("The picture \"") + p.name + "\" is too small for a face"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("no face area"), std::string::npos) << said;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Face("Neutral")));
+}
+
+TEST_F(AvatarCapture, ACameraFrameTooSmallForAFaceSaysSo) {
+    auto strip = engine::Texture2D::Create(640, 2);
+    const auto png = strip->EncodeToPNG();
+    const auto file = harness->root() / "strip.png";
+    ASSERT_TRUE(engine::WriteFileAtomic(file, std::string(png.begin(), png.end())));
+    Cameras({file});
+    OpenCaptureScreen();
+    ASSERT_TRUE(harness->PressButton("Capture"));
+    ASSERT_TRUE(harness->StepUntil(
+        [&] {
+            return !screen()->photoCapture->captureProblem.empty() && !screen()->loader->activeInHierarchy();
+        },
+        300));
+    harness->Step();
+    EXPECT_NE(
+        screen()->txtMessage->text().find("The camera picture is too small for a face (640 x 2 pixels)"),
+        std::string::npos)
+        << screen()->txtMessage->text();
+    EXPECT_FALSE(std::filesystem::exists(Face("Neutral")));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "avatar/ScreenShotCapture.h"
 #include "engine/gfx/Camera.h"
 #include "platform/ShareSheet.h"
+#include "support/OffscreenGl.h"
 
 namespace {
 
@@ -63,6 +64,48 @@ TEST_F(ScreenshotShare, TheLastPanelShowsTheStageAndShareHandsOverItsPicture) {
     ASSERT_TRUE(harness->PressButton("Skip"));
     harness->Step(2);
     EXPECT_FALSE(stage->gameObject().activeInHierarchy());
+}
+
+// What the stage shows is what the shared picture holds: where the face picture is see-through (outside its
+// mask, white with alpha 0), the drawn face covers the background as on screen, so the picture has no holes
+// there. Drawn for real, on an offscreen GL context.
+TEST(SharedPicture, HasNoHolesWhereTheFacePictureIsSeeThrough) {
+    testing_support::OffscreenGl gl(engine::GraphicsApi::Auto, 90, 160);
+    if (!gl.ok) GTEST_SKIP() << "no GL context here (" << gl.error << ")";
+    testing_support::Harness harness;
+    auto sheet = std::make_shared<platform::RecordingShare>();
+    platform::ShareSheet::Use(sheet);
+    // A face of skin with a see-through hole in its middle, as a mask's crescents leave.
+    auto face = engine::Texture2D::Create(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            face->SetPixel(x, y,
+                           std::abs(x - 32) < 14 && std::abs(y - 32) < 14 ? Color32{255, 255, 255, 0}
+                                                                          : Color32{230, 170, 140, 255});
+    const auto png = face->EncodeToPNG();
+    for (const char* stem : {"Neutral", "Open_Mouth", "Angry"})
+        ASSERT_TRUE(engine::WriteFileAtomic((harness.dataDir() / (std::string(stem) + ".png")).string(),
+                                            std::string(png.begin(), png.end())));
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    harness.LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
+    auto* stage = game::GameManager::instance->screenShotCapture.Get();
+    ASSERT_TRUE(stage);
+    stage->UpScale = 2;
+    stage->gameObject().SetActive(true);
+    harness.Step(5);
+    stage->SaveScreenshot();
+    platform::ShareSheet::Use(nullptr);
+    ASSERT_EQ(sheet->requests().size(), 1u);
+    auto shared = ReadFace(sheet->requests()[0].files[0]);
+    ASSERT_TRUE(shared);
+    int holes = 0, covered = 0;
+    for (const Color32 p : shared->picture->GetPixels32()) {
+        if (p.a == 255) ++covered;
+        if (p.a == 0 && (p.r > 0 || p.g > 0 || p.b > 0)) ++holes;  // a colour drawn, then see-through
+    }
+    EXPECT_GT(covered, 1000) << "the character is in the picture";
+    EXPECT_EQ(holes, 0);
 }
 
 // The desktop's share copies into the pictures folder under a dated name and never over a file there; the

@@ -38,6 +38,26 @@ TEST_F(PlayField, EveryWalkOfTheMovementDocumentEndsUnderTheHeadPositionItNames)
     EXPECT_NEAR(start.z, heads[3]->position().z, 1e-6f);
 }
 
+// The aim that programs (and the README) use is the flick a player makes: from the food as drawn to each
+// head as drawn, and the throw mechanism reads each as its own spot.
+TEST_F(PlayField, TheAimSwipesAreTheFlicksFromTheFoodToEachHeadAsDrawn) {
+    Play(1);
+    const engine::Camera& camera = *engine::Camera::main();
+    auto drawn = [&](Vec3 world) {
+        return engine::Vec2(game::ThrowMechanism::StagePoint(engine::Vec2(camera.WorldToScreenPoint(world))));
+    };
+    const engine::Vec2 food = drawn(thrower().CurrentFoodItem->transform().position());
+    EXPECT_NEAR(food.x, kLaunch.x, 0.005f);
+    EXPECT_NEAR(food.y, kLaunch.y, 0.005f);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(testing::Message() << "index " << i);
+        const engine::Vec2 flick = drawn(character().PossibleHeadPositions[i]->position()) - food;
+        EXPECT_NEAR(kAim[i].x, flick.x, 0.005f);
+        EXPECT_NEAR(kAim[i].y, flick.y, 0.005f);
+        EXPECT_EQ(thrower().TargetIndexFor(Vec3(kAim[i], 0)), i);
+    }
+}
+
 TEST_F(PlayField, EveryFoodKindHasATemplateThatThrowsAndEveryDefaultFaceIsPacked) {
     Play(21);  // the last level throws every food
     std::set<std::string> kinds;

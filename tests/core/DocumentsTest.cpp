@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
 #include "core/GameData.h"
+#include "core/GameDataCheck.h"
 #include "core/Global.h"
 #include "core/PlayerAttribute.h"
 #include "core/ShopData.h"
+#include "engine/prefs/BoundedJson.h"
 #include "support/Harness.h"
 #include "ui/ShopUIPanel.h"
 
@@ -80,6 +83,50 @@ TEST(Documents, FaultsNameTheDocumentAndTheMember) {
         {"[1, 2]", "Data/GameData: the document must be one JSON object"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+}
+
+// Every reader of a packed document stops with one line at a document nested past the limit (which would
+// overflow the stack when its value is copied or destroyed) or larger than it, whatever its kind.
+TEST(Documents, DocumentsNestedTooDeepOrTooLargeStopWithOneLine) {
+    const std::string deepList = std::string(1000000, '[') + std::string(1000000, ']');
+    const std::string deepObjects = [] {
+        std::string text;
+        for (int i = 0; i < 100000; ++i) text += R"({"a":)";
+        return text + "1" + std::string(100000, '}');
+    }();
+    const std::string deepMember =
+        R"({"LevelInfos": [{"Key": 1, "x": )" + std::string(64, '[') + std::string(64, ']') + "}]}";
+    const std::string large = R"({"x": ")" + std::string(engine::JsonLimits::kMaxBytes, ' ') + R"("})";
+    using Reader = std::function<void(const std::string&)>;
+    const std::pair<const char*, Reader> readers[] = {
+        {"Data/GameData", [](const std::string& t) { ParseDocument<GameData>(t, "Data/GameData"); }},
+        {"Data/ShopData", [](const std::string& t) { ParseDocument<ShopData>(t, "Data/ShopData"); }},
+        {"Data/PlayerData",
+         [](const std::string& t) { ParseDocument<PlayerAttribute>(t, "Data/PlayerData"); }},
+        {"Data/TransitionData",
+         [](const std::string& t) { game::ParseMovementTable(t, "Data/TransitionData"); }},
+    };
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&deepList, "nests lists or objects deeper than 64 levels"},
+        {&deepObjects, "nests lists or objects deeper than 64 levels"},
+        {&deepMember, "nests lists or objects deeper than 64 levels"},
+        {&large, "is larger than 4194304 bytes"},
+    };
+    for (const auto& [document, read] : readers)
+        for (const auto& [text, problem] : texts) {
+            SCOPED_TRACE(std::string(document) + ": " + text->substr(0, 40));
+            std::string message = "no error";
+            try {
+                read(*text);
+            } catch (const DocumentError& error) {
+                message = error.what();
+            }
+            EXPECT_EQ(message, std::string(document) + ": " + problem);
+        }
+    // At the limit a document still reads.
+    EXPECT_NO_THROW(engine::ParseBoundedJson(std::string(64, '[') + std::string(64, ']')));
+    EXPECT_THROW(engine::ParseBoundedJson(std::string(65, '[') + std::string(65, ']')),
+                 engine::JsonLimitError);
 }
 
 TEST(Documents, ListMembersSplitAtEverySeparatorWithoutTrimming) {
@@ -227,6 +274,28 @@ TEST(Documents, PackedDocumentsAreConsistent) {
                 << item.Key << " " << item.Value << " shows no price label";
             EXPECT_TRUE(picture("Sprites/" + item.Key)) << item.Key;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The character waits only on spots, so every walk must end on the spot it names; the packed table does, and
+// a walk that stops a step short is refused with its place in the table.
+TEST(Documents, EveryWalkEndsOnTheSpotItNames) {
+    testing_support::Harness harness;
+    const auto text = game::Global::LoadAsset<engine::TextAsset>("Data/TransitionData").text;
+    game::MovementTable table = game::ParseMovementTable(text, "Data/TransitionData");
+    EXPECT_NO_THROW(game::CheckWalksEndOnTheirSpots(table, "Data/TransitionData"));
+    ASSERT_GE(table.size(), 7u);
+    table[0][6].pop_back();  // from spot 1 to spot 7, one step short
+    try {
+        game::CheckWalksEndOnTheirSpots(table, "Data/TransitionData");
+        ADD_FAILURE() << "a walk that stops short was accepted";
+    } catch (const DocumentError& error) {
+        EXPECT_NE(std::string(error.what()).find("member '[0][6]' must end on spot 7"), std::string::npos)
+            << error.what();
     }
 }
 

@@ -7,13 +7,17 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Global.h"
 #include "engine/gui/Text.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/BoundedJson.h"
 #include "engine/prefs/FileIO.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "platform/LeaderboardService.h"
 #include "support/PlayFixture.h"
 #include "ui/LevelCompleteUIPanel.h"
@@ -226,7 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
         DamageCase{"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
         DamageCase{"LinkToNothing", [](const fs::path& f) { fs::create_symlink("gone.json", f); }},
-        DamageCase{"Directory", [](const fs::path& f) { fs::create_directories(f / "inner"); }}),
+        DamageCase{"Directory", [](const fs::path& f) { fs::create_directories(f / "inner"); }},
+        // Valid JSON, but nested too deep to copy or destroy safely, or too large to read.
+        DamageCase{"NestedTooDeep",
+                   [](const fs::path& f) {
+                       std::ofstream(f) << R"({"Boosters":{"Coins":1},"PlayerLevels":[{"LevelID":1}],"x":)"
+                                        << std::string(200000, '[') << std::string(200000, ']') << "}";
+                   }},
+        DamageCase{"TooLarge",
+                   [](const fs::path& f) {
+                       std::ofstream(f) << R"({"Boosters":{"Coins":1},"PlayerLevels":[{"LevelID":1}],"x":")"
+                                        << std::string(engine::JsonLimits::kMaxBytes, 'a') << "\"}";
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Progress, ASaveThatFailsWarnsOnTheMainMenuAndIsRetriedAtTheNextChangeAndAtQuit) {
@@ -263,6 +278,75 @@ TEST_F(Progress, ASaveThatFailsWarnsOnTheMainMenuAndIsRetriedAtTheNextChangeAndA
     unblock();
     engine::Runtime::Shutdown();
     EXPECT_NE(FileText().find(R"("Gems":7)"), std::string::npos) << "the quit writes what was left";
+}
+
+// Nothing outside the progress file counts a level whose record was not saved: the total is saved with the
+// record, and the "Score" preference and the board hear of the win only after that save succeeded.
+TEST_F(Progress, AWinWhoseSaveFailsIsCountedNowhereUntilItIsSaved) {
+    auto board = std::make_shared<platform::RecordingLeaderboard>();
+    platform::LeaderboardService::Use(board);
+    Boot();
+    Win(1);
+    ASSERT_EQ(board->reports().size(), 1u);
+    EXPECT_EQ(board->reports()[0].score, 30);
+    ASSERT_TRUE(harness.PressButton("Home"));
+    harness.Step(2);
+
+    // A folder in the file's place stops every save, root's included; the preferences still write.
+    fs::remove(File());
+    fs::create_directories(File() / "in-the-way");
+    Win(1);
+    EXPECT_EQ(board->reports().size(), 1u) << "the board never hears of an unsaved win";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 30) << "nor does the running total";
+    EXPECT_TRUE(harness.Logged("The level's result is not saved yet"));
+
+    // Once the save goes through (here at quit), the total it carries counts the win, and the preference
+    // follows.
+    fs::remove_all(File());
+    engine::Runtime::Shutdown();
+    EXPECT_FALSE(Global::ProgressLostAtQuit());
+    EXPECT_NE(FileText().find(R"("RunningTotal":60)"), std::string::npos) << FileText();
+    const auto prefs = engine::ReadFile(harness.dataDir() / "prefs.json").value_or("{}");
+    EXPECT_EQ(nlohmann::json::parse(prefs).value("Score", -1), 60) << prefs;
+}
+
+// A progress file of an older game has no total of its own: it goes on from the preference, and from then
+// on the progress file holds it; a preference left behind by a crash catches up at the next start.
+TEST_F(Progress, TheTotalOfAnOlderFileGoesOnFromThePreferenceWhichLaterOnlyMirrorsIt) {
+    engine::PlayerPrefs::SetInt("Score", 500);
+    Boot();
+    EXPECT_EQ(Global::GetRunningTotal(), 500);
+    Win(1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 530);
+    EXPECT_NE(FileText().find(R"("RunningTotal":530)"), std::string::npos);
+    engine::PlayerPrefs::SetInt("Score", 500);  // as a crash between the two saves leaves it
+    Global::Unload();
+    EXPECT_EQ(Global::GetRunningTotal(), 530);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 530) << "the preference follows the saved total";
+}
+
+TEST_F(Progress, APlayerWhoseSavesFailAtQuitHearsOfEachLossOnce) {
+    Boot();
+    Global::SetPlayerBooster({Global::Coins, 1});
+    fs::remove(File());
+    fs::create_directories(File() / "in-the-way");
+    fs::remove(harness.dataDir() / "prefs.json");
+    fs::create_directories(harness.dataDir() / "prefs.json" / "in-the-way");
+    Global::SetPlayerBooster({Global::Coins, 2});
+    engine::PlayerPrefs::SetInt("Music", 1);
+    engine::Runtime::Shutdown();
+    EXPECT_TRUE(Global::ProgressLostAtQuit());
+    EXPECT_TRUE(engine::PlayerPrefs::HasUnsavedChanges());
+    const auto lines = engine::Log::CapturedLines();
+    for (const char* loss :
+         {"Player data could not be saved at quit", "Preferences could not be saved at quit"})
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& line) { return line.find(loss) != std::string::npos; }),
+            1)
+            << loss;
+    fs::remove_all(File());
+    fs::remove_all(harness.dataDir() / "prefs.json");
 }
 
 TEST_F(Progress, ALevelThatCannotStartKeepsThePlayerInLevelSelectionAndSaysSo) {

@@ -13,6 +13,7 @@
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
+#include "ui/ShopUIPanel.h"
 
 namespace {
 
@@ -104,6 +105,18 @@ TEST_F(Scoring, AMissEndsAStreakEarnedByHitsButNotTheStreakAbility) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(manager().StreakCounter, 2) << "the ability's streak survives a miss";
     EXPECT_TRUE(hud().StreakMuliplierText->gameObject().activeSelf());
+}
+
+// The shop sells the streak ability as "Doubler", "x2 points": with the packed design data it doubles.
+TEST_F(Scoring, TheStreakAbilityDoublesAsTheShopPromises) {
+    Play(1);
+    const auto* promise = game::ShopUIPanel::DescriptionFor("Streak Multiplier");
+    ASSERT_TRUE(promise);
+    ASSERT_NE(std::string(promise->text).find("x2 points"), std::string::npos);
+    manager().ActivateAbility(Global::StreakMultiplier);
+    ASSERT_EQ(manager().StreakCounter, 2);
+    EXPECT_EQ(hud().StreakMuliplierText->text(), "2X");
+    EXPECT_EQ(Eat(2), (std::vector<int>{20, 20}));
 }
 
 TEST_F(Scoring, AStreakTheLastLevelWasWonOnDoesNotCutTheNextLevelsBoostShort) {
@@ -207,6 +220,7 @@ TEST_F(Scoring, EachMomentOfALevelSoundsItsCueOnItsSource) {
         manager().activeAbility->remainingTime = 0.01f;  // runs out in the next frame
         harness.Step();
         ASSERT_FALSE(manager().activeAbility);
+        ASSERT_FALSE(sounds.SpecialAbiltiesSource->history().empty());
         EXPECT_EQ(sounds.SpecialAbiltiesSource->history().back().action, engine::AudioSource::Action::Stop)
             << "its sound ends with it";
     }
@@ -236,6 +250,8 @@ TEST_F(Scoring, EachMomentOfALevelSoundsItsCueOnItsSource) {
         } else {
             manager().EndGame();
         }
+        ASSERT_FALSE(sounds.FoodSource->history().empty());
+        ASSERT_FALSE(sounds.SpecialAbiltiesSource->history().empty());
         EXPECT_EQ(sounds.FoodSource->history().back().action, engine::AudioSource::Action::Stop);
         EXPECT_EQ(sounds.SpecialAbiltiesSource->history().back().action, engine::AudioSource::Action::Stop);
         if (won) {

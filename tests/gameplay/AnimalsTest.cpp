@@ -75,9 +75,9 @@ class Animals : public PlayFixture {
     /// A throw to the far left, which lands on the lawn; returns once it lies there as food.
     engine::Ref<game::ThrowableItem> Miss(int index = 0) {
         const int missed = tally().missed;
-        ThrowAt(index);
-        engine::Ref<game::ThrowableItem> item =
-            thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>();
+        const auto thrown = ThrowItemAt(index);
+        if (!thrown) return {};
+        engine::Ref<game::ThrowableItem> item = thrown->GetComponent<game::ThrowableItem>();
         EXPECT_TRUE(harness.StepUntil([&] { return tally().missed > missed; }, 200));
         return item;
     }
@@ -282,10 +282,10 @@ TEST_F(Animals, WithNoFreeAnimalAMissLiesUntilItsDestructionEightSecondsAfterThe
     for (const char* obstacles : {"Dog", "Dog,Cat"}) {
         SCOPED_TRACE(obstacles);
         PlayWith(obstacles);
-        ThrowAt(0);
+        const auto thrown = ThrowItemAt(0);
+        ASSERT_TRUE(thrown);
         const double thrownAt = engine::Time::time();
-        engine::Ref<game::ThrowableItem> food =
-            thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>();
+        engine::Ref<game::ThrowableItem> food = thrown->GetComponent<game::ThrowableItem>();
         ASSERT_TRUE(harness.StepUntil([&] { return tally().missed == 1; }, 200));
         ASSERT_TRUE(harness.StepUntil([&] { return engine::Time::time() - thrownAt > 7.9; }, 1000));
         EXPECT_TRUE(food);

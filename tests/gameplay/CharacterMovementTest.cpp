@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
+#include "core/GameDataCheck.h"
 #include "engine/gfx/Material.h"
 #include "engine/prefs/Paths.h"
 #include "support/PlayFixture.h"
@@ -62,14 +64,17 @@ TEST_F(CharacterMovement, ALevelOfOnePositionStaysThere) {
 
 TEST_F(CharacterMovement, EveryStepIsWarnedForAndEndsExactlyOnItsSpot) {
     Play(1);
-    SetMovements("6");  // two side steps from 4, by 7
+    // From the middle spot on the left to the one on the right: two side steps, by 4.
+    StandAt(2);
+    character().next = 2;
+    SetMovements("6");
     // Long enough between steps for each to end before the next warning.
     const float t = character().InterTransitionTime = 1.5f;
     auto& animator = *character().animator;
     auto* sign = character().gameObject().transform().Find("MoveAlert");
     ASSERT_TRUE(sign);
     double alertAt[2] = {};
-    const int spots[3] = {4, 7, 6};
+    const int spots[3] = {2, 4, 6};
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(testing::Message() << "step " << step + 1);
         ASSERT_TRUE(harness.StepUntil([&] { return animator.GetBool("MoveAlert"); }, 1200));
@@ -88,6 +93,66 @@ TEST_F(CharacterMovement, EveryStepIsWarnedForAndEndsExactlyOnItsSpot) {
         EXPECT_FALSE(animator.applyRootMotion);
     }
     EXPECT_NEAR(alertAt[1] - alertAt[0], t + 0.67, 2.5 / 60);
+}
+
+// A step that ends between the spots, where no throw can reach the character, goes straight on into the next
+// one: one warning, then a walk without a pause to the spot.
+TEST_F(CharacterMovement, AWalkPassesBetweenTheSpotsWithoutStopping) {
+    Play(1);
+    SetMovements("5");  // from 4 one step front and sideways, then one more to the front
+    character().InterTransitionTime = 1.5f;
+    auto& animator = *character().animator;
+    ASSERT_TRUE(harness.StepUntil([&] { return animator.GetBool("MoveAlert"); }, 1200));
+    const double alert = engine::Time::time();
+    int alerts = 1;
+    bool wasAlert = true;
+    engine::Vec3 last = character().transform().position();
+    double stillSince = alert;
+    double longestStill = 0;
+    while (StandingPosition() != 5 && engine::Time::time() < alert + 10) {
+        harness.Step();
+        const bool alerting = animator.GetBool("MoveAlert");
+        if (alerting && !wasAlert) ++alerts;
+        wasAlert = alerting;
+        const engine::Vec3 at = character().transform().position();
+        if (glm::length(at - last) > 1e-5f || StandingPosition() != 0) stillSince = engine::Time::time();
+        longestStill = std::max(longestStill, engine::Time::time() - stillSince);
+        last = at;
+    }
+    EXPECT_EQ(StandingPosition(), 5);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_NEAR(engine::Time::time() - alert, 0.67 + 2.0, 3.0 / 60) << "two steps of a second each";
+    EXPECT_LT(longestStill, 0.1) << "stood still off the spots";
+}
+
+// Every level's walks, as the character walks them: wherever it stands still (at the start, between steps,
+// at the end of a walk) is a spot, where a throw reaches it.
+TEST_F(CharacterMovement, OnEveryLevelItStandsStillOnlyOnSpots) {
+    Play(1);
+    const std::vector<game::GameData::LevelInfo> levels = manager().gameData.LevelInfos;
+    ASSERT_FALSE(levels.empty());
+    for (const auto& level : levels) {
+        SCOPED_TRACE(testing::Message() << "level " << level.Key << ", spots " << level.Movements);
+        SetMovements(level.Movements);
+        character().InterTransitionTime = level.CharacterIdleTime * 0.5f;  // more walks in the time
+        Vec3 last = character().transform().position();
+        int stillFrames = 0, stops = 0, offSpot = 0;
+        std::set<int> reached;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            harness.Step();
+            const Vec3 at = character().transform().position();
+            stillFrames = glm::length(at - last) < 1e-5f ? stillFrames + 1 : 0;
+            last = at;
+            if (stillFrames == 15) {  // a quarter of a second without moving
+                ++stops;
+                if (StandingPosition() == 0) ++offSpot;
+                reached.insert(StandingPosition());
+            }
+        }
+        EXPECT_EQ(offSpot, 0) << "stood still off the spots " << offSpot << " times of " << stops;
+        EXPECT_GE(reached.size(), std::min<std::size_t>(3, game::MovementSpots(level.Movements).size()))
+            << "walked too little to tell";
+    }
 }
 
 TEST_F(CharacterMovement, FreezeHoldsTheStepWhoseAlertWasShowing) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 
+#include "engine/gfx/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/time/FrameLoop.h"
 #include "gameplay/ThrowGuide.h"
@@ -75,21 +78,20 @@ class ThrowAim : public PlayFixture {
     std::size_t paceIndex_ = 0;
 };
 
-// The mapping of the README: on each side a short flick reaches the outer spot, a middle one the middle spot,
-// a long one the spot next to the middle; the right side mirrors the left.
+// The mapping of the README: on each side a short flick reaches the near spot, a middle one the middle spot,
+// a long one the far spot; the right side mirrors the left.
 TEST_F(ThrowAim, EachSideAndLengthLandsOnItsSpotAndItsMirrorImageOnTheMirroredSpot) {
     Play(1);
     SetMovements("4");  // it stays wherever it is put
     const auto& heads = character().PossibleHeadPositions;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_LT(heads[i]->position().x, heads[i + 1]->position().x)
-            << "the left side counts from the outside in";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(heads[i]->position().z, heads[i + 1]->position().z) << "each side counts from the front";
     struct Case {
         float dx, dy;
         int leftSpot, rightSpot;
     } cases[] = {
-        {-0.2f, 0.04f, 1, 5}, {-0.4f, 0.1f, 1, 5}, {-0.25f, 0.15f, 2, 6},
-        {-0.4f, 0.23f, 2, 6}, {-0.2f, 0.3f, 3, 7}, {-0.35f, 0.5f, 3, 7},
+        {-0.2f, 0.04f, 1, 5},  {-0.3f, 0.11f, 1, 5}, {-0.1f, 0.15f, 2, 6},
+        {-0.25f, 0.24f, 2, 6}, {-0.1f, 0.3f, 3, 7},  {-0.2f, 0.45f, 3, 7},
     };
     int throws = 0;
     for (const Case& c : cases) {
@@ -125,7 +127,7 @@ TEST_F(ThrowAim, FlicksAimedAtTheCharacterGoToTheMiddle) {
     // Part of the way or all the way to the face, a little off to either side.
     struct Case {
         float share, slop;
-    } cases[] = {{0.35f, 0.0f}, {0.6f, -0.06f}, {1.0f, 0.06f}, {0.8f, 0.0f}, {0.5f, 0.04f}, {1.0f, -0.04f}};
+    } cases[] = {{0.35f, 0.0f}, {0.6f, -0.03f}, {1.0f, 0.015f}, {0.8f, 0.0f}, {0.5f, 0.03f}, {1.0f, -0.015f}};
     for (const Case& c : cases) {
         const Pace& pace = NextPace();
         const Vec2 toFace = (Vec2(head) - pace.from) * c.share + Vec2(c.slop, 0);
@@ -167,6 +169,65 @@ TEST_F(ThrowAim, SwipesFromOutsideTheZoneOrTooShortThrowNothingAndTheFoodWiggles
     }
     EXPECT_EQ(tally().throws, 0);
     EXPECT_FALSE(thrower().DelayThrow);
+}
+
+// After a throw the next food moves up; a swipe is not taken until it is in place. "Throw It!" and the food's
+// full size say when it is, frame by frame, and a swipe that comes too early makes the food wiggle.
+TEST_F(ThrowAim, ThrowItShowsOnlyWhenASwipeWillThrowAndASwipeBeforeThatWiggles) {
+    Play(1);
+    SetMovements("4");
+    harness.Step(5);
+    auto waiting = [&]() -> game::ThrowableItem* {
+        for (auto* item : {thrower().CurrentFoodItem.Get(), thrower().NextFoodItem.Get()}) {
+            auto* food = item ? item->GetComponent<game::ThrowableItem>() : nullptr;
+            if (food && !food->Thrown) return food;
+        }
+        return nullptr;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "throw " << round + 1);
+        ThrowAt(3);
+        ASSERT_TRUE(thrower().DelayThrow);
+        int lockedFrames = 0;
+        while (thrower().DelayThrow && lockedFrames < 600) {
+            const game::ThrowableItem* food = waiting();
+            ASSERT_TRUE(food);
+            EXPECT_NE(food->itemText->text(), "Throw It!") << lockedFrames << " frames after the throw";
+            EXPECT_LT(food->transform().localScale().x, 0.95f)
+                << "looks ready, " << lockedFrames << " frames in";
+            harness.Step();
+            ++lockedFrames;
+        }
+        EXPECT_GT(lockedFrames, 20);
+        const game::ThrowableItem* ready = waiting();
+        ASSERT_TRUE(ready);
+        EXPECT_EQ(ready->itemText->text(), "Throw It!") << "as soon as a swipe is taken";
+        harness.Step(10);
+        EXPECT_NEAR(ready->transform().localScale().x, 1.0f, 1e-3f);
+    }
+
+    // Swipes while the next food moves up, early and late in the lock: not thrown, and the food wiggles.
+    for (const double after : {0.05, 0.3}) {
+        SCOPED_TRACE(testing::Message() << "a swipe " << after << " s after a throw");
+        ThrowAt(3);
+        const int throws = tally().throws;
+        harness.AdvanceGameSeconds(after);
+        ASSERT_TRUE(thrower().DelayThrow);
+        game::ThrowableItem* food = waiting();
+        ASSERT_TRUE(food);
+        engine::Ref<engine::GameObject> item = &food->gameObject();
+        harness.TouchDown(Screen(kLaunch));
+        harness.Step();
+        harness.TouchUp(Screen(kLaunch + kAim[3]));
+        float most = 0;
+        for (int frame = 0; frame < 30 && item; ++frame) {
+            harness.Step();
+            most = std::max(most, glm::degrees(glm::angle(item->transform().localRotation())));
+        }
+        EXPECT_EQ(tally().throws, throws) << "the lock drops the swipe";
+        EXPECT_GT(most, 5.0f) << "and the food says so";
+        ASSERT_TRUE(Settle());
+    }
 }
 
 TEST_F(ThrowAim, WhileTheFingerIsDownTheMarkerShowsWhereALiftWouldThrow) {
@@ -220,6 +281,90 @@ TEST_F(ThrowAim, WhileTheFingerIsDownTheMarkerShowsWhereALiftWouldThrow) {
     harness.TouchUp(Screen({0.7f, 0.4f}));
     harness.Step(2);
 }
+
+// The same window shapes a player meets: a portrait phone, a phone on its side (or a desktop window), a tall
+// phone.
+class ThrowAimInWindow : public ThrowAim, public testing::WithParamInterface<engine::Vec2> {
+  protected:
+    ThrowAimInWindow() {
+        engine::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    }
+    ~ThrowAimInWindow() override {
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    }
+};
+
+// Swipes are measured on the portrait stage, not on the whole window: a flick aims alike in every window,
+// and the launch zone hugs the food as it does in portrait.
+TEST_P(ThrowAimInWindow, SwipesAreMeasuredOnThePortraitStage) {
+    Play(1);
+    SetMovements("4");
+    const engine::Rect stage = game::ThrowMechanism::Stage();
+    EXPECT_NEAR(stage.width / stage.height, 9.0f / 16.0f, 1e-4f);
+    EXPECT_TRUE(stage.width == GetParam().x || stage.height == GetParam().y) << "the stage fills one side";
+    int throws = 0;
+    for (int index = 0; index < 7; ++index) {
+        SCOPED_TRACE(testing::Message() << "aimed at index " << index);
+        FingerFlick(kAim[index], NextPace());
+        ASSERT_EQ(tally().throws, ++throws) << "the flick was dropped";
+        EXPECT_EQ(game::ThrowMechanism::targetIndex, index);
+    }
+    // Just beside the stage's launch zone: in a landscape window still in the middle fifth of the window.
+    Pace beside = NextPace();
+    beside.from = {0.36f, 0.1f};
+    FingerFlick({0.0f, 0.3f}, beside);
+    EXPECT_EQ(tally().throws, throws);
+}
+
+// A player points: from the food toward the head of the spot as it is drawn, about as far as the way to it.
+// Twenty such flicks per spot, each turned by up to 5 degrees and 15 % too short or too long, land on the
+// spot (19 of them at least); the same flicks mirrored land on the mirrored spot.
+TEST_P(ThrowAimInWindow, AFlickTowardAHeadAsDrawnLandsOnItsSpot) {
+    Play(1);
+    SetMovements("4");
+    manager().currentLevelInfo.GMDeductionPerThrow = 0;  // the misses end no level
+    ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+    const engine::Camera& camera = *engine::Camera::main();
+    auto drawn = [&](Vec3 world) {
+        return Vec2(game::ThrowMechanism::StagePoint(Vec2(camera.WorldToScreenPoint(world))));
+    };
+    const Vec2 food = drawn(thrower().CurrentFoodItem->transform().position());
+    ASSERT_TRUE(game::ThrowMechanism::InLaunchZone(Vec3(food, 0))) << "the thumb lands on the food";
+    std::mt19937 random(35);
+    std::uniform_real_distribution<float> turn(-5.0f, 5.0f), stretch(0.85f, 1.15f);
+    const int kMirror[7] = {4, 5, 6, 3, 0, 1, 2};
+    int throws = 0;
+    for (int index = 0; index < 7; ++index) {
+        const Vec2 toHead = drawn(character().PossibleHeadPositions[index]->position()) - food;
+        for (const bool mirrored : {false, true}) {
+            const int expected = mirrored ? kMirror[index] : index;
+            int landed = 0;
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                const float angle = glm::radians(turn(random)), scale = stretch(random);
+                Vec2 flick = scale * Vec2(toHead.x * std::cos(angle) - toHead.y * std::sin(angle),
+                                          toHead.x * std::sin(angle) + toHead.y * std::cos(angle));
+                if (mirrored) flick.x = -flick.x;
+                Pace pace = NextPace();
+                pace.from = food;
+                FingerFlick(flick, pace);
+                ASSERT_EQ(tally().throws, ++throws) << "a flick toward spot " << index + 1 << " was dropped";
+                if (game::ThrowMechanism::targetIndex == expected) ++landed;
+            }
+            EXPECT_GE(landed, 19) << "flicks toward spot " << index + 1 << (mirrored ? ", mirrored," : "")
+                                  << " landed on spot " << expected + 1 << " " << landed << " times of 20";
+            std::printf("window %dx%d spot %d%s: %d of 20\n", engine::Screen::width(),
+                        engine::Screen::height(), expected + 1, mirrored ? " (mirrored flick)" : "", landed);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ThrowAimInWindow,
+                         testing::Values(engine::Vec2(540, 960), engine::Vec2(960, 540),
+                                         engine::Vec2(540, 1170)),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 TEST_F(ThrowAim, TheHintArrowShowsUntilTheFirstThrowSinceStartUp) {
     Play(1);

@@ -127,6 +127,9 @@ TEST_F(ThrowMechanism, TheNextItemMovesUpAndANewOneWaitsBehindIt) {
     EXPECT_EQ(second->GetComponent<game::ThrowableItem>()->itemText->text(), "Throw It!");
     EXPECT_NEAR(glm::length(second->transform().position() - thrower().CurrentFoodItemTransform->position()),
                 0.0f, 1e-3f);
+    // It grows to its full size as it says "Throw It!", when a swipe is taken again.
+    EXPECT_LT(second->transform().localScale().x, 0.9f);
+    harness.AdvanceGameSeconds(game::ThrowMechanism::kReadyPopSeconds + 0.05);
     EXPECT_NEAR(second->transform().localScale().x, 1.0f, 1e-3f);
     ASSERT_TRUE(thrower().NextFoodItem);
     EXPECT_NE(thrower().NextFoodItem.Get(), second);
@@ -145,18 +148,19 @@ TEST_F(ThrowMechanism, OnlyTheLevelsFoodKindsAreThrownEachKeptOnce) {
 TEST_F(ThrowMechanism, AThrowDuringAStreakBurnsAndSoundsLikeOne) {
     Play(1);
     auto& sounds = *game::SoundManager::instance;
-    ThrowAt(3);
+    auto plain = ThrowItemAt(3);
+    ASSERT_TRUE(plain);
     harness.Step(2);
     EXPECT_EQ(sounds.throwFoodSource->clip(), sounds.throwClip);
-    EXPECT_FALSE(
-        thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
+    EXPECT_FALSE(plain->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
 
     manager().StreakCounter = 1;
     game::GamePlayUIPanel::instance->isStreakEnabled = true;  // as the HUD shows a streak
-    ThrowAt(3);
+    auto burning = ThrowItemAt(3);
+    ASSERT_TRUE(burning);
     harness.Step(2);
     EXPECT_EQ(sounds.throwFoodSource->clip(), sounds.StreakThrowClip);
-    auto* item = thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>();
+    auto* item = burning->GetComponent<game::ThrowableItem>();
     EXPECT_TRUE(item->FireEffect->activeSelf());
 }
 

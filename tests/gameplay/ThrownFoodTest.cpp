@@ -24,9 +24,9 @@ TEST_F(ThrownFood, EachOfTheSevenThrowsReachesTheMouthAtItsStandingPosition) {
         const long long before = manager().currentPlayerLevelInfo.Scores;
         const int eaten = tally().eaten;
         StandAt(index + 1);
-        ThrowAt(index);
+        auto thrown = ThrowItemAt(index);
+        ASSERT_TRUE(thrown);
         ASSERT_EQ(game::ThrowMechanism::targetIndex, index);
-        auto thrown = thrower().FoodItemsList.back();
         ASSERT_TRUE(Settle());
         harness.Step(30);
         EXPECT_FALSE(thrown) << "eaten food is gone at once";
@@ -40,8 +40,8 @@ TEST_F(ThrownFood, EachOfTheSevenThrowsReachesTheMouthAtItsStandingPosition) {
 
 TEST_F(ThrownFood, ALandedThrowIsOneMissAndTheFaceIsAngryForHalfASecond) {
     Play(1);
-    ThrowAt(0);  // the character stands at 4: this lands on the lawn
-    auto thrown = thrower().FoodItemsList.back();
+    auto thrown = ThrowItemAt(5);  // the character stands at 4: this lands on the lawn
+    ASSERT_TRUE(thrown);
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(thrown);
     auto& item = *thrown->GetComponent<game::ThrowableItem>();
@@ -79,14 +79,14 @@ TEST_F(ThrownFood, TwoThrowsInFlightKeepTheMouthOpenUntilTheSecondOutcome) {
 
 TEST_F(ThrownFood, AThrownItemIsGoneEightGameSecondsAfterTheThrow) {
     Play(1);
-    ThrowAt(6);
-    auto thrown = thrower().FoodItemsList.back();
+    auto thrown = ThrowItemAt(6);
+    ASSERT_TRUE(thrown);
     const double thrownAt = engine::Time::time();
     ASSERT_TRUE(harness.StepUntil([&] { return !thrown; }, 1000));
     EXPECT_NEAR(engine::Time::time() - thrownAt, 8.0, 1.5 / 60);
     // The pause stops the clock of the next one.
-    ThrowAt(6);
-    auto paused = thrower().FoodItemsList.back();
+    auto paused = ThrowItemAt(6);
+    ASSERT_TRUE(paused);
     engine::Time::SetTimeScale(0);
     harness.Step(600);
     EXPECT_TRUE(paused);
@@ -101,8 +101,8 @@ TEST_F(ThrownFood, AMissSoundsTwiceInItsFrameAndEndsAnEarnedStreak) {
     manager().isAutoStreak = true;
     manager().StreakCounter = 2;
     manager().playerCurrentStreakValue = 6;
-    ThrowAt(0);
-    auto thrown = thrower().FoodItemsList.back();
+    auto thrown = ThrowItemAt(0);
+    ASSERT_TRUE(thrown);
     const auto missPlays = sounds.FoodSource->history().size();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(tally().missed, 1);
@@ -145,8 +145,8 @@ TEST_F(ThrownFood, AHeadHitKnocksTheFoodBackAndUpAndTheNextContactDecides) {
         SCOPED_TRACE(bouncing ? "with the bounce" : "without it");
         bounce->SetEnabled(bouncing);
         const int outcomes = tally().eaten + tally().missed;
-        ThrowAt(3);
-        engine::Ref<engine::GameObject> item = thrower().FoodItemsList.back();
+        engine::Ref<engine::GameObject> item = ThrowItemAt(3);
+        ASSERT_TRUE(item);
         auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
         ASSERT_TRUE(harness.StepUntil([&] { return body.velocity().z > 1.0f; }, 10));
         ASSERT_TRUE(harness.StepUntil([&] { return !item || body.velocity().z < 0.0f; }, 120))
@@ -186,8 +186,8 @@ TEST_F(ThrownFood, TheDrawnFlightLeavesTheFaceInSightUntilTheFoodArrives) {
         const Vec3 face = camera.WorldToScreenPoint(faceAt);
         const float faceRadius = 0.4f * pixelsPerUnit / face.z;
         const int eaten = tally().eaten;
-        ThrowAt(index);
-        engine::Ref<engine::GameObject> item = thrower().FoodItemsList.back();
+        engine::Ref<engine::GameObject> item = ThrowItemAt(index);
+        ASSERT_TRUE(item);
         auto* view = item->GetComponent<game::FlightView>();
         float lowest = 0;
         Vec3 drawn{0.0f}, body{0.0f};
@@ -216,11 +216,11 @@ TEST_F(ThrownFood, EachThrowReachesItsHeadPositionAtItsFlightTime) {
     SetMovements("4");
     character().transform().SetPosition({30, 0, 30});    // out of the way: nothing stops the food
     manager().currentLevelInfo.GMDeductionPerThrow = 0;  // seven misses in a row end no level
-    const float flightTimes[7] = {1.1f, 0.95f, 0.92f, 0.9f, 1.1f, 0.95f, 0.92f};
+    const auto& flightTimes = content::playfield::kFlightTimes;
     for (int index = 0; index < 7; ++index) {
         SCOPED_TRACE(testing::Message() << "target " << index);
-        ThrowAt(index);
-        engine::Ref<engine::GameObject> item = thrower().FoodItemsList.back();
+        engine::Ref<engine::GameObject> item = ThrowItemAt(index);
+        ASSERT_TRUE(item);
         auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
         // The thrust sends it toward the target: its flight starts at the physics clock of that moment.
         ASSERT_TRUE(harness.StepUntil([&] { return body.velocity().z > 1.0f; }, 10));
@@ -254,8 +254,9 @@ TEST_F(ThrownFood, ThrownFoodSpinsAsItsKindAllows) {
         thrower().gameObject().SetActive(false);  // a fresh pair, of that food only
         thrower().gameObject().SetActive(true);
         harness.Step();
-        ThrowAt(3);
-        auto& body = *thrower().FoodItemsList.back()->GetComponent<game::ThrowableItem>()->rigidbody;
+        auto item = ThrowItemAt(3);
+        ASSERT_TRUE(item);
+        auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
         ASSERT_TRUE(harness.StepUntil([&] { return glm::length(body.angularVelocity()) > 1.0f; }, 10));
         EXPECT_GT(glm::dot(glm::normalize(body.angularVelocity()), glm::normalize(c.axis)), 0.999f);
     }
@@ -265,13 +266,13 @@ TEST_F(ThrownFood, ThrownFoodSpinsAsItsKindAllows) {
 TEST_F(ThrownFood, FoodLandingOnLyingFoodIsOneMiss) {
     Play(1);
     SetMovements("4");
-    ThrowAt(6);  // the character stands at 4: this lands on the lawn
-    auto first = thrower().FoodItemsList.back();
+    auto first = ThrowItemAt(5);  // the character stands at 4: this lands on the lawn
+    ASSERT_TRUE(first);
     ASSERT_TRUE(Settle());
     ASSERT_EQ(tally().missed, 1);
     const Vec3 lying = first->transform().position();
-    ThrowAt(6);
-    auto second = thrower().FoodItemsList.back();
+    auto second = ThrowItemAt(5);
+    ASSERT_TRUE(second);
     ASSERT_TRUE(harness.StepUntil([&] { return tally().missed == 2; }, 120));
     EXPECT_GT(second->transform().position().y, lying.y + 0.1f) << "it came down on the first, not the lawn";
     ASSERT_TRUE(Settle());

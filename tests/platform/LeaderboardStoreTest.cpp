@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "platform/LeaderboardStore.h"
 #include "support/Harness.h"
 
@@ -114,6 +116,58 @@ TEST_F(LeaderboardStoreTest, AFileThatIsNotABoardIsMovedAsideAndAFreshBoardStart
         }
         EXPECT_EQ(aside, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A board whose index is damaged is not used without a word: the check at open moves it aside with one
+// line, and a fresh board starts (the reports are copies; the progress holds the total).
+TEST_F(LeaderboardStoreTest, ABoardWithADamagedIndexIsMovedAsideAndAFreshBoardStarts) {
+    {
+        LeaderboardStore store(file());
+        for (int i = 0; i < 200; ++i) ASSERT_TRUE(store.Add(kBoard, "p" + std::to_string(i % 7), i, "", i));
+    }
+    // The index's root page, and the page size, from SQLite itself.
+    int root = 0, pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'reports_by_player'", -1,
+                               &stmt, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        root = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        pageSize = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(root, 1);
+    ASSERT_FALSE(std::filesystem::exists(file().string() + "-wal")) << "all of it is in the file";
+    {
+        std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(root - 1) * pageSize);
+        const std::string garbage(16, '\x7f');  // no kind of b-tree page
+        f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    LeaderboardStore store(file());
+    ASSERT_TRUE(store.ok());
+    EXPECT_TRUE(harness.Logged("fails its check ("));
+    EXPECT_TRUE(harness.Logged("moved it to"));
+    EXPECT_EQ(store.Top(kBoard, 10).size(), 0u) << "a fresh board";
+    EXPECT_TRUE(store.Add(kBoard, "ann", 40, "", 1));
+    EXPECT_EQ(store.IntegrityCheck(), "ok");
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(harness.dataDir()))
+        aside += entry.path().filename().string().rfind("leaderboard.db.bad-", 0) == 0;
+    EXPECT_EQ(aside, 1);
 }
 
 }  // namespace

@@ -240,6 +240,35 @@ TEST_F(Ads, AHouseInterstitialHoldsTheGameUntilItsCloseButtonComesAfterThreeSeco
     EXPECT_TRUE(InPlay());
 }
 
+// A video watched over the level-complete card pays there: the card shows the +200 beside its coins.
+TEST_F(Ads, AVideoWatchedOverTheLevelCompleteCardShowsItsCoinsThere) {
+    AdvertisingService::Use(nullptr);
+    Play(1);
+    manager().currentLevelInfo.TargetScore = 10;
+    game::GameData::FoodItem food;
+    food.Points = 10;
+    manager().AteFoodItem(&food);
+    harness.Step();
+    ASSERT_TRUE(game::LevelCompleteUIPanel::instance);
+    if (platform::HouseAdCard::instance) {  // an interstitial first
+        harness.Step(4 * 60);
+        ASSERT_TRUE(harness.PressButton("CloseAd"));
+        harness.Step();
+    }
+    const auto* note = game::LevelCompleteUIPanel::instance->RewardNote.Get();
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->gameObject().activeInHierarchy());
+    const int before = coins();
+    ASSERT_TRUE(harness.StepUntil([] { return engine::GameObject::Find("Reward") != nullptr; }, 60));
+    ASSERT_TRUE(harness.PressButton("Reward"));
+    ASSERT_TRUE(harness.PressButton("CloseAd"));
+    harness.Step(2);
+    EXPECT_EQ(coins(), before + 200);
+    ASSERT_TRUE(game::LevelCompleteUIPanel::instance);
+    EXPECT_TRUE(note->gameObject().activeInHierarchy());
+    EXPECT_EQ(note->text(), "+200");
+}
+
 TEST_F(Ads, UnderAHouseCardGameTimeStandsStillEvenWhenAScreenRestartsTheLevel) {
     AdvertisingService::Use(nullptr);
     Play(1);

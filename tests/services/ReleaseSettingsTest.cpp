@@ -24,6 +24,8 @@ TEST(ReleaseSettingsTest, TheUserFileOverridesThePackedOnesAndTheEnvironmentOver
     };
     testing_support::Harness harness({.scene = {}, .registerContent = false});
     const ReleaseSettings packed = ReleaseSettings::Load();
+    const std::string deep =
+        R"({"leaderboardId": "Deep1", "x": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
     ASSERT_EQ(packed.leaderboardId.size(), 18u) << "the packed board id";
     ASSERT_EQ(packed.adsAppKey.size(), 8u);
     const Case cases[] = {
@@ -36,6 +38,8 @@ TEST(ReleaseSettingsTest, TheUserFileOverridesThePackedOnesAndTheEnvironmentOver
          packed.leaderboardId, "0badc0de", true, "leaderboardId in"},
         {"a broken file", "{not json", nullptr, packed.leaderboardId, packed.adsAppKey, true,
          "is not a JSON object"},
+        {"a file nested too deep", deep.c_str(), nullptr, packed.leaderboardId, packed.adsAppKey, true,
+         "nests lists or objects deeper than 64 levels; its settings are ignored"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -40,7 +40,8 @@ Harness::Harness(Setup setup) : root_(FreshRoot()) {
     options.cacheDir = cacheDir();
     options.configDir = configDir();
     options.seed = setup.seed;
-    options.logLevel = engine::LogLevel::Info;
+    // Tests read the traces that a player's default level leaves out.
+    options.logLevel = engine::LogLevel::Debug;
     options.recordSounds = true;  // so that tests can ask the sound sources what they played
     if (!engine::Runtime::Init(options)) ADD_FAILURE() << "runtime did not start in " << root_;
     engine::Log::StartCapture();
@@ -58,6 +59,10 @@ Harness::~Harness() {
     std::filesystem::remove_all(root_, ec);
 }
 
+void Harness::Step(int frames) {
+    Step(frames, frameSeconds_);
+}
+
 void Harness::Step(int frames, double frameSeconds) {
     for (int i = 0; i < frames; ++i) engine::Runtime::Step(frameSeconds);
 }
@@ -66,14 +71,14 @@ bool Harness::AdvanceGameSeconds(double seconds, int maxFrames) {
     const double until = engine::Time::time() + seconds - 1e-9;
     for (int i = 0; i < maxFrames; ++i) {
         if (engine::Time::time() >= until) return true;
-        engine::Runtime::Step();
+        engine::Runtime::Step(frameSeconds_);
     }
     return engine::Time::time() >= until;
 }
 
 bool Harness::StepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        engine::Runtime::Step();
+        engine::Runtime::Step(frameSeconds_);
         if (done()) return true;
     }
     return false;

@@ -36,8 +36,13 @@ class Harness {
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    /// Runs `frames` frames of `frameSeconds` each (1/60 s, as headless runs do, unless told otherwise).
-    void Step(int frames = 1, double frameSeconds = engine::Runtime::kHeadlessFrame);
+    /// Runs `frames` frames of `frameSeconds` each (frameSeconds(), unless told otherwise).
+    void Step(int frames = 1);
+    void Step(int frames, double frameSeconds);
+    /// The length of the frames that Step, AdvanceGameSeconds and StepUntil run when not told otherwise:
+    /// 1/60 s, as headless runs do, until a test plays at another frame rate.
+    double frameSeconds() const { return frameSeconds_; }
+    void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
     /// Runs frames until `seconds` of game time have passed; gives up after `maxFrames` (time scale 0).
     /// Returns false when it gave up.
     bool AdvanceGameSeconds(double seconds, int maxFrames = 100000);
@@ -73,6 +78,7 @@ class Harness {
 
   private:
     std::filesystem::path root_;
+    double frameSeconds_ = engine::Runtime::kHeadlessFrame;
 };
 
 }  // namespace testing_support

@@ -41,7 +41,7 @@ class PlayFixture : public ::testing::Test {
         harness.Step();
     }
 
-    /// A finger lands at `from` and lifts at `to` (viewport points); returns after the frame that saw the
+    /// A finger lands at `from` and lifts at `to` (stage points); returns after the frame that saw the
     /// lift (touches wait for a frame with a physics step while a throw mechanism reads them).
     void Swipe(engine::Vec2 from, engine::Vec2 to) {
         harness.TouchDown(Screen(from));
@@ -52,13 +52,25 @@ class PlayFixture : public ::testing::Test {
                engine::Input::GetTouch(0).phase != engine::TouchPhase::Ended);
     }
 
-    /// A swipe up from the launch zone's middle by `delta` (viewport units).
+    /// A swipe up from the launch zone's middle by `delta` (stage units).
     void Flick(engine::Vec2 delta) { Swipe(kLaunch, kLaunch + delta); }
 
     /// Flicks toward head position `index` once the next item is ready.
     void ThrowAt(int index) {
         ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
         Flick(kAim[index]);
+    }
+
+    /// ThrowAt, and the item that flew: an empty handle, with a failure of the test, when the flick threw
+    /// nothing (so that a test stops with a failure instead of reading past the end of the list).
+    engine::Ref<engine::GameObject> ThrowItemAt(int index) {
+        const std::size_t before = thrower().FoodItemsList.size();
+        ThrowAt(index);
+        if (thrower().FoodItemsList.size() != before + 1) {
+            ADD_FAILURE() << "the flick toward position " << index << " threw nothing";
+            return {};
+        }
+        return thrower().FoodItemsList.back();
     }
 
     /// Runs until every thrown item has an outcome (eaten, missed or gone).
@@ -86,9 +98,11 @@ class PlayFixture : public ::testing::Test {
 
     Harness harness;
 
-    /// The screen point (pixels) of a viewport point.
-    static engine::Vec2 Screen(engine::Vec2 viewport) {
-        return engine::Vec2(engine::Camera::main()->ViewportToScreenPoint(engine::Vec3(viewport, 0)));
+    /// The screen point (pixels) of a point on the portrait stage (swipes are measured there; in a
+    /// portrait window of 9:16 the stage is the whole screen).
+    static engine::Vec2 Screen(engine::Vec2 stagePoint) {
+        const engine::Rect stage = game::ThrowMechanism::Stage();
+        return {stage.x + stagePoint.x * stage.width, stage.y + stagePoint.y * stage.height};
     }
 };
 

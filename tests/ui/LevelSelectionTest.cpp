@@ -229,3 +229,31 @@ TEST_F(LevelSelection, TheBackButtonReturnsToTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press on a locked level starts nothing, but shakes its tile and says which level opens it; the line
+// goes again after a few seconds.
+TEST_F(LevelSelection, ALockedLevelWigglesAndSaysWhichLevelOpensIt) {
+    Open(5);
+    auto* tile = GameObject::Find("Level03");
+    ASSERT_TRUE(tile);
+    const auto* hint = game::LevelSelectionUIPanel::instance->LockedHint.Get();
+    ASSERT_TRUE(hint);
+    EXPECT_FALSE(hint->gameObject().activeInHierarchy());
+    ASSERT_TRUE(harness.PressButton("Level03"));
+    EXPECT_EQ(state(), GameState::LEVEL_SELECTION) << "a locked level does not start";
+    EXPECT_TRUE(hint->gameObject().activeInHierarchy());
+    EXPECT_EQ(hint->text(), "Win Level 02 to open Level 03");
+    float turned = 0;
+    for (int i = 0; i < 20; ++i) {
+        turned = std::max(turned, std::abs(tile->transform().localEulerAngles().z));
+        harness.Step();
+    }
+    EXPECT_GT(turned, 3) << "the tile wiggles";
+    EXPECT_NEAR(tile->transform().localEulerAngles().z, 0, 0.01) << "and comes to rest";
+    harness.Step(4 * 60);
+    EXPECT_FALSE(hint->gameObject().activeInHierarchy());
+}
+
+}  // namespace

@@ -36,6 +36,21 @@ class ScreenFlow : public testing_support::PlayFixture {
     GameObject* Show(const char* path) { return ui().InstantiateUI(engine::Template::Find(path)); }
 };
 
+// The second before the main menu shows the title and the mascot, not a bare sky; the menu replaces them.
+TEST_F(ScreenFlow, StartUpShowsTheTitleAndTheMascotUntilTheMainMenu) {
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    harness.LoadScene(content::kStartupScene);
+    harness.Step();
+    for (const char* name : {"Splash", "Title", "Mascot"})
+        EXPECT_NE(GameObject::Find(name), nullptr) << name << " in the first frame";
+    EXPECT_FALSE(game::MainMenuUIPanel::instance);
+    ASSERT_TRUE(harness.AdvanceGameSeconds(0.9));
+    EXPECT_NE(GameObject::Find("Splash"), nullptr) << "still up before the menu";
+    ASSERT_TRUE(harness.StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 20));
+    harness.Step();
+    EXPECT_EQ(GameObject::Find("Splash"), nullptr);
+}
+
 TEST_F(ScreenFlow, PausingOutsidePlayShowsThePanelAndChangesNothingElse) {
     Play(1);
     manager().EndGame();

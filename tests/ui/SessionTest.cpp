@@ -72,22 +72,23 @@ TEST_F(Session, APlayerWinsLevelOneGoesOnToLevelTwoAndComesHomeRicher) {
         << "level 1's score was paid in coins";
 }
 
-// A first-time player on a machine without a camera: the capture screen opens, says that there is nothing
-// to take the picture with, and its Back leads home without choosing a face.
-TEST_F(Session, AFirstTimePlayerWithoutACameraCanGoBackFromTheCaptureScreen) {
+// A first-time player on a machine without a camera: the capture screen says as it opens that there is no
+// camera, and its Back leads to the level selection, where a level starts with the packed faces.
+TEST_F(Session, AFirstTimePlayerWithoutACameraCanGoBackFromTheCaptureScreenAndPlay) {
     ASSERT_TRUE(BootToMainMenu(0));
     ASSERT_TRUE(harness.PressButton("Play"));
     ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::CAPTURE; }, 60));
     harness.Step();
-    ASSERT_TRUE(harness.PressButton("Capture"));
-    ASSERT_TRUE(harness.StepUntil([] { return engine::GameObject::Find("Message") != nullptr; }, 60));
-    EXPECT_EQ(engine::GameObject::Find("Message")->GetComponent<engine::Text>()->text(),
-              "There is no camera to take the picture with.");
+    auto* line = engine::GameObject::Find("CameraStatus");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetComponent<engine::Text>()->text(),
+              "There is no camera here. Pick a picture, or play with the default face.");
     ASSERT_TRUE(harness.PressButton("Back"));
     harness.Step();
-    EXPECT_EQ(manager().gameState, GameState::MAIN_MENU);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("AvatarSelected"), 0) << "going back chooses no face";
+    EXPECT_EQ(manager().gameState, GameState::LEVEL_SELECTION);
     EXPECT_EQ(engine::GameObject::Find("AvatarCapture"), nullptr);
+    ASSERT_TRUE(harness.PressButton("Level01"));
+    EXPECT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 10));
 }
 
 TEST_F(Session, TheBoardAndTheShopAnswerFromTheMainMenu) {

@@ -168,7 +168,7 @@ const PurchaseCase kPurchases[] = {
      "TabAbilities",
      "BuyFreezMove",
      {{"Coins", 500}, {"FreezMove", -1}},
-     "Ability Locked 'Freez Move'"},
+     "Ability Locked 'Freez Move'\nWin Level 06 to unlock it."},
     {"unlocked ability",
      {{"Coins", 500}, {"FreezMove", 0}},
      "TabAbilities",
@@ -216,6 +216,31 @@ TEST_P(ShopPurchase, ChargesCreditsAndTellsInTheMessageAndItIsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShopPurchase, ::testing::ValuesIn(kPurchases));
+
+// A locked ability looks locked: a grey plate, a padlock and the level that grants it in place of its price;
+// an unlocked one shows its price on the green plate.
+TEST_F(Shop, ALockedAbilityShowsItsLockAndTheLevelThatGrantsIt) {
+    Open({{"Coins", 500}, {"FreezMove", -1}, {"StreakMultiplier", 0}});
+    ASSERT_TRUE(harness.PressButton("TabAbilities"));
+    harness.Step();
+    struct Case {
+        const char* offer;
+        bool locked;
+        const char* grants;
+    } cases[] = {{"BuyFreezMove", true, "Level 06"}, {"BuyStreakMultiplier", false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offer);
+        auto* offer = GameObject::Find(c.offer);
+        ASSERT_TRUE(offer);
+        auto& item = *offer->GetComponent<game::ShopItem>();
+        EXPECT_EQ(item.locked(), c.locked);
+        EXPECT_EQ(item.LockedLine->activeInHierarchy(), c.locked);
+        EXPECT_EQ(item.PriceLine->activeInHierarchy(), !c.locked);
+        ASSERT_TRUE(item.LockedPlate);
+        EXPECT_EQ(item.PricePlate->sprite() == item.LockedPlate, c.locked) << "a grey plate";
+        if (c.locked) EXPECT_EQ(item.LockedText->text(), c.grants);
+    }
+}
 
 TEST_F(Shop, EveryPackedAbilityOfferOpensItsOwnDescription) {
     Boot({});

@@ -17,6 +17,7 @@
 #include "content/GameIdentity.h"
 #include "content/GardenScenery.h"
 #include "content/GrumpelModel.h"
+#include "content/PlayField.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Material.h"
@@ -72,13 +73,12 @@ void BuildField() {
     auto& field = GameObject::Create("Garden");
     Transform& t = field.transform();
     content::BuildGardenScenery(t);
-    Character(t, {0, 0, 2.0f}, true);
-    if (Shows("crowd")) {
-        Character(t, {-2.1f, 0, 3.05f}, false);
-        Character(t, {2.1f, 0, 3.05f}, false);
-    }
-    Food(t, "Apple", {0, 1.48f, -3.9f}, 1.0f, Shows("fire"));
-    Food(t, "Burger", {0.42f, 1.3f, -3.9f}, 0.65f, false);
+    const auto& spots = content::playfield::kStandingPositions;
+    Character(t, {spots[3].x, 0, spots[3].y}, true);
+    for (std::size_t i = 0; Shows("crowd") && i < spots.size(); ++i)
+        if (i != 3) Character(t, {spots[i].x, 0, spots[i].y}, false);
+    Food(t, "Apple", content::playfield::kCurrentItemAnchor, 1.0f, Shows("fire"));
+    Food(t, "Burger", content::playfield::kNextItemAnchor, 0.65f, false);
     // In the game's view the six foods stand in a row; close up they stand in two rows of three.
     for (int i = 0; Shows("foods") && i < 6; ++i) {
         const Vec3 at = view == "foods" ? Vec3{-0.42f + 0.42f * (i % 3), i < 3 ? 1.38f : 0.95f, -1.0f}
@@ -95,8 +95,8 @@ void BuildField() {
         cam.transform().SetPosition({0, 1.45f, -3.3f});
         cam.transform().LookAt({0, 1.17f, -1.0f});
     } else {
-        cam.transform().SetPosition({0, 2.6f, -5.5f});
-        cam.transform().LookAt({0, 1.2f, 2.0f});
+        cam.transform().SetPosition(content::playfield::kCameraPosition);
+        cam.transform().LookAt(content::playfield::kCameraLooksAt);
     }
     auto& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = 60;

@@ -39,7 +39,11 @@ int RunPreview(const PreviewTool& tool, int argc, char** argv) {
 
     std::string error;
     if (!engine::Window::Open(window, &error)) {
-        std::fprintf(stderr, "%s: %s\n", tool.name.c_str(), error.c_str());
+        // A tool has no headless form, but draws as well on SDL's invisible driver.
+        const bool noDisplay = error.rfind("no display", 0) == 0;
+        std::fprintf(
+            stderr, "%s: %s%s\n", tool.name.c_str(), error.c_str(),
+            noDisplay ? "; SDL_VIDEODRIVER=offscreen draws without one, or run it under xvfb-run" : "");
         return 1;
     }
     engine::RuntimeOptions runtime = tool.runtime;

@@ -75,6 +75,7 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uOpaque;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -86,7 +87,7 @@ void main() {
     float edge = 1.0 - clamp(vFacing * inversesqrt(dot(vToEye, vToEye)), 0.0, 1.0);
     float rim = edge * edge * edge * (0.12 + 0.18 * band);
     vec3 lit = base.rgb * (uAmbient + uLightColor * band) + uLightColor * rim;
-    fragColor = vec4(lit, base.a);
+    fragColor = vec4(lit, max(base.a, uOpaque));
 }
 )";
 
@@ -94,6 +95,7 @@ constexpr const char* kUnlitFragment = R"(
 in vec2 vUv;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
+uniform float uOpaque;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -101,6 +103,7 @@ void main() {
 #else
     fragColor = uColor;
 #endif
+    fragColor.a = max(fragColor.a, uOpaque);
 }
 )";
 
@@ -188,6 +191,7 @@ GlProgram Link(const char* vertex, const char* fragment, const char* precision, 
     p.ambient = at("uAmbient");
     p.cameraPos = at("uCameraPos");
     p.targetSize = at("uTargetSize");
+    p.opaque = at("uOpaque");
     return p;
 }
 

@@ -9,6 +9,7 @@ struct GlProgram {
     int model = -1, viewProjection = -1, normalMatrix = -1, uvTransform = -1;
     int mainTex = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
     int targetSize = -1;
+    int opaque = -1;  // 1 while drawing without blending: the picture is covered there, whatever the alpha
 };
 
 /// The built-in programs of the current GL context, compiled on first use (renderer internals).

@@ -184,6 +184,9 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
     const GlProgram* bound = nullptr;
     const Material* boundMaterial = nullptr;
     bool mirrored = false;
+    // Unblended draws cover what is behind them: they leave an opaque picture, also where a texture's alpha
+    // is 0 (a picture read back on a transparent background keeps what the screen showed).
+    bool opaquePass = true;
     auto draw = [&](const DrawItem& item) {
         const GlProgram& p =
             GlPrograms::For(item.material->shader->kind(), item.material->mainTexture != nullptr);
@@ -198,6 +201,7 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
             glUniform3f(p.ambient, amb.r, amb.g, amb.b);
             glUniform3f(p.cameraPos, eyePos.x, eyePos.y, eyePos.z);
             glUniform1i(p.mainTex, 0);
+            glUniform1f(p.opaque, opaquePass ? 1.0f : 0.0f);
         }
         if (item.material != boundMaterial) {
             boundMaterial = item.material;
@@ -235,6 +239,8 @@ void Renderer::DrawItems(const Camera& camera, const DrawList& list) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        opaquePass = false;
+        bound = nullptr;  // each program takes the pass's opacity when it is bound again
         for (const DrawItem& item : list.transparent) draw(item);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -343,13 +349,15 @@ void Renderer::Capture() {
     auto pixels = RenderTexture::ReadTarget(nullptr, {0, 0, w, h});
     for (Color32& p : pixels) p.a = 255;  // the picture of a window is opaque
     const auto png = frame->SetPixels32(pixels) ? frame->EncodeToPNG() : std::vector<std::uint8_t>{};
-    lastCaptureOk_ = !png.empty() &&
-                     WriteFileAtomic(captureFile_,
-                                     std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-    if (lastCaptureOk_)
-        Log::Info("Frame written to '{}' ({}x{})", captureFile_.string(), w, h);
+    // A failure is the caller's to say, in one line with its reason.
+    lastCaptureProblem_.clear();
+    if (png.empty())
+        lastCaptureProblem_ = "the frame could not be read back or encoded";
     else
-        Log::Error("Could not write the frame to '{}'", captureFile_.string());
+        WriteFileAtomic(captureFile_, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                        &lastCaptureProblem_);
+    lastCaptureOk_ = lastCaptureProblem_.empty();
+    if (lastCaptureOk_) Log::Info("Frame written to '{}' ({}x{})", captureFile_.string(), w, h);
     captureFile_.clear();
 }
 

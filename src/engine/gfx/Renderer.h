@@ -31,6 +31,8 @@ class Renderer : public FrameSystem {
     }
     /// True once the last requested capture has been written.
     bool lastCaptureOk() const { return lastCaptureOk_; }
+    /// Why the last capture that was attempted could not be written; empty when it was.
+    const std::string& lastCaptureProblem() const { return lastCaptureProblem_; }
 
     /// Drops cached pictures and the active render target; the runtime calls it at shutdown.
     static void Shutdown();
@@ -43,6 +45,7 @@ class Renderer : public FrameSystem {
     DrawList list_;
     std::filesystem::path captureFile_;
     bool lastCaptureOk_ = true;
+    std::string lastCaptureProblem_;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiGeneration_ = 0;
     // Triangles a software renderer gets before it is told to start rasterising: about an eighth of level 1
     // (measured at 540x960 on two rasteriser threads; parts of 3,000 or 12,000 saved less).

@@ -226,10 +226,18 @@ unsigned Texture2D::GlTexture() {
     }
     glBindTexture(GL_TEXTURE_2D, gl_.id);
     if (gpuStale_) {
+        // A packed picture that nothing has read on the CPU is decoded for the upload only: the driver keeps
+        // its own copy (in memory, on a software renderer), and a second one of ours would only sit there.
+        std::optional<Picture> once;
+        if (!undecoded_.empty()) {
+            once = Decode(undecoded_);
+            if (!once || once->width != width_ || once->height != height_) once.reset();
+        }
+        const std::vector<Color32>& pixels = once ? once->pixels : Pixels();
         // GL's first row is the bottom one, as ours is: no flip.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     Pixels().data());
+                     pixels.data());
         gpuStale_ = false;
     }
     const GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -324,8 +332,8 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto file = Resources::FindFile(path, {".png", ".PNG", ".jpg", ".jpeg"});
     if (file.empty()) return nullptr;
-    // Nothing draws without a GL context: the pixels wait until something reads them.
-    auto texture = ReadPicture(file.string(), !Graphics::hasContext());
+    // The pixels wait until something reads them on the CPU; drawing decodes them for the upload alone.
+    auto texture = ReadPicture(file.string(), true);
     if (!texture) return nullptr;
     texture->name = file.stem().string();
     cache[std::string(path)] = texture;

@@ -79,8 +79,8 @@ class Texture2D : public Texture {
     /// The pixels, decoded first if the picture was loaded without them.
     std::vector<Color32>& Pixels() const;
 
-    // Without a GL context a packed PNG keeps its file until its pixels are asked for: headless runs
-    // load every sprite of the UI and read only their sizes.
+    // A packed PNG keeps its file until its pixels are asked for on the CPU: headless runs load every sprite
+    // of the UI and read only their sizes, and a window needs them only once, for the upload.
     mutable std::vector<std::uint8_t> undecoded_;
     mutable std::vector<Color32> pixels_;
     GlHandle gl_;

@@ -85,8 +85,8 @@ Font* Text::UsedFont() {
     return font_ ? font_.get() : Font::Default().get();
 }
 
-int Text::PixelSize(float canvasScale) const {
-    return std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize_) * canvasScale)), 1, 512);
+int Text::PixelSize(int size, float canvasScale) {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * canvasScale)), 1, 512);
 }
 
 namespace {
@@ -105,7 +105,8 @@ struct Measure {
 
 // Lines of one paragraph as [begin, end) ranges of `s`, broken greedily between words within `maxWidth`.
 void BreakParagraph(const Measure& m, const std::u32string& s, std::size_t begin, std::size_t end,
-                    float maxWidth, std::vector<std::pair<std::size_t, std::size_t>>& lines) {
+                    float maxWidth, std::vector<std::pair<std::size_t, std::size_t>>& lines,
+                    bool& brokeWord) {
     std::size_t lineBegin = begin;
     while (lineBegin < end) {
         if (m.Width(s, lineBegin, end) <= maxWidth) {
@@ -119,6 +120,7 @@ void BreakParagraph(const Measure& m, const std::u32string& s, std::size_t begin
         std::size_t next = cut;
         if (cut == lineBegin) {
             // One word wider than the line: break between letters, at least one per line.
+            brokeWord = true;
             cut = lineBegin + 1;
             while (cut < end && m.Width(s, lineBegin, cut + 1) <= maxWidth) ++cut;
             next = cut;
@@ -135,15 +137,27 @@ void Text::Layout(float canvasScale, bool retried) {
     Font* font = UsedFont();
     const RectTransform* rt = rectTransform();
     laidRect_ = rt ? rt->rect() : Rect{};
-    laidPixels_ = PixelSize(canvasScale);
+    laidPixels_ = PixelSize(fontSize_, canvasScale);
     laidFont_ = font;
+    laidSize_ = fontSize_;
     dirty_ = false;
     if (!font || text_.empty()) return;
     laidGeneration_ = font->atlasGeneration();
+    // Each try a tenth smaller: a few layouts at most for the texts that need it.
+    for (int size = fontSize_;;) {
+        laidSize_ = size;
+        if (LayoutAt(size, canvasScale) || !bestFit_ || size <= minFontSize_) break;
+        size = std::max(minFontSize_, std::min(size - 1, static_cast<int>(static_cast<float>(size) * 0.9f)));
+    }
+    // The atlas filled up on the way: earlier glyphs point into the old one, so lay out once more.
+    if (font->atlasGeneration() != laidGeneration_ && !retried) Layout(canvasScale, true);
+}
 
-    const int px = laidPixels_;
-    const float unit =
-        static_cast<float>(fontSize_) / static_cast<float>(px);  // local units per raster pixel
+bool Text::LayoutAt(int size, float canvasScale) {
+    glyphs_.clear();
+    Font* font = UsedFont();
+    const int px = PixelSize(size, canvasScale);
+    const float unit = static_cast<float>(size) / static_cast<float>(px);  // local units per raster pixel
     const Measure m{*font, px};
     std::u32string s = DecodeUtf8(text_);
     std::replace(s.begin(), s.end(), U'\t', U' ');
@@ -152,13 +166,14 @@ void Text::Layout(float canvasScale, bool retried) {
     const bool wrap = horizontalOverflow_ == HorizontalOverflow::Wrap;
     const float maxWidth = wrap ? laidRect_.width / unit : INFINITY;
     std::vector<std::pair<std::size_t, std::size_t>> lines;
+    bool brokeWord = false;
     for (std::size_t begin = 0;;) {
         const std::size_t nl = s.find(U'\n', begin);
         const std::size_t end = nl == std::u32string::npos ? s.size() : nl;
         if (begin == end)
             lines.emplace_back(begin, end);
         else
-            BreakParagraph(m, s, begin, end, maxWidth, lines);
+            BreakParagraph(m, s, begin, end, maxWidth, lines, brokeWord);
         if (nl == std::u32string::npos) break;
         begin = nl + 1;
     }
@@ -166,9 +181,13 @@ void Text::Layout(float canvasScale, bool retried) {
     const Font::Metrics metrics = font->GetMetrics(px);
     const float lineHeight = metrics.lineHeight * lineSpacing_;
     const float glyphHeight = metrics.ascent - metrics.descent;
+    const float available = laidRect_.height / unit;
+    const float allLines =
+        lines.empty() ? 0.0f : (static_cast<float>(lines.size()) - 1) * lineHeight + glyphHeight;
+    // One line that overflows its rectangle sideways only has to fit its width.
+    bool fits = !brokeWord && ((!wrap && lines.size() == 1) || allLines <= available + 1e-3f);
     std::size_t count = lines.size();
     if (verticalOverflow_ == VerticalOverflow::Truncate) {
-        const float available = laidRect_.height / unit;
         while (count > 0 && (static_cast<float>(count) - 1) * lineHeight + glyphHeight > available + 1e-3f)
             --count;
     }
@@ -184,6 +203,7 @@ void Text::Layout(float canvasScale, bool retried) {
     for (std::size_t li = 0; li < count; ++li) {
         const auto [begin, end] = lines[li];
         const float width = m.Width(s, begin, end);
+        if (width > laidRect_.width / unit + 1e-3f) fits = false;
         const float left = laidRect_.x / unit;
         const float right = laidRect_.xMax() / unit;
         float pen = column == 0 ? left : column == 1 ? (left + right - width) * 0.5f : right - width;
@@ -199,15 +219,14 @@ void Text::Layout(float canvasScale, bool retried) {
             if (i + 1 < end) pen += font->Kerning(s[i], s[i + 1], px);
         }
     }
-    // The atlas filled up on the way: earlier glyphs point into the old one, so lay out once more.
-    if (font->atlasGeneration() != laidGeneration_ && !retried) Layout(canvasScale, true);
+    return fits;
 }
 
 const std::vector<Text::PlacedGlyph>& Text::Glyphs(float canvasScale) {
     Font* font = UsedFont();
     const RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};
-    if (dirty_ || font != laidFont_ || r != laidRect_ || PixelSize(canvasScale) != laidPixels_ ||
+    if (dirty_ || font != laidFont_ || r != laidRect_ || PixelSize(fontSize_, canvasScale) != laidPixels_ ||
         (font && font->atlasGeneration() != laidGeneration_))
         Layout(canvasScale);
     return glyphs_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,16 @@ class Text : public Graphic {
     void SetHorizontalOverflow(HorizontalOverflow o);
     VerticalOverflow verticalOverflow() const { return verticalOverflow_; }
     void SetVerticalOverflow(VerticalOverflow o);
+    /// With best fit on, a text too large for its rectangle (a line wider than it, a word that would break
+    /// between letters, or lines taller than it) is drawn at the largest size down to `minSize` that fits.
+    void SetBestFit(bool on, int minSize = 10) {
+        bestFit_ = on;
+        minFontSize_ = std::max(minSize, 1);
+        dirty_ = true;
+    }
+    bool bestFit() const { return bestFit_; }
+    /// The size the last layout drew at: fontSize(), or less under best fit.
+    int laidFontSize() const { return laidSize_; }
     /// Multiplies the font's line height.
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing);
@@ -84,7 +95,9 @@ class Text : public Graphic {
     };
     Font* UsedFont();
     void Layout(float canvasScale, bool retried = false);
-    int PixelSize(float canvasScale) const;
+    // Lays the glyphs out at `size`; false when they do not fit the rectangle.
+    bool LayoutAt(int size, float canvasScale);
+    static int PixelSize(int size, float canvasScale);
 
     std::string text_;
     std::shared_ptr<Font> font_;
@@ -93,6 +106,9 @@ class Text : public Graphic {
     HorizontalOverflow horizontalOverflow_ = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow_ = VerticalOverflow::Overflow;
     float lineSpacing_ = 1.0f;
+    bool bestFit_ = false;
+    int minFontSize_ = 10;
+    int laidSize_ = 40;
     Color shadowColor_{0, 0, 0, 0};
     Vec2 shadowOffset_{0, 0};
     Color outlineColor_{0, 0, 0, 0};
@@ -102,7 +118,7 @@ class Text : public Graphic {
     std::vector<PlacedGlyph> glyphs_;
     bool dirty_ = true;
     Rect laidRect_;
-    int laidPixels_ = 0;
+    int laidPixels_ = 0;  // of fontSize_, at the canvas scale of the layout
     std::uint32_t laidGeneration_ = 0;
     const Font* laidFont_ = nullptr;
 };

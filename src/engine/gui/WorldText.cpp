@@ -28,18 +28,38 @@ void WorldText::OnDisable() {
 }
 
 void WorldText::Populate(UiBatch& batch) {
-    if (text_.empty() || color_.a <= 0.0f) return;
+    if (color_.a <= 0.0f) return;
+    std::vector<UiQuad> quads;
+    if (!Quads(quads)) return;
+    for (UiQuad& q : quads) batch.Add(std::move(q));
+    (font_ ? font_ : Font::Default())->Flush();
+}
+
+std::optional<Rect> WorldText::ScreenRect() {
+    std::vector<UiQuad> quads;
+    if (!Quads(quads) || quads.empty()) return std::nullopt;
+    Vec2 low = quads.front().corners[0], high = low;
+    for (const UiQuad& q : quads)
+        for (const Vec2 c : q.corners) {
+            low = glm::min(low, c);
+            high = glm::max(high, c);
+        }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool WorldText::Quads(std::vector<UiQuad>& quads) {
+    if (text_.empty()) return false;
     Camera* camera = Camera::main();
     std::shared_ptr<Font> font = font_ ? font_ : Font::Default();
-    if (!camera || !font) return;
+    if (!camera || !font) return false;
     const Transform& t = transform();
     const Vec3 origin = t.position();
     const Vec3 toLabel = camera->worldToCameraMatrix() * Vec4(origin, 1.0f);
     if (toLabel.z >= -camera->nearClipPlane && camera->WorldToScreenPoint(origin).z <= camera->nearClipPlane)
-        return;
+        return false;
 
     const Font::Metrics metrics = font->GetMetrics(kPixels);
-    if (metrics.lineHeight <= 0.0f) return;
+    if (metrics.lineHeight <= 0.0f) return false;
     const float scale = lineHeight_ / metrics.lineHeight;  // world units per raster pixel
     const Vec3 size = t.lossyScale();
     const Quat facing = faceCamera_ ? camera->transform().rotation() : t.rotation();
@@ -66,7 +86,6 @@ void WorldText::Populate(UiBatch& batch) {
     const float top = row == 0 ? 0.0f : row == 1 ? blockHeight * 0.5f : blockHeight;
 
     const std::uint32_t generation = font->atlasGeneration();
-    std::vector<UiQuad> quads;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const auto [b, e] = lines[li];
         const float w = width(b, e);
@@ -92,9 +111,7 @@ void WorldText::Populate(UiBatch& batch) {
         }
     }
     // A full atlas started over on the way: the glyphs come again next frame.
-    if (font->atlasGeneration() != generation) return;
-    for (UiQuad& q : quads) batch.Add(std::move(q));
-    font->Flush();
+    return font->atlasGeneration() == generation;
 }
 
 }  // namespace engine

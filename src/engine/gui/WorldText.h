@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/Color.h"
+#include "engine/gfx/UiBatch.h"
 #include "engine/gui/Text.h"
 #include "engine/object/Component.h"
 
@@ -33,12 +36,17 @@ class WorldText : public Component {
 
     /// Adds the label's glyphs, projected to the screen by the main camera; nothing behind or without one.
     void Populate(UiBatch& batch);
+    /// The screen rectangle (pixels) its glyphs cover as the main camera sees them; nullopt when none show.
+    std::optional<Rect> ScreenRect();
 
   protected:
     void OnEnable() override;
     void OnDisable() override;
 
   private:
+    // The glyphs projected to the screen; false when nothing shows (or the atlas started over meanwhile).
+    bool Quads(std::vector<UiQuad>& quads);
+
     std::string text_;
     std::shared_ptr<Font> font_;
     Color color_ = Color::white();

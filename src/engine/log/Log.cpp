@@ -163,4 +163,25 @@ bool Log::Captured(std::string_view substring) {
     return State().capture->Contains(substring);
 }
 
+std::string ShownText(std::string_view text, std::size_t limit) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (byte < 0x20 || byte == 0x7f)
+            shown += fmt::format("\\x{:02x}", byte);
+        else
+            shown += c;
+    }
+    if (shown.size() <= limit || limit < 8) return shown;
+    // Both ends say most: where a path starts and the name it ends in.
+    const std::size_t head = (limit - 3) * 2 / 3, tail = limit - 3 - head;
+    return shown.substr(0, head) + "..." + shown.substr(shown.size() - tail);
+}
+
 }  // namespace engine

@@ -10,6 +10,11 @@
 
 namespace engine {
 
+/// `text` fit for one line of a message: control characters written as escapes ("\n", "\x01") and a text
+/// longer than `limit` bytes cut in its middle ("start...end"), so that a name from outside (a path, a
+/// file name) can neither split a line nor fill the screen.
+std::string ShownText(std::string_view text, std::size_t limit = 160);
+
 /// Severity of a log line; Off silences everything.
 enum class LogLevel { Debug, Info, Error, Off };
 

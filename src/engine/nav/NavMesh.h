@@ -16,7 +16,11 @@ struct NavMeshBuildSettings {
     float agentMaxSlope = 45.0f;  ///< Steepest walkable slope, degrees.
     float cellSize = 0.1f;        ///< Horizontal resolution of the bake.
     float cellHeight = 0.05f;     ///< Vertical resolution of the bake.
-    int tileSize = 64;  ///< Most cells along a tile's edge; a change re-bakes only the tiles it touches.
+    /// Most cells along a tile's edge; a change re-bakes only the tiles it touches. Chosen with
+    /// engine_bench's BM_NavTileSize: paths cost less the fewer tile edges they cross and a bake is shared
+    /// out over the tiles; 13.4 m tiles walk a 40 m level at about 1.2 times one tile's cost (6.4 m: 1.35),
+    /// bake it as fast as smaller ones and re-bake a moved rock's tiles in a seventh of a whole bake.
+    int tileSize = 134;
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
 

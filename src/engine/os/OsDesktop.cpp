@@ -83,7 +83,7 @@ void HostLoop::Run(const HostLoopOptions& options, Frame frame, std::function<vo
         due += period;
         const auto now = Clock::now();
         if (due < now - period) due = now;
-        if (!options.fixedFrames) std::this_thread::sleep_until(due);
+        if (options.paced) std::this_thread::sleep_until(due);
     }
     if (done) done();
 }

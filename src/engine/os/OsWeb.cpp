@@ -112,7 +112,7 @@ void Finish() {
 void Tick() {
     WebLoop& loop = *running;
     const double nowMs = emscripten_get_now();
-    if (loop.options.fixedFrames) {
+    if (loop.options.fixedFrames && !loop.options.paced) {
         // Fixed frames go as fast as the machine allows, a display frame's worth at a time.
         const double untilMs = nowMs + 12.0;
         do {
@@ -120,7 +120,8 @@ void Tick() {
         } while (emscripten_get_now() < untilMs);
         return;
     }
-    const double elapsed = loop.fresh ? loop.options.frameSeconds : (nowMs - loop.lastMs) / 1000.0;
+    const double elapsed = loop.fresh || loop.options.fixedFrames ? loop.options.frameSeconds
+                                                                  : (nowMs - loop.lastMs) / 1000.0;
     loop.fresh = false;
     loop.lastMs = nowMs;
     if (!loop.frame(elapsed)) Finish();

@@ -65,6 +65,26 @@ bool Taken(const fs::path& path) {
 
 long killTarget = 0;
 
+struct CommitFailure {
+    std::string fileName;
+    long left = 0;
+    int error = 0;
+} commitFailure;
+
+bool Named(const fs::path& path) {
+    return !commitFailure.fileName.empty() &&
+           (commitFailure.fileName == "*" || path.filename() == commitFailure.fileName);
+}
+
+/// The error that the next commit of `path` meets under FailCommitsAfter, or 0.
+int InjectedFailure(const fs::path& path) {
+    return Named(path) && commitFailure.left <= 0 ? commitFailure.error : 0;
+}
+
+void CountCommit(const fs::path& path) {
+    if (Named(path) && commitFailure.left > 0) --commitFailure.left;
+}
+
 void KillPoint() {
     static long step = 0;
     if (killTarget > 0 && ++step == killTarget) ::raise(SIGKILL);
@@ -121,6 +141,18 @@ void KillAtCommitStep(long step) {
     killTarget = step;
 }
 
+bool KillTestsOn() {
+    return killTarget > 0;
+}
+
+void CommitKillPoint() {
+    KillPoint();
+}
+
+void FailCommitsAfter(const std::string& fileName, long count, int error) {
+    commitFailure = {fileName, count, error};
+}
+
 std::optional<std::string> ReadFile(const fs::path& path) {
     // A FIFO or a device in the file's place must not stall the game: look before opening, and open without
     // waiting in case it changed in between.
@@ -165,14 +197,27 @@ bool FileExists(const fs::path& path) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-    if (!path.has_filename()) {
-        Log::Error("WriteFileAtomic: {} does not name a file", path.string());
+    return WriteFileAtomic(path, bytes, nullptr);
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* problem) {
+    // The caller that asks for the problem says it in its own words; otherwise the log hears it.
+    auto fail = [problem](std::string text) {
+        if (problem)
+            *problem = std::move(text);
+        else
+            Log::Error("WriteFileAtomic: {}", text);
         return false;
+    };
+    if (!path.has_filename()) {
+        return fail(fmt::format("{} does not name a file", path.string()));
     }
     static unsigned counter = 0;
+    const int injected = InjectedFailure(path);
     fs::path temp;
     int rawFd = -1;
-    for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
+    if (injected != 0 && injected != ENOSPC) errno = injected;
+    for (int attempt = 0; attempt < 100 && rawFd < 0 && (injected == 0 || injected == ENOSPC); ++attempt) {
         temp = path;
         temp += fmt::format(".tmp-{}-{}", ::getpid(), ++counter);
         rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -180,14 +225,16 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     }
     Fd fd(rawFd);
     if (!fd.valid()) {
-        Log::Error("WriteFileAtomic: cannot create a temporary file for {}: {}", path.string(),
-                   ErrnoText(errno));
-        return false;
+        return fail(
+            fmt::format("cannot create a temporary file for {}: {}", path.string(), ErrnoText(errno)));
     }
 
     const char* step = nullptr;
     const std::size_t half = bytes.size() / 2;
-    if (!WriteAll(fd.get(), bytes.substr(0, half))) {
+    if (injected == ENOSPC) {
+        errno = ENOSPC;
+        step = "write";
+    } else if (!WriteAll(fd.get(), bytes.substr(0, half))) {
         step = "write";
     } else if (KillPoint(); !WriteAll(fd.get(), bytes.substr(half))) {
         step = "write";
@@ -201,18 +248,17 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     if (step) {
         const int error = errno;
         ::unlink(temp.c_str());
-        Log::Error("WriteFileAtomic: cannot {} {}: {}", step, path.string(), ErrnoText(error));
-        return false;
+        return fail(fmt::format("cannot {} {}: {}", step, path.string(), ErrnoText(error)));
     }
 
     KillPoint();
+    CountCommit(path);
     // Without this the rename itself may be lost on power failure.
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd.valid() || ::fsync(dirFd.get()) != 0) {
-        Log::Error("WriteFileAtomic: wrote {} but cannot sync its directory: {}", path.string(),
-                   ErrnoText(errno));
-        return false;
+        return fail(
+            fmt::format("wrote {} but cannot sync its directory: {}", path.string(), ErrnoText(errno)));
     }
     os::PersistData();
     return true;
@@ -241,7 +287,9 @@ fs::path MoveAside(const fs::path& path, std::chrono::system_clock::time_point n
 
 fs::path KeepAside(const fs::path& path) {
     // A copy leaves the damaged file in place until its replacement is renamed over it, so that a crash in
-    // between never leaves the name empty. What cannot be copied (a FIFO, a dangling link) is renamed.
+    // between never leaves the name empty. What cannot be copied (a FIFO, a link to a device or to nothing)
+    // gets a second name, a hard link of the entry itself, for the same reason; only what cannot be linked
+    // either (a folder) is renamed.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         if (const auto bytes = ReadFile(path)) {
@@ -249,6 +297,13 @@ fs::path KeepAside(const fs::path& path) {
             if (!candidate.empty() && WriteFileAtomic(candidate, *bytes)) return candidate;
             return {};
         }
+    }
+    const fs::path candidate = FreeAsideName(path, std::chrono::system_clock::now());
+    if (!candidate.empty() && ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), 0) == 0) {
+        const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dirFd.valid()) ::fsync(dirFd.get());
+        return candidate;
     }
     return MoveAside(path);
 }

@@ -18,6 +18,8 @@ bool FileExists(const std::filesystem::path& path);
 
 /// Temp file beside `path`, fsync, rename over it, fsync dir; on failure: logged, false, no temp left.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+/// The same, but the reason of a failure goes to `problem` instead of the log.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* problem);
 
 /// Renames a damaged file to "<name>.bad-YYYYmmdd-HHMMSS[-2...]", never overwriting; empty path on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& path);
@@ -25,8 +27,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& path);
 /// MoveAside with the time stamp given, so the naming can be checked without a clock.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::chrono::system_clock::time_point now);
 
-/// Keeps a damaged file under a stamped name as MoveAside does, but a regular file by copy, so the name
-/// never stands empty before its replacement is renamed over it; empty path on failure.
+/// Keeps a damaged file under a stamped name as MoveAside does, but a regular file by copy and a FIFO or a
+/// link by a second name (a hard link), so the name never stands empty before its replacement is renamed
+/// over it; empty path on failure.
 std::filesystem::path KeepAside(const std::filesystem::path& path);
 
 /// Why a document's text cannot serve, or empty when it can.
@@ -60,5 +63,14 @@ int RemoveStaleTemporaries(const std::filesystem::path& dir);
 /// of its file commits (each commit has three: temporary half written, temporary complete, renamed). 0:
 /// never.
 void KillAtCommitStep(long step);
+/// True while KillAtCommitStep is set.
+bool KillTestsOn();
+/// One step of a commit made elsewhere (a database's write or sync), counted by KillAtCommitStep.
+void CommitKillPoint();
+
+/// For tests of full and read-only disks: once `count` commits of files named `fileName` ("*": any file)
+/// have succeeded, every later commit of such a file fails with `error` (ENOSPC while writing, else when
+/// the temporary file is made), as the disk would. An empty name: never.
+void FailCommitsAfter(const std::string& fileName, long count, int error);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/Saturating.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/BoundedJson.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 
@@ -52,14 +53,15 @@ std::optional<int> ToInt(const Json& value) {
 }
 
 std::string ProblemOf(const std::string& text) {
-    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return "is not valid JSON";
-    if (!doc.is_object()) return "is not a JSON object";
+    std::string problem;
+    const std::optional<Json> doc = TryParseBoundedJson(text, &problem);
+    if (!doc) return problem;
+    if (!doc->is_object()) return "is not a JSON object";
     return {};
 }
 
 void Read(PrefsState& state, const std::string& text) {
-    const Json doc = Json::parse(text);
+    const Json doc = ParseBoundedJson(text);
     for (const auto& [key, value] : doc.items()) {
         if (const std::optional<int> number = ToInt(value)) {
             state.values[key] = *number;

@@ -3,6 +3,8 @@
 #include "engine/gfx/Gl.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/gfx/Camera.h"
@@ -18,6 +20,7 @@
 #include "engine/gfx/Window.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/Resources.h"
 #include "support/Harness.h"
 #include "support/OffscreenGl.h"
 
@@ -80,6 +83,41 @@ TEST(Render, CameraDrawsIntoARenderTargetThatReadsBackKnownColours) {
     RenderTexture::active = nullptr;
     EXPECT_EQ(read->GetPixel32(3, 40), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(read->GetPixel32(4, 40), (Color32{0, 0, 0, 0}));
+}
+
+// A packed picture in a window is decoded from its file for the upload (our copy of its pixels is not kept
+// beside the driver's), draws as it was written, and still reads on the CPU from the file.
+TEST(Render, APackedPictureDrawsFromItsFileAndStillReadsOnTheCpu) {
+    OffscreenGl gl;
+    if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
+    auto pattern = Texture2D::Create(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            pattern->SetPixel(x, y, {0.2f * static_cast<float>(x), 0.4f * static_cast<float>(y), 1, 1});
+    const auto root = harness.root() / "assets";
+    std::filesystem::create_directories(root / "Resources/Sprites");
+    const auto png = pattern->EncodeToPNG();
+    std::ofstream(root / "Resources/Sprites/Packed.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const auto previous = Resources::assetRoot();
+    Resources::SetAssetRoot(root);
+    Texture2D::ClearCache();
+
+    const auto packed = Texture2D::Load("Sprites/Packed");
+    ASSERT_TRUE(packed);
+    auto target = RenderTexture::Create(5, 3, 0);
+    Graphics::Blit(*packed, *target);  // the upload
+    EXPECT_EQ(target->ReadBack()->GetPixels32(), pattern->GetPixels32());
+    EXPECT_EQ(packed->GetPixels32(), pattern->GetPixels32());
+    // Read on the CPU, the pixels are the texture's own from then on: a change reaches the GPU at Apply.
+    packed->SetPixel(0, 0, {1, 0, 0, 1});
+    packed->Apply();
+    Graphics::Blit(*packed, *target);
+    EXPECT_EQ(target->ReadBack()->GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
+
+    Texture2D::ClearCache();
+    Resources::SetAssetRoot(previous);
 }
 
 TEST(Render, TheScreenShowsThisFramesPicturesUnderTheUi) {

@@ -147,6 +147,51 @@ TEST_F(Widgets, TextWrapsAlignsAndTruncatesInItsRect) {
     EXPECT_EQ(quads[0].color, Color(0, 0, 0, 0.5f));
 }
 
+// Best fit: a text too large for its rectangle comes down in size until it fits, one line or wrapped, and
+// never below its smallest size; a text that fits keeps its size.
+TEST_F(Widgets, BestFitShrinksATextUntilItFitsItsRect) {
+    ASSERT_TRUE(Font::Default());
+    RectTransform& box = Element("Box", {400, 100});
+    Text& text = box.gameObject().AddComponent<Text>();
+    text.SetFontSize(80);
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    auto inside = [&] {
+        for (const auto& g : text.Glyphs(1.0f))
+            if (g.rect.x < box.rect().x - 1 || g.rect.xMax() > box.rect().xMax() + 1 ||
+                g.rect.y < box.rect().y - 1 || g.rect.yMax() > box.rect().yMax() + 1)
+                return false;
+        return true;
+    };
+    struct Case {
+        const char* text;
+        Text::HorizontalOverflow overflow;
+        bool shrinks;
+    } cases[] = {
+        {"Thanks for watching!", Text::HorizontalOverflow::Overflow, true},
+        {"Barometer Reduction", Text::HorizontalOverflow::Wrap, true},  // no word breaks between letters
+        {"Shop", Text::HorizontalOverflow::Overflow, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text.SetText(c.text);
+        text.SetHorizontalOverflow(c.overflow);
+        text.SetBestFit(false);
+        text.Glyphs(1.0f);
+        EXPECT_EQ(text.laidFontSize(), 80);
+        EXPECT_EQ(inside(), !c.shrinks) << "too large without best fit";
+        text.SetBestFit(true, 20);
+        EXPECT_TRUE(inside());
+        if (c.shrinks)
+            EXPECT_LT(text.laidFontSize(), 80);
+        else
+            EXPECT_EQ(text.laidFontSize(), 80);
+    }
+    text.SetText("A text far too long for so small a box, even at the smallest size");
+    text.SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
+    text.Glyphs(1.0f);
+    EXPECT_EQ(text.laidFontSize(), 20) << "stops at its smallest size";
+}
+
 TEST_F(Widgets, Utf8DecodingReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("G\xC3\xBCn \xE2\x82\xAC!"), U"Gün €!");
     EXPECT_EQ(DecodeUtf8("a\xC3"), U"a\uFFFD");

@@ -12,6 +12,7 @@
 
 #include "TempDir.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/BoundedJson.h"
 #include "engine/prefs/FileIO.h"
 #include "engine/prefs/Paths.h"
 
@@ -21,6 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::Listing;
 using test::WriteText;
+
+// A member nested `depth` lists deep: past the readers' limit it would overflow the stack once copied.
+std::string DeepMember(std::size_t depth) {
+    return R"({"Score": 1, "x": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
 
 class PlayerPrefsTest : public ::testing::Test {
   protected:
@@ -138,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\x00\xff\x13junk", 7)},
         DamageCase{"Array", [](const fs::path& f) { WriteText(f, "[1, 2, 3]"); }, "[1, 2, 3]"},
         DamageCase{"Null", [](const fs::path& f) { WriteText(f, "null"); }, "null"},
+        DamageCase{"NestedTooDeep", [](const fs::path& f) { WriteText(f, DeepMember(200000)); },
+                   DeepMember(200000)},
+        DamageCase{"NestedJustTooDeep", [](const fs::path& f) { WriteText(f, DeepMember(64)); },
+                   DeepMember(64)},
+        DamageCase{"TooLarge",
+                   [](const fs::path& f) {
+                       WriteText(f, R"({"x": ")" + std::string(JsonLimits::kMaxBytes, 'a') + R"("})");
+                   },
+                   std::nullopt},
         DamageCase{"Directory",
                    [](const fs::path& f) {
                        fs::create_directory(f);
