@@ -92,8 +92,10 @@ const start = { web: [], desktop: [], ratio: [] };
 let files = null;
 try {
   for (let round = 0; round < rounds; round++) {
-    const d = perFrame((await desktop(["--window", `${size.width}x${size.height}`, "--msaa", "0", "--no-ads", "--autoplay", "--levels", "1"], /level=1 result/)).out);
-    const w = perFrame((await browserRun(server.url + "?no-ads&msaa=0&autoplay&levels=1", /level=1 result/)).out);
+    // A screenshot run's fixed frames follow each other unpaced: the cost of a frame, not the display's pace.
+    const unpaced = ["--autoplay", "--levels", "1", "--frames", "900", "--screenshot", "/tmp/grumpel-bench.png"];
+    const d = perFrame((await desktop(["--window", `${size.width}x${size.height}`, "--msaa", "0", "--no-ads", ...unpaced], /level=1 result/)).out);
+    const w = perFrame((await browserRun(server.url + "?no-ads&msaa=0&autoplay&levels=1&frames=900&screenshot=/tmp/grumpel-bench.png", /level=1 result/)).out);
     frame.web.push(w), frame.desktop.push(d), frame.ratio.push(w / d);
     const ds = (await desktop(["--window", `${size.width}x${size.height}`, "--msaa", "0", "--no-ads", "--level", "1"], /Scene 'Garden' loaded/)).seen;
     const page = await browserRun(server.url + "?no-ads&msaa=0&level=1", /Scene 'Garden' loaded/, { network: round === 0 });

@@ -8,7 +8,6 @@
 
 #include "app/AutoPlayer.h"
 #include "core/GameManager.h"
-#include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/RectTransform.h"
@@ -44,6 +43,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName
                         static_cast<bool>(game::GameOverUIPanel::instance);
     }
     state["targetIndex"] = game::ThrowMechanism::targetIndex;
+    // The portrait stage that swipes are measured on (pixels from the bottom left).
+    const engine::Rect stage = game::ThrowMechanism::Stage();
+    state["stage"] = {stage.x, stage.y, stage.width, stage.height};
     if (buttonName && *buttonName) {
         // The centre of the button, in pixels from the top left, when it is there to be touched.
         engine::GameObject* go = engine::GameObject::Find(buttonName);
@@ -67,11 +69,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName
 extern "C" EMSCRIPTEN_KEEPALIVE int grumpel_classify_swipe(float x0, float y0, float x1, float y1) {
     auto* manager = game::GameManager::instance.Get();
     auto* mechanism = manager ? manager->throwMechanism.Get() : nullptr;
-    const engine::Camera* camera = engine::Camera::main();
-    if (!mechanism || !camera) return -1;
+    if (!mechanism) return -1;
     const float h = static_cast<float>(engine::Screen::height());
-    const engine::Vec3 from = camera->ScreenToViewportPoint(engine::Vec3(x0, h - y0, 0.0f));
-    const engine::Vec3 to = camera->ScreenToViewportPoint(engine::Vec3(x1, h - y1, 0.0f));
+    const engine::Vec3 from = game::ThrowMechanism::StagePoint(engine::Vec2(x0, h - y0));
+    const engine::Vec3 to = game::ThrowMechanism::StagePoint(engine::Vec2(x1, h - y1));
     const engine::Vec3 swipe = to - from;
     if (!game::ThrowMechanism::InLaunchZone(from) || swipe.y < game::ThrowMechanism::kMinRise) return -1;
     return mechanism->TargetIndexFor(swipe);

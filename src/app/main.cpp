@@ -291,8 +291,8 @@ int FinishRun(Run& r) {
             // The run ended before its last frame (the autoplay's levels are over, a quit): the picture is
             // the last frame it showed, drawn again as it stands.
             if (r.n > 0) {
-                engine::Log::Info("The run ended after {} of {} frames; the screenshot shows its last one", r.n,
-                                  r.limit.value_or(r.n));
+                engine::Log::Info("The run ended after {} of {} frames; the screenshot shows its last one",
+                                  r.n, r.limit.value_or(r.n));
                 engine::Renderer::Get().CaptureNextFrame(o.screenshot);
                 engine::Renderer::Get().Render();
             } else {

@@ -21,13 +21,14 @@ const classify = (page, a, b) =>
   page.evaluate((a, b) => Module.ccall("grumpel_classify_swipe", "number", ["number", "number", "number", "number"],
     [a.x, a.y, b.x, b.y]), a, b);
 
-// The README's table of flicks, one per spot (sideways and upward shares of the screen).
-const table = [[-0.3, 0.07], [-0.3, 0.19], [-0.3, 0.36], [0, 0.3], [0.3, 0.07], [0.3, 0.19], [0.3, 0.36]];
+// The README's table of flicks, one per spot (sideways and upward shares of the portrait stage, which on a
+// phone in portrait is the screen).
+const table = [[-0.233, 0.09], [-0.161, 0.205], [-0.181, 0.317], [0, 0.205], [0.233, 0.09], [0.161, 0.205], [0.181, 0.317]];
 
 // For each throw index, a flick that the game reads as that index with room to spare (its neighbours 0.03 away
 // read the same): the table's where it holds, else the first such flick of a scan.
-async function flicksForEachSpot(page, start, size) {
-  const end = (dx, dy) => ({ x: start.x + dx * size[0], y: start.y - dy * size[1] });
+async function flicksForEachSpot(page, start, stage) {
+  const end = (dx, dy) => ({ x: start.x + dx * stage[2], y: start.y - dy * stage[3] });
   const steady = async (dx, dy, index) => {
     for (const [ex, ey] of [[0, 0], [0.03, 0], [-0.03, 0], [0, 0.03], [0, -0.03]])
       if ((await classify(page, start, end(dx + ex, dy + ey))) !== index) return false;
@@ -56,9 +57,10 @@ test("a level on a phone: touches on the menu, a flick toward each spot lands th
     await page.goto(server.url + "?no-ads&level=1", { waitUntil: "load" });
     let state = await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1 to wait for a flick" });
     const ratio = await pixelRatio(page);
-    const [w, h] = state.screen;
-    const start = { x: 0.5 * w, y: h - 0.08 * h };  // the thumb on the waiting food
-    const flicks = await flicksForEachSpot(page, start, state.screen);
+    // The thumb on the waiting food, near the bottom middle of the stage (pixels from the top left).
+    const [sx, sy, sw, sh] = state.stage;
+    const start = { x: sx + 0.5 * sw, y: state.screen[1] - (sy + 0.16 * sh) };
+    const flicks = await flicksForEachSpot(page, start, state.stage);
     assert.deepEqual([...flicks.keys()].sort(), [0, 1, 2, 3, 4, 5, 6], "a flick for every spot");
 
     const css = (p) => ({ x: p.x / ratio, y: p.y / ratio });

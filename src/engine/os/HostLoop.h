@@ -6,9 +6,11 @@ namespace engine {
 /// How a windowed program's frames are paced.
 struct HostLoopOptions {
     double frameSeconds = 1.0 / 60.0;
-    /// Every frame advances exactly frameSeconds (screenshots, scripted runs), as fast as frames can be
-    /// drawn.
+    /// Every frame advances exactly frameSeconds (screenshots, scripted runs).
     bool fixedFrames = false;
+    /// Frames keep the display's pace; fixed frames that are not paced follow each other as fast as they can
+    /// be drawn.
+    bool paced = true;
 };
 
 /// Runs a windowed program's frames as the host wants them run. On the desktop it loops until `frame`

@@ -120,8 +120,8 @@ void Tick() {
         } while (emscripten_get_now() < untilMs);
         return;
     }
-    const double elapsed = loop.fresh || loop.options.fixedFrames ? loop.options.frameSeconds
-                                                                  : (nowMs - loop.lastMs) / 1000.0;
+    const double elapsed =
+        loop.fresh || loop.options.fixedFrames ? loop.options.frameSeconds : (nowMs - loop.lastMs) / 1000.0;
     loop.fresh = false;
     loop.lastMs = nowMs;
     if (!loop.frame(elapsed)) Finish();
