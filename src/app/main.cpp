@@ -218,7 +218,11 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     std::string screenshotProblem;  // why no screenshot was written
     std::optional<app::AutoPlayer> autoplayer;
     if (o.autoplay) {
-        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll);
+        app::AutoPlayer::Player player;
+        player.human = o.player == "human";
+        player.angleNoise = o.flickAngle;
+        player.lengthNoise = o.flickLength / 100.0f;
+        autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll, player);
         autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
             if (std::printf("%s\n", r.Line().c_str()) < 0 || std::fflush(stdout) != 0) {
                 // Nobody reads the lines any more: stop as a pipe's writer does, but tidily.
