@@ -189,6 +189,8 @@ void AvatarCaptureScreen::OnGenderChange(Gender targetGender) {
                 galleryView->gameObject().SetActive(false);
         }
         photoCapture->GalleryPhoto = false;
+        // The camera's picture again, once it has been laid out (black until its first frame).
+        if (photoCapture->mRawImg && photoCapture->webCamTexture) photoCapture->mRawImg->SetEnabled(true);
     }
     const bool female = targetGender == Gender::FEMALE;
     const SelectionGraphics& chosen = female ? FemaleUIGraphics : MaleUIGraphics;
