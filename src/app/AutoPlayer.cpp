@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
@@ -122,12 +123,13 @@ std::optional<AutoPlayer::Result> AutoPlayer::Result::Parse(std::string_view lin
 }
 
 AutoPlayer::AutoPlayer(int firstLevel, int lastLevel, std::uint64_t seed, double levelTimeLimit,
-                       bool unlockAll)
+                       bool unlockAll, Player player)
     : level_(firstLevel),
       lastLevel_(lastLevel),
       timeLimit_(levelTimeLimit),
       unlockAll_(unlockAll),
-      random_(seed) {
+      random_(seed),
+      player_(player) {
     engine::UiBatch::Get().SetGatherWhenHeadless(false);
 }
 
@@ -168,7 +170,10 @@ bool AutoPlayer::BeforeFrame() {
                 phase_ = Phase::Starting;
                 return true;
             }
-            Swipe();
+            if (player_.human)
+                HumanSwipe();
+            else
+                Swipe();
             return true;
         case Phase::Done:
             return false;
@@ -213,6 +218,8 @@ void AutoPlayer::StartLevel() {
     }
     engine::Time::SetTimeScale(1);  // a result screen stops game time
     finger_ = Finger::Up;
+    readySince_ = -1;
+    nextThrowAt_ = 0;
     startFrame_ = engine::Time::frameCount();
     startTime_ = engine::Time::time();
     startWall_ = std::chrono::steady_clock::now();
@@ -279,6 +286,74 @@ int AutoPlayer::AimedIndex() {
         }
     }
     return best;
+}
+
+bool AutoPlayer::HumanAim(Vec2& food, Vec2& mouth) const {
+    const GameManager& manager = *GameManager::instance;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera || !manager.character || !manager.throwMechanism || !manager.throwMechanism->CurrentFoodItem)
+        return false;
+    auto drawn = [&](engine::Vec3 world) {
+        return Vec2(game::ThrowMechanism::StagePoint(Vec2(camera->WorldToScreenPoint(world))));
+    };
+    food = drawn(manager.throwMechanism->CurrentFoodItem->transform().position());
+    const engine::Vec3 feet = manager.character->transform().position();
+    mouth = drawn(feet + engine::Vec3(0.0f, content::playfield::kMouthHeight, 0.0f));
+    return true;
+}
+
+void AutoPlayer::HumanSwipe() {
+    const GameManager& manager = *GameManager::instance;
+    const double now = engine::Time::time();
+    const auto& thrower = manager.throwMechanism;
+    // What the person has seen: since when the food is ready and the character stands still.
+    if (!thrower || thrower->DelayThrow || !thrower->CurrentFoodItem)
+        readySince_ = -1;
+    else if (readySince_ < 0)
+        readySince_ = now;
+    if (manager.character) {
+        const engine::Vec3 at = manager.character->transform().position();
+        if (glm::length(at - lastSeen_) > 1e-4f) stillSince_ = now;
+        lastSeen_ = at;
+    }
+    switch (finger_) {
+        case Finger::Up: {
+            if (manager.gameState != GameState::STATE_GAMEPLAY || readySince_ < 0 ||
+                now - readySince_ < player_.reactionSeconds || now - stillSince_ < player_.reactionSeconds ||
+                now < nextThrowAt_)
+                return;
+            Vec2 food, mouth;
+            if (!HumanAim(food, mouth)) return;
+            // The thumb lands somewhere on the food, and the flick goes toward the mouth from there.
+            from_ = food + Vec2(engine::UniformFloat(random_, -0.02f, 0.02f),
+                                engine::UniformFloat(random_, -0.02f, 0.02f));
+            const Vec2 aim = mouth - food;
+            const float turn = glm::radians(engine::UniformFloat(random_, -player_.angleNoise, player_.angleNoise));
+            const float stretch = 1.0f + engine::UniformFloat(random_, -player_.lengthNoise, player_.lengthNoise);
+            to_ = from_ + stretch * Vec2(aim.x * std::cos(turn) - aim.y * std::sin(turn),
+                                         aim.x * std::sin(turn) + aim.y * std::cos(turn));
+            throwsBeforeSwipe_ = manager.throwTally.throws;
+            Queue(engine::InputSystem::PointerAction::Down, from_);
+            finger_ = Finger::Down;
+            framesDown_ = 0;
+            return;
+        }
+        case Finger::Down:
+            // A flick takes a few frames from landing to lifting.
+            if (++framesDown_ < 5) {
+                Queue(engine::InputSystem::PointerAction::Move,
+                      glm::mix(from_, to_, static_cast<float>(framesDown_) / 5.0f));
+                return;
+            }
+            Queue(engine::InputSystem::PointerAction::Up, to_);
+            finger_ = Finger::Lifted;
+            framesSinceLift_ = 0;
+            nextThrowAt_ = now + std::max(0.4f, engine::Normal(random_, player_.throwSeconds, 0.2f));
+            return;
+        case Finger::Lifted:
+            if (manager.throwTally.throws > throwsBeforeSwipe_ || ++framesSinceLift_ > 3) finger_ = Finger::Up;
+            return;
+    }
 }
 
 void AutoPlayer::Swipe() {

@@ -270,11 +270,15 @@ int ReportDifficulty(const Options& options, const std::function<int(const Optio
             if (failure.empty())
                 failure = fmt::format(
                     "the run of level {} with seed {} failed ({}{}{}); replay it with: grumpel "
-                    "--headless --autoplay --unlock-all --levels {} --seed {}",
+                    "--headless --autoplay --unlock-all --levels {} --seed {}{}",
                     job.level, job.seed,
                     WIFEXITED(status) ? fmt::format("exit code {}", WEXITSTATUS(status))
                                       : "killed by a signal",
-                    why.empty() ? "" : ": ", why, job.level, job.seed);
+                    why.empty() ? "" : ": ", why, job.level, job.seed,
+                    options.player == "human"
+                        ? fmt::format(" --player human --flick-noise {:g},{:g}", options.flickAngle,
+                                      options.flickLength)
+                        : "");
             continue;
         }
         results[job.level].push_back(*result);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 #include "engine/FromChars.h"
 #include "engine/scene/Resources.h"
@@ -89,6 +90,17 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* format = cli.add_option("--format", o.reportFormat, "Table of --report-difficulty: csv or markdown")
                        ->check(CLI::IsMember({"csv", "markdown"}))
                        ->default_str("markdown");
+    auto* player = cli.add_option("--player", o.player,
+                                  "Who --autoplay and --report-difficulty play as: bot (knows each throw's "
+                                  "aim) or human (points at the character as drawn; see the README)")
+                       ->check(CLI::IsMember({"bot", "human"}))
+                       ->default_str("bot");
+    std::string flickNoise;
+    auto* noise = cli.add_option("--flick-noise", flickNoise,
+                                 "How far off a --player human flicks: up to DEG degrees and PCT % of the "
+                                 "length either way")
+                      ->type_name("DEG,PCT")
+                      ->default_str("5,15");
     cli.add_flag("--no-ads", o.noAds, "Turn the advertising service off: no ad is ever ready");
 
     std::vector<std::string> cameraImages;
@@ -179,6 +191,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                            "'" + levels + "' is not A-B with 1 <= A <= B, or one level");
             o.levels = *range;
             o.levelsGiven = true;
+        }
+        if (player->count() && !o.autoplay && !o.reportDifficulty)
+            throw CLI::ValidationError("--player", "only means something with --autoplay or --report-difficulty");
+        if (noise->count()) {
+            if (o.player != "human")
+                throw CLI::ValidationError("--flick-noise", "only means something with --player human");
+            float angle = 0, length = 0;
+            char comma = 0, extra = 0;
+            std::istringstream in(flickNoise);
+            if (!(in >> angle >> comma >> length) || comma != ',' || (in >> extra) || !std::isfinite(angle) ||
+                !std::isfinite(length) || angle < 0 || angle > 45 || length < 0 || length > 90)
+                throw CLI::ValidationError("--flick-noise", "'" + flickNoise +
+                                                                "' is not DEG,PCT with 0 <= DEG <= 45 and "
+                                                                "0 <= PCT <= 90");
+            o.flickAngle = angle;
+            o.flickLength = length;
         }
         if ((seeds->count() || format->count()) && !o.reportDifficulty)
             throw CLI::ValidationError(seeds->count() ? "--seeds" : "--format",

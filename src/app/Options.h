@@ -49,6 +49,8 @@ struct Options {
     bool reportDifficulty = false;          // --report-difficulty: autoplay every level with many seeds
     int reportSeeds = 50;                   // --seeds N, for --report-difficulty
     std::string reportFormat = "markdown";  // --format csv|markdown, for --report-difficulty
+    std::string player = "bot";             // --player bot|human: who the autoplay plays as
+    float flickAngle = 5.0f, flickLength = 15.0f;  // --flick-noise DEG,PCT: the human's spread
     /// Game seconds after which an autoplayed level stops as "timeout" (not a command-line option).
     double levelTimeLimit = 60.0;
     std::optional<int> msaa;  // --msaa 0|2|4: samples per pixel; none given: 4 on a GPU, 0 in software

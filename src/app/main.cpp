@@ -233,7 +233,12 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     const double frame = engine::Runtime::kHeadlessFrame;
     run->limit = app::FrameLimit(o, frame);
     if (o.autoplay) {
-        run->autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll);
+        app::AutoPlayer::Player player;
+        player.human = o.player == "human";
+        player.angleNoise = o.flickAngle;
+        player.lengthNoise = o.flickLength / 100.0f;
+        run->autoplayer.emplace(o.levels.first, o.levels.second, *o.seed, o.levelTimeLimit, o.unlockAll,
+                                player);
         run->autoplayer->onLevelDone = [](const app::AutoPlayer::Result& r) {
             if (std::printf("%s\n", r.Line().c_str()) < 0 || std::fflush(stdout) != 0) {
                 // Nobody reads the lines any more: stop as a pipe's writer does, but tidily.

@@ -153,7 +153,12 @@ void AvatarCaptureScreen::PickImage(int) {
         if (!screen) co_return;
         platform::GalleryPicker::Current().PickImage(
             "Select a PNG image", "image/*", [screen](std::string path) {
-                if (screen && !path.empty()) screen->OpenPicture(path);  // no path: the player cancelled
+                if (!screen) return;
+                if (!path.empty()) return screen->OpenPicture(path);
+                // No path: the player cancelled, or there was no dialog to pick with, which the player is
+                // told.
+                if (auto problem = platform::GalleryPicker::Current().pickProblem(); !problem.empty())
+                    screen->Say(problem);
             });
     }(self));
 }
@@ -189,6 +194,8 @@ void AvatarCaptureScreen::OnGenderChange(Gender targetGender) {
                 galleryView->gameObject().SetActive(false);
         }
         photoCapture->GalleryPhoto = false;
+        // The camera's picture again, once it has been laid out (black until its first frame).
+        if (photoCapture->mRawImg && photoCapture->webCamTexture) photoCapture->mRawImg->SetEnabled(true);
     }
     const bool female = targetGender == Gender::FEMALE;
     const SelectionGraphics& chosen = female ? FemaleUIGraphics : MaleUIGraphics;

@@ -12,6 +12,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/UISystem.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/FileIO.h"
@@ -104,7 +105,7 @@ engine::Routine PhotoCapture::Resizecomponents() {
             rect->SetSizeDelta({ScaleFactor * webCamTexture->width(), ScaleFactor * webCamTexture->height()});
             rect->SetAnchoredPosition({0, 0});
         }
-        mRawImg->SetEnabled(true);
+        mRawImg->SetEnabled(!GalleryPhoto);
     }
     switching_ = false;
     while (mRawImg && mRawImg->color() != engine::Color::white()) {
@@ -138,12 +139,22 @@ void PhotoCapture::TakePhotoBase() {
 void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1, std::string name) {
     if (!texture1 || !mRawImg2) return;
     pictureName = std::move(name);
-    // A picture larger than the screen both ways would give a zoom of 0: no picture and a mask of no size.
+    // The zoom is counted in canvas units, as the mask is, so a picture is framed the same in any window: the
+    // view's own size, the screen's only where the view has none. A picture larger than the view both ways
+    // would give a zoom of 0: no picture and a mask of no size.
+    engine::Vec2 view{static_cast<float>(engine::Screen::width()),
+                      static_cast<float>(engine::Screen::height())};
+    auto* galleryView = mRawImg2->transform().parent();
+    if (auto* viewRect = galleryView ? engine::RectTransform::Of(galleryView->gameObject()) : nullptr) {
+        galleryView->gameObject().SetActive(true);
+        engine::UISystem::Get().UpdateLayout();
+        if (viewRect->rect().width > 0 && viewRect->rect().height > 0)
+            view = {viewRect->rect().width, viewRect->rect().height};
+    }
     ZoomLimit = ScaleFactorForImage =
-        static_cast<float>(std::max(1, engine::Screen::height() / texture1->height()));
+        static_cast<float>(std::max(1, static_cast<int>(view.y) / texture1->height()));
     ScaleFactorForImage =
-        std::max(ScaleFactorForImage, static_cast<float>(engine::Screen::width() / texture1->width()));
-    if (auto* galleryView = mRawImg2->transform().parent()) galleryView->gameObject().SetActive(true);
+        std::max(ScaleFactorForImage, static_cast<float>(static_cast<int>(view.x) / texture1->width()));
     if (auto* rect = mRawImg2->rectTransform()) {
         rect->SetSizeDelta(
             {texture1->width() * ScaleFactorForImage, texture1->height() * ScaleFactorForImage});
@@ -151,6 +162,8 @@ void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1, std::st
     }
     mRawImg2->SetTexture(texture1);
     ImageTexture = std::move(texture1);
+    // Only the picture shows where it does not reach: the live picture behind it would not be cut.
+    if (mRawImg) mRawImg->SetEnabled(false);
     if (dragingImage) {
         dragingImage->LocalScaleVector = {1, 1, 1};
         dragingImage->value = {0, 0};

@@ -60,7 +60,7 @@ std::optional<std::string> FindProgram(const std::string& program) {
     return std::nullopt;
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& arguments) {
+ProcessResult RunProcess(const std::vector<std::string>& arguments, std::atomic<int>* running) {
     ProcessResult result;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return result;
@@ -70,6 +70,7 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments) {
         close(fds[0]);
         return result;
     }
+    if (running) *running = pid;
     char buffer[4096];
     for (;;) {
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
@@ -82,6 +83,8 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments) {
         }
     }
     close(fds[0]);
+    // Cleared before the child is reaped: its id cannot be taken by another process while it is set.
+    if (running) *running = 0;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -9,13 +9,34 @@
 #include <ctime>
 #include <fstream>
 
+#include "engine/Runtime.h"
 #include "engine/log/Log.h"
 #include "platform/ChildProcess.h"
 #include "platform/DesktopGallery.h"
+#include "platform/DesktopWorker.h"
 
 namespace platform {
 
 namespace {
+// The file manager is asked on a thread of its own (a slow one answers after seconds), one request at a
+// time; a request still waiting when the game quits is ended.
+DesktopWorker& Shower() {
+    static DesktopWorker worker;
+    return worker;
+}
+
+void StopShowing() {
+    Shower().StopAndJoin();
+}
+
+void ShowInBackground(const std::filesystem::path& file) {
+    if (!Shower().Start(
+            [file](DesktopWorker::Job& job) { DesktopShare::ShowInFileManager(file, &job.child); }))
+        engine::Log::Info("Share: the file manager is still being asked; {} is saved", file.string());
+    else
+        engine::Runtime::AddShutdownHook(&StopShowing);
+}
+
 std::string Stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -53,7 +74,7 @@ std::shared_ptr<ShareSheet> MachineShareSheet() {
 }
 
 DesktopShare::DesktopShare(std::filesystem::path folder, Show show)
-    : folder_(std::move(folder)), show_(show ? std::move(show) : Show(ShowInFileManager)) {}
+    : folder_(std::move(folder)), show_(show ? std::move(show) : Show(ShowInBackground)) {}
 
 std::filesystem::path DesktopShare::FreeName(const std::filesystem::path& folder, const std::string& stamp,
                                              const std::string& extension) {
@@ -80,12 +101,13 @@ std::string DesktopShare::FileUri(const std::filesystem::path& file) {
     return uri;
 }
 
-void DesktopShare::ShowInFileManager(const std::filesystem::path& file) {
+void DesktopShare::ShowInFileManager(const std::filesystem::path& file, std::atomic<int>* running) {
     // The URI is percent-encoded, so nothing in the name can split the array or end the argument.
     const auto shown =
         RunProcess({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.FileManager1",
                     "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
-                    "array:string:" + FileUri(file), "string:"});
+                    "array:string:" + FileUri(file), "string:"},
+                   running);
     if (shown.exitCode == 0) return;
     if (!StartProcess({"xdg-open", file.parent_path().string()}))
         engine::Log::Info("Share: no file manager to show {} in", file.parent_path().string());

@@ -21,6 +21,9 @@ class GalleryPicker {
     virtual Permission RequestPermission() { return Permission::Granted; }
     /// Opens the picker for one picture with a title and a MIME filter ("image/*"); returns the permission.
     virtual Permission PickImage(const std::string& title, const std::string& mimeFilter, Answer answer) = 0;
+    /// Why the last pick answered with no path although the player cancelled nothing (no picker could be
+    /// shown), for the player; empty after a pick or a cancel.
+    virtual std::string pickProblem() const { return {}; }
     /// Loads a picture file as a texture of at most `maxSize` on its longer side, upright; null with the
     /// player's message in `error` when the file cannot be used.
     virtual std::shared_ptr<engine::Texture2D> LoadImageAtPath(const std::string& path, int maxSize,

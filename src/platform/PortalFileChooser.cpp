@@ -39,6 +39,20 @@ void Entry(DBusMessageIter& dict, const char* key, const char* signature, F writ
     dbus_message_iter_close_container(&dict, &entry);
 }
 
+// The session bus the environment names now (libdbus would keep the first address it read for the whole
+// process); the library's own lookup where the environment names none.
+DBusConnection* OpenSessionBus(DBusError* error) {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address) return dbus_bus_get_private(DBUS_BUS_SESSION, error);
+    DBusConnection* bus = dbus_connection_open_private(address, error);
+    if (bus && !dbus_bus_register(bus, error)) {
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+        return nullptr;
+    }
+    return bus;
+}
+
 // The first of the "uris" in a Response's results, or nullopt.
 std::optional<std::string> FirstUri(DBusMessageIter& results) {
     if (dbus_message_iter_get_arg_type(&results) != DBUS_TYPE_ARRAY) return std::nullopt;
@@ -83,19 +97,18 @@ std::optional<std::string> PortalFileChooser::PathFromUri(const std::string& uri
     return path;
 }
 
-std::optional<std::string> PortalFileChooser::PickImage(const std::string& title, const std::string& folder) {
+std::optional<std::string> PortalFileChooser::PickImage(const std::string& title, const std::string& folder,
+                                                        const std::string& parent,
+                                                        const std::atomic<bool>* stop) {
     DBusError error;
     dbus_error_init(&error);
-    Connection connection{dbus_bus_get_private(DBUS_BUS_SESSION, &error)};
+    Connection connection{OpenSessionBus(&error)};
     if (!connection.bus) {
         dbus_error_free(&error);
         return std::nullopt;
     }
     dbus_connection_set_exit_on_disconnect(connection.bus, false);
-    if (!dbus_bus_name_has_owner(connection.bus, kPortal, &error)) {
-        dbus_error_free(&error);
-        return std::nullopt;
-    }
+    // No check whether the portal runs: an installed one is started by the bus when it is called.
     // The answer comes as a signal on a request object named after our connection and a token of ours.
     std::string sender = dbus_bus_get_unique_name(connection.bus);
     sender.erase(0, 1);
@@ -115,9 +128,9 @@ std::optional<std::string> PortalFileChooser::PickImage(const std::string& title
                                               "org.freedesktop.portal.FileChooser", "OpenFile")};
     DBusMessageIter args, options;
     dbus_message_iter_init_append(call.get(), &args);
-    const char* parent = "";
+    const char* parentText = parent.c_str();
     const char* titleText = title.c_str();
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &parent);
+    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &parentText);
     dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &titleText);
     dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &options);
     Entry(options, "handle_token", "s", [&](DBusMessageIter& v) {
@@ -152,7 +165,8 @@ std::optional<std::string> PortalFileChooser::PickImage(const std::string& title
         });
     }
     dbus_message_iter_close_container(&args, &options);
-    Message reply{dbus_connection_send_with_reply_and_block(connection.bus, call.get(), 10000, &error)};
+    // Long enough for a portal that the bus starts first.
+    Message reply{dbus_connection_send_with_reply_and_block(connection.bus, call.get(), 25000, &error)};
     if (!reply) {
         engine::Log::Info("Gallery: the portal's file chooser did not answer ({})",
                           error.message ? error.message : "");
@@ -160,8 +174,15 @@ std::optional<std::string> PortalFileChooser::PickImage(const std::string& title
         return std::nullopt;
     }
 
-    // Wait for the player's answer for as long as the dialog is open.
-    while (dbus_connection_read_write(connection.bus, 500)) {
+    // Wait for the player's answer for as long as the dialog is open; a game that quits closes it.
+    while (dbus_connection_read_write(connection.bus, 200)) {
+        if (stop && *stop) {
+            Message close{dbus_message_new_method_call(kPortal, handle.c_str(),
+                                                       "org.freedesktop.portal.Request", "Close")};
+            dbus_connection_send(connection.bus, close.get(), nullptr);
+            dbus_connection_flush(connection.bus);
+            return std::string();
+        }
         for (Message message{dbus_connection_pop_message(connection.bus)}; message;
              message.reset(dbus_connection_pop_message(connection.bus))) {
             if (!dbus_message_is_signal(message.get(), "org.freedesktop.portal.Request", "Response") ||

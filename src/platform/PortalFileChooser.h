@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -8,9 +9,13 @@ namespace platform {
 /// inside a sandbox. Blocks until the player answers, so it runs on a thread of its own.
 class PortalFileChooser {
   public:
-    /// The picked file's path, or "" when the player cancelled; nullopt when no portal runs (or the call
-    /// fails before a dialog shows), so that another dialog can be tried.
-    static std::optional<std::string> PickImage(const std::string& title, const std::string& folder);
+    /// The picked file's path, or "" when the player cancelled or `stop` was set (the dialog is closed
+    /// then); nullopt when no portal answers (none installed, or the call fails before a dialog shows), so
+    /// that another dialog can be tried. An installed portal that is not running yet is started by the bus.
+    /// `parent` names the game's window ("x11:..."; empty: none).
+    static std::optional<std::string> PickImage(const std::string& title, const std::string& folder,
+                                                const std::string& parent = {},
+                                                const std::atomic<bool>* stop = nullptr);
     /// "/home/a b/x.png" from "file:///home/a%20b/x.png"; nullopt for anything but a local file URI.
     static std::optional<std::string> PathFromUri(const std::string& uri);
 };

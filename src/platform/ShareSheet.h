@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,7 +31,8 @@ std::shared_ptr<ShareSheet> MachineShareSheet();
 
 /// The desktop's way: each file is copied into the pictures folder under a dated name, never over a file that
 /// is there, and the folder is shown in the file manager (FileManager1 over D-Bus, else `xdg-open` on the
-/// folder), each started as a child process with an argument list.
+/// folder), each started as a child process with an argument list, on a thread of its own: the game does
+/// not wait for the file manager.
 class DesktopShare final : public ShareSheet {
   public:
     /// Shows a copied file; the default asks the file manager.
@@ -44,8 +46,9 @@ class DesktopShare final : public ShareSheet {
                                           const std::string& extension);
     /// `file:///...` with everything but unreserved characters and '/' percent-encoded.
     static std::string FileUri(const std::filesystem::path& file);
-    /// Shows `file` in the file manager, or its folder when no file manager answers.
-    static void ShowInFileManager(const std::filesystem::path& file);
+    /// Shows `file` in the file manager, or its folder when no file manager answers; waits for the answer.
+    /// The asking process's id is in `running` while it runs (when given).
+    static void ShowInFileManager(const std::filesystem::path& file, std::atomic<int>* running = nullptr);
 
   private:
     std::filesystem::path folder_;

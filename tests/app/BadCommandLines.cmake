@@ -33,6 +33,9 @@ set(cases
   "--autoplay,--levels,21-24|2|grumpel: --levels 21-24: level 22 is not part of this game"
   "--level,22|2|grumpel: --level 22: level 22 is not part of this game"
   "--unlock-all|2|grumpel: --unlock-all: only means something with --autoplay"
+  "--player,human|2|grumpel: --player: only means something with --autoplay or --report-difficulty"
+  "--autoplay,--flick-noise,10|2|grumpel: --flick-noise: only means something with --player human"
+  "--autoplay,--player,human,--flick-noise,5|2|grumpel: --flick-noise: '5' is not DEG,PCT"
   "--camera-image,${WORK}/fifo.png|2|grumpel: --camera-image: '.*fifo.png' is neither a picture file nor a folder"
   "--assets,${WORK}/no-resources|1|grumpel: asset folder '.*no-resources' holds no 'Resources' folder"
   "--autoplay,--levels,2|1|grumpel: autoplay: level 2 is locked in this progress. --unlock-all plays it anyway")

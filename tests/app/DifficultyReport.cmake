@@ -51,6 +51,22 @@ foreach(level 2 3)
   endif()
 endforeach()
 
+# The report for a person's hand: the same table, each run a human autoplay of its seed.
+execute_process(COMMAND ${GRUMPEL} --report-difficulty --player human --levels 1 --seeds 3 --format csv
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${GRUMPEL} --headless --autoplay --unlock-all --levels 1 --seed 2 --player human
+                        --log-level off --data-dir ${WORK}/human-1-2
+                OUTPUT_VARIABLE line)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\n1,Garden,3,[0-9.]+," OR NOT line MATCHES "^level=1 result=won")
+  message(FATAL_ERROR "the human report: exit ${rc}:\n${out}\n${err}\nand one human autoplay: ${line}")
+endif()
+string(REGEX MATCH "throws=([0-9]+)" _ "${line}")
+set(throws ${CMAKE_MATCH_1})
+string(REGEX MATCH "sim_s=([0-9]+)" _ "${line}")
+if(throws GREATER CMAKE_MATCH_1)
+  message(FATAL_ERROR "a person throws about once a second, not ${throws} times in ${CMAKE_MATCH_1} s: ${line}")
+endif()
+
 # A run that fails stops the report with what went wrong and how to replay it; no table is printed.
 file(COPY ${ASSETS}/Resources DESTINATION ${WORK}/broken)
 file(READ ${WORK}/broken/Resources/Data/GameData.json design)

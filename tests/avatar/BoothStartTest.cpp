@@ -1,4 +1,5 @@
 #include "avatar/CaptureFixture.h"
+#include "platform/MainThread.h"
 
 namespace {
 
@@ -96,6 +97,28 @@ TEST_F(BoothStart, ACameraThatFailsSaysSoAndOffersTheDefaultFace) {
     ASSERT_TRUE(harness->StepUntil([&] { return Pressable("DefaultFace"); }, 60));
     EXPECT_NE(CameraLine().find("The camera does not work"), std::string::npos) << CameraLine();
     EXPECT_FALSE(Pressable("Capture"));
+}
+
+}  // namespace
+
+namespace {
+
+// A picker with no dialog to show answers with no path and says why: the screen shows that, so that a press
+// of the gallery button never does nothing.
+TEST_F(BoothStart, APickWithNoDialogToShowSaysSoOnTheScreen) {
+    struct NoDialog final : platform::GalleryPicker {
+        Permission PickImage(const std::string&, const std::string&, Answer answer) override {
+            platform::MainThread::Post([answer] { answer(""); });
+            return Permission::Granted;
+        }
+        std::string pickProblem() const override { return "There is no file dialog here."; }
+    };
+    platform::GalleryPicker::Use(std::make_shared<NoDialog>());
+    OpenFromPlay();
+    ASSERT_TRUE(harness->PressButton("Gallery"));
+    harness->Step(3);
+    ASSERT_TRUE(screen()->txtMessage->gameObject().activeInHierarchy());
+    EXPECT_EQ(screen()->txtMessage->text(), "There is no file dialog here.");
 }
 
 }  // namespace

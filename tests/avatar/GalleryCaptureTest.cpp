@@ -224,6 +224,26 @@ TEST_F(GalleryCapture, TheFaceIsCutWhereTheFramedPictureLiesUnderTheMask) {
     EXPECT_EQ(wrong, 0) << "face pixels that are not the picture's at (" << x0 << ", " << y0 << ") + (x, y)";
 }
 
+// The picture is framed in canvas units, as the mask is: the same zoom and size on screen at any window size.
+TEST_F(GalleryCapture, APictureIsFramedTheSameAtEveryWindowSize) {
+    std::optional<float> zoom;
+    std::optional<Vec2> size;
+    for (const auto [w, h] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        harness.reset();
+        harness.emplace();
+        engine::Screen::SetSize(w, h);
+        Cameras({kPhoto});
+        OpenCaptureScreen();
+        Pick(WritePicture("coded.png", *CodedPicture(640, 640)));
+        ASSERT_TRUE(capture().GalleryPhoto);
+        if (!zoom) zoom = capture().ScaleFactorForImage, size = pictureRect().sizeDelta();
+        EXPECT_EQ(capture().ScaleFactorForImage, *zoom);
+        EXPECT_EQ(pictureRect().sizeDelta(), *size);
+    }
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
 // Picking a gender after a gallery pick drops the picture from view and captures from the camera again.
 TEST_F(GalleryCapture, ChangingGenderAfterAPickReturnsToTheCamera) {
     Cameras({kPhoto});
@@ -231,10 +251,13 @@ TEST_F(GalleryCapture, ChangingGenderAfterAPickReturnsToTheCamera) {
     Pick(WritePicture("coded.png", *CodedPicture()));
     auto* galleryView = capture().mRawImg2->transform().parent();
     ASSERT_TRUE(galleryView->gameObject().activeSelf());
+    EXPECT_FALSE(capture().mRawImg->isActiveAndEnabled())
+        << "the live picture does not show around the gallery picture: what is seen is what is cut";
     ASSERT_TRUE(harness->PressButton("Female"));
     harness->Step();
     EXPECT_FALSE(capture().GalleryPhoto);
     EXPECT_FALSE(galleryView->gameObject().activeSelf());
+    EXPECT_TRUE(capture().mRawImg->isActiveAndEnabled());
     Capture();
     auto face = ReadFace(Face("Neutral"));
     ASSERT_TRUE(face);

@@ -1,6 +1,8 @@
 #include "engine/gfx/Window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
 #include "engine/gfx/Gl.h"
 
 #include <fmt/format.h>
@@ -151,6 +153,17 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     Screen::fullScreen_ = options.fullScreen;
     UpdateScreenSize();
     return true;
+}
+
+std::string Window::ParentWindowId() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!window_) return {};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+        return fmt::format("x11:{:x}", static_cast<unsigned long>(info.info.x11.window));
+#endif
+    return {};
 }
 
 std::string Window::Describe() {

@@ -53,6 +53,9 @@ class Window {
     static bool Open(const WindowOptions& options, std::string* error = nullptr);
     /// One line on the window, its video driver and GL version, for the log.
     static std::string Describe();
+    /// The window as desktop services name a parent window ("x11:1e00007"); empty headless and where the
+    /// windowing system gives no such name (Wayland wants an exported handle).
+    static std::string ParentWindowId();
     /// Destroys the context (GPU objects die with it) and the window.
     static void Close();
     static bool isOpen() { return window_ != nullptr; }
