@@ -13,6 +13,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/UISystem.h"
 #include "engine/object/GameObject.h"
+#include "engine/time/Time.h"
 #include "gameplay/ThrowMechanism.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
@@ -21,6 +22,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName
     static std::string answer;
     nlohmann::json state;
     state["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    state["time"] = engine::Time::time();
     const engine::Rect safe = engine::Screen::safeArea();
     state["safeArea"] = {safe.x, safe.y, safe.width, safe.height};
     if (auto* manager = game::GameManager::instance.Get()) {

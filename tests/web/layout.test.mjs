@@ -1,18 +1,11 @@
 // The screens on a phone: in portrait as on the desktop, inside the part a notch and the bars leave free,
 // and in landscape as the desktop's portrait stage between side strips; turning the phone re-lays them out.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, launch, openGame, phone, probe, waitFor, shot, sleep } from "./support.mjs";
+import { openGame, phone, probe, waitFor, shot, sleep, sharedBrowser } from "./support.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  ({ browser } = await launch());
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+// One page server and one browser for the file's tests.
+const shared = sharedBrowser();
 
 const menuButtons = ["Play", "Shop", "Leaderboard", "Settings", "Avatar"];
 
@@ -26,7 +19,7 @@ async function menu(page) {
 }
 
 test("a notch and the system bars: every menu button lies in the part they leave free", async () => {
-  const { page, cdp } = await openGame(browser, server.url, "no-ads");
+  const { page, cdp } = await openGame(shared.browser, shared.url, "no-ads");
   const plain = await menu(page);
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 44, bottom: 34, left: 0, right: 0 } });
   await waitFor(page, (p) => p.safeArea[3] < p.screen[1], { what: "the insets to reach the game" });
@@ -47,7 +40,7 @@ test("a notch and the system bars: every menu button lies in the part they leave
 });
 
 test("landscape: the portrait stage stands in the middle, and a turn lays the screens out again", async () => {
-  const { page } = await openGame(browser, server.url, "no-ads");
+  const { page } = await openGame(shared.browser, shared.url, "no-ads");
   const portrait = await menu(page);
   await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
   await waitFor(page, (p) => p.screen[0] > p.screen[1], { what: "the game to see the turn" });

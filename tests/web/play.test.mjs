@@ -1,20 +1,11 @@
 // A level played on a phone's screen with real touches: the menu by touch, a flick toward each of the seven
 // spots landing on it as the game's own reading of a swipe says, and a win.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import {
-  startServer, launch, openGame, probe, waitFor, pixelRatio, flick, tap, tapButton, shot, sleep,
-} from "./support.mjs";
+import { openGame, probe, waitFor, pixelRatio, flick, tap, tapButton, shot, sleep, sharedBrowser } from "./support.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  ({ browser } = await launch());
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+// One page server and one browser for the file's tests.
+const shared = sharedBrowser();
 
 // The index the game gives a swipe between two points (drawable pixels from the top left); -1: no throw.
 const classify = (page, a, b) =>
@@ -45,7 +36,7 @@ async function flicksForEachSpot(page, start, stage) {
 }
 
 test("a level on a phone: touches on the menu, a flick toward each spot lands there, and the level is won", async () => {
-  const { page, cdp, log } = await openGame(browser, server.url, "no-ads");
+  const { page, cdp, log } = await openGame(shared.browser, shared.url, "no-ads");
   try {
     // The main menu, pressed by touch: Play leaves it.
     await waitFor(page, (p) => p.state === 2 && p.button, { button: "Play", what: "the main menu" });
@@ -54,7 +45,7 @@ test("a level on a phone: touches on the menu, a flick toward each spot lands th
     await waitFor(page, (p) => p.state !== 2, { what: "Play to leave the main menu" });
 
     // Level 1 straight from the menu, as --level does on the desktop.
-    await page.goto(server.url + "?no-ads&level=1", { waitUntil: "load" });
+    await page.goto(shared.url + "?no-ads&level=1", { waitUntil: "load" });
     let state = await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1 to wait for a flick" });
     const ratio = await pixelRatio(page);
     // The thumb on the waiting food, near the bottom middle of the stage (pixels from the top left).
@@ -92,7 +83,7 @@ test("a level on a phone: touches on the menu, a flick toward each spot lands th
     // machine's frames make a hand's flicks late), from a fresh start.
     for (let tries = 0; !state.won && tries < 3; tries++) {
       if (state.lost) {
-        await page.goto(server.url + "?no-ads&level=1", { waitUntil: "load" });
+        await page.goto(shared.url + "?no-ads&level=1", { waitUntil: "load" });
         state = await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1 again" });
       }
       const deadline = Date.now() + 120000;
@@ -108,7 +99,7 @@ test("a level on a phone: touches on the menu, a flick toward each spot lands th
 });
 
 test("the browser's back gesture and Escape are the phone's back key", async () => {
-  const { page, cdp } = await openGame(browser, server.url, "no-ads&level=1");
+  const { page, cdp } = await openGame(shared.browser, shared.url, "no-ads&level=1");
   await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1" });
   const ratio = await pixelRatio(page);
   const { screen } = await probe(page);
@@ -120,5 +111,34 @@ test("the browser's back gesture and Escape are the phone's back key", async () 
   await page.keyboard.press("Escape");
   await waitFor(page, (p) => p.state === 4, { what: "Escape to resume it" });
   assert.equal(new URL(page.url()).search, "?no-ads&level=1", "the page stays where it was");
+  await page.close();
+});
+
+test("a touch the browser cancels throws nothing, and a hidden page holds the game's clock", async () => {
+  const { page, cdp } = await openGame(shared.browser, shared.url, "no-ads&level=1");
+  let state = await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1" });
+  const ratio = await pixelRatio(page);
+  const [sx, sy, sw, sh] = state.stage;
+  const at = (fx, fy) => ({ x: (sx + fx * sw) / ratio, y: (state.screen[1] - (sy + fy * sh)) / ratio });
+  const { touch } = await import("./support.mjs");
+  await touch(cdp, "touchStart", [at(0.5, 0.16)]);
+  await touch(cdp, "touchMove", [at(0.5, 0.4)]);
+  await touch(cdp, "touchCancel", []);
+  await sleep(1500);
+  assert.equal((await probe(page)).throws, state.throws, "the cancelled flick is not thrown");
+  await flick(cdp, at(0.5, 0.16), at(0.5, 0.4));
+  state = await waitFor(page, (p) => p.throws === state.throws + 1, { what: "the next flick to throw" });
+
+  // Another tab in front hides this one, as a phone sends an app to the background.
+  const other = await shared.browser.newPage();
+  await other.bringToFront();
+  await waitFor(page, () => true);
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  const hiddenAt = (await probe(page)).time;
+  await sleep(3000);
+  await page.bringToFront();
+  await other.close();
+  const back = await waitFor(page, (p) => p.time > hiddenAt + 0.5, { what: "the game to go on" });
+  assert.ok(back.time - hiddenAt < 2.5, `the clock did not count the time away (${(back.time - hiddenAt).toFixed(2)} s)`);
   await page.close();
 });

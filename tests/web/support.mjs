@@ -5,6 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { before, after } from "node:test";
 import puppeteer from "puppeteer-core";
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -143,3 +144,18 @@ export async function shot(page, name) {
   return file;
 }
 export { puppeteer };
+
+// A page server and a browser started before a test file's tests and stopped after them: { url, browser }.
+export function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.url = shared.server.url;
+    ({ browser: shared.browser } = await launch());
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
+}

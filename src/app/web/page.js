@@ -111,6 +111,12 @@
     if (Module._grumpel_back_pressed) Module._grumpel_back_pressed();
   });
 
+  // A cancelled touch is no lift: SDL would read it as one, and a flick would be thrown that nobody made.
+  addEventListener("touchcancel", (e) => {
+    e.stopImmediatePropagation();
+    if (Module._grumpel_touches_cancelled) Module._grumpel_touches_cancelled();
+  }, { capture: true });
+
   // A hidden page holds its sound, as a phone app in the background does.
   document.addEventListener("visibilitychange", () => {
     const audio = Module.SDL2 && Module.SDL2.audioContext;

@@ -45,6 +45,15 @@ void PushKey(Uint32 type) {
 }
 }  // namespace
 
+// A touch the browser took over (a system gesture, a scroll it decided on) ends without a lift: the page
+// hands it on as a cancel of every touch, as a desktop window's lost focus is, so that it throws nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE void grumpel_touches_cancelled() {
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+}
+
 // The browser's back gesture: the page catches it and hands it on as the phone's back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void grumpel_back_pressed() {
     PushKey(SDL_KEYDOWN);
@@ -131,10 +140,7 @@ void Tick() {
 // does not count the time away.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (event->hidden) {
-        SDL_Event lost{};
-        lost.type = SDL_WINDOWEVENT;
-        lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&lost);
+        grumpel_touches_cancelled();
         Push(SDL_APP_WILLENTERBACKGROUND);
         Push(SDL_APP_DIDENTERBACKGROUND);
     } else {
