@@ -128,7 +128,7 @@ void Controls(GameObject& root, game::AvatarCaptureScreen& screen, game::PhotoCa
                              "Starting the camera\u2026", 56, ui_colors::kCream);
     camera.SetShadow(ui_colors::kInk, {2, -4});
     screen.txtCamera = &camera;
-    auto& defaultFace = CandyButton("DefaultFace", c, {{0.5f, 0.5f}, {0, face / 2 + 110}, {900, 140}},
+    auto& defaultFace = CandyButton("DefaultFace", c, {{0.5f, 0.5f}, {0, face / 2 + 110}, {820, 140}},
                                     "Play with the default face", "Green", {},
                                     Call(screen, &game::AvatarCaptureScreen::PlayWithDefaultFace));
     defaultFace.gameObject().SetActive(false);

@@ -27,7 +27,9 @@ using engine::Vec2;
 
 namespace {
 // The level button's picture is 256 x 288; the tile is shown a little larger.
-constexpr Vec2 kTile{290, 326};
+constexpr Vec2 kTile{280, 326};
+// Three tiles and two gaps of a row fit the narrowest stage (about 900 units on a 2:5 phone).
+constexpr float kTileGap = 20;
 // A shop offer: narrow enough for the offers' card on a tall phone.
 constexpr Vec2 kOffer{840, 200};
 
@@ -57,14 +59,14 @@ void BuildMainMenu(GameObject& root) {
     unsaved.gameObject().SetActive(false);
     CandyButton("Play", screen, {{0.5f, 0.33f}, {0, 0}, {640, 190}}, "Play", "Green", "Play",
                 Call(menu, &game::MainMenuUIPanel::OnPlay));
-    const Vec2 small{450, 150};
-    CandyButton("Shop", screen, {{0.5f, 0.215f}, {-240, 0}, small}, "Shop", "Orange", "Shop",
+    const Vec2 small{410, 150};  // two side by side fit the narrowest stage (about 900 units)
+    CandyButton("Shop", screen, {{0.5f, 0.215f}, {-220, 0}, small}, "Shop", "Orange", "Shop",
                 Call(menu, &game::MainMenuUIPanel::OnShopButton));
-    CandyButton("Leaderboard", screen, {{0.5f, 0.215f}, {240, 0}, small}, "Scores", "Pink", "Trophy",
+    CandyButton("Leaderboard", screen, {{0.5f, 0.215f}, {220, 0}, small}, "Scores", "Pink", "Trophy",
                 Call(menu, &game::MainMenuUIPanel::OnLeaderBoard));
-    CandyButton("Settings", screen, {{0.5f, 0.12f}, {-240, 0}, small}, "Settings", "Blue", "Settings",
+    CandyButton("Settings", screen, {{0.5f, 0.12f}, {-220, 0}, small}, "Settings", "Blue", "Settings",
                 Call(menu, &game::MainMenuUIPanel::OnSettings));
-    CandyButton("Avatar", screen, {{0.5f, 0.12f}, {240, 0}, small}, "Photo", "Plum", "Camera",
+    CandyButton("Avatar", screen, {{0.5f, 0.12f}, {220, 0}, small}, "Photo", "Plum", "Camera",
                 Call(menu, &game::MainMenuUIPanel::OnAvtarCapture));
     RewardedVideoButton(screen, {{0.5f, 0}, {0, 22}, {520, 120}, {0.5f, 0}});
     root.AddComponent<game::BannerManager>().showBanner = false;
@@ -100,7 +102,7 @@ void BuildLevelSelection(GameObject& root) {
     auto& view = Element("Scroll", screen, {{0.5f, 0}, {0, 0}, {1080, 1680}, {0.5f, 0}});
     panel.Content = &ScrollColumn(view, 1000, 36);
     panel.LevelRowPrefab = engine::Template::Find("UI/LevelRow");
-    auto& hint = ShadowLabel("LockedHint", screen, {{0.5f, 0}, {0, 70}, {1000, 110}, {0.5f, 0}}, "", 64);
+    auto& hint = ShadowLabel("LockedHint", screen, {{0.5f, 0}, {0, 70}, {860, 110}, {0.5f, 0}}, "", 64);
     hint.gameObject().SetActive(false);
     panel.LockedHint = &hint;
 }
@@ -108,7 +110,7 @@ void BuildLevelSelection(GameObject& root) {
 void BuildLevelRow(GameObject& root) {
     engine::RectTransform::Of(root)->SetSizeDelta({1000, kTile.y});
     auto& line = root.AddComponent<engine::HorizontalLayoutGroup>();
-    line.spacing = 40;
+    line.spacing = kTileGap;
     line.childAlignment = engine::TextAnchor::MiddleCenter;
     line.childForceExpandWidth = false;
     line.childForceExpandHeight = false;

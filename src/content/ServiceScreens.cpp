@@ -137,8 +137,8 @@ void BuildRewardedVideo(GameObject& root) {
     card.videoLength = 5;
     auto& screen = root.transform();
     card.countdown =
-        &ShadowLabel("Countdown", screen, {{0.5f, 0}, {0, 250}, {900, 150}}, "", 110, ui_colors::kScoreGold);
-    ShadowLabel("RewardNote", screen, {{0.5f, 0}, {0, 120}, {1000, 90}},
+        &ShadowLabel("Countdown", screen, {{0.5f, 0}, {0, 250}, {820, 150}}, "", 110, ui_colors::kScoreGold);
+    ShadowLabel("RewardNote", screen, {{0.5f, 0}, {0, 120}, {820, 90}},
                 fmt::format("+{} coins when you close", platform::DesktopAdvertising::kReward), 58);
 }
 }  // namespace

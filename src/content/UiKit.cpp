@@ -138,7 +138,8 @@ void RewardedVideoButton(engine::Transform& parent, const Place& place) {
 }
 
 void TitleAndMascot(engine::Transform& screen) {
-    auto& title = ShadowLabel("Title", screen, {{0.5f, 0.845f}, {0, 0}, {1040, 200}}, "Grumpel Mate", 128,
+    // Narrow enough for the narrowest stage (about 900 units on a 2:5 phone); the words shrink to fit it.
+    auto& title = ShadowLabel("Title", screen, {{0.5f, 0.845f}, {0, 0}, {860, 200}}, "Grumpel Mate", 128,
                               ui_colors::kScoreGold);
     title.SetOutline(ui_colors::kInk, 8);
     title.SetShadow(ui_colors::kInk, {4, -16});

@@ -7,7 +7,9 @@
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gui/Canvas.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/gui/UISystem.h"
 #include "engine/gui/WorldText.h"
 #include "engine/object/GameObject.h"
@@ -133,6 +135,36 @@ TEST_P(HudLayout, NoElementOverlapsAnotherOrLeavesTheScreen) {
                     << other.rect.xMax() << " x " << other.rect.y << ".." << other.rect.yMax() << ")";
             }
         }
+    }
+}
+
+// The main menu on the same shapes: every button and picture lies on the screen, and every text's letters
+// lie inside its own place (long ones shrink to fit).
+TEST_P(HudLayout, TheMainMenuFitsTheScreen) {
+    const Shape& shape = GetParam();
+    Screen::SetSize(shape.width, shape.height);
+    Screen::SetSafeArea(shape.safeArea);
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    harness.LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
+    harness.Step(2);
+    engine::UISystem::Get().UpdateLayout();
+    const Rect screen = shape.safeArea.value_or(
+        Rect{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    for (const char* name : {"Title", "Mascot", "Play", "Shop", "Leaderboard", "Settings", "Avatar"}) {
+        const auto box = UiBox(name);
+        ASSERT_TRUE(box) << name;
+        EXPECT_TRUE(box->x >= screen.x - 1 && box->xMax() <= screen.xMax() + 1)
+            << name << " leaves the screen: " << box->x << ".." << box->xMax();
+    }
+    auto* canvas = engine::GameObject::Find("Title")->GetComponentInParent<engine::Canvas>();
+    ASSERT_TRUE(canvas);
+    for (auto* text : engine::FindObjectsOfType<engine::Text>()) {
+        if (!text->isActiveAndEnabled() || text->text().empty()) continue;
+        const Rect own = text->rectTransform()->rect();
+        for (const auto& glyph : text->Glyphs(canvas->scaleFactor()))
+            EXPECT_TRUE(glyph.rect.x >= own.x - 2 && glyph.rect.xMax() <= own.xMax() + 2)
+                << "\"" << text->text() << "\" runs out of its place";
     }
 }
 
