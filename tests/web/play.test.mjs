@@ -38,14 +38,15 @@ async function flicksForEachSpot(page, start, stage) {
 test("a level on a phone: touches on the menu, a flick toward each spot lands there, and the level is won", async () => {
   const { page, cdp, log } = await openGame(shared.browser, shared.url, "no-ads");
   try {
-    // The main menu, pressed by touch: Play leaves it.
+    // The main menu, pressed by touch: Play opens the booth, which has no camera in the browser yet, and its
+    // "Play with the default face" leads to level selection and level 1.
     await waitFor(page, (p) => p.state === 2 && p.button, { button: "Play", what: "the main menu" });
     await shot(page, "phone-menu");
     await tapButton(page, cdp, "Play");
-    await waitFor(page, (p) => p.state !== 2, { what: "Play to leave the main menu" });
-
-    // Level 1 straight from the menu, as --level does on the desktop.
-    await page.goto(shared.url + "?no-ads&level=1", { waitUntil: "load" });
+    await tapButton(page, cdp, "DefaultFace");
+    await waitFor(page, (p) => p.button, { button: "Level01", what: "level selection" });
+    await shot(page, "phone-levels");
+    await tapButton(page, cdp, "Level01");
     let state = await waitFor(page, (p) => p.ready, { seconds: 60, what: "level 1 to wait for a flick" });
     const ratio = await pixelRatio(page);
     // The thumb on the waiting food, near the bottom middle of the stage (pixels from the top left).
