@@ -34,7 +34,7 @@ lint-package: package
 # The soaks come last: 30 game minutes headless (seconds), then an hour of frames in a window (about half an
 # hour on a software renderer).
 bench: deps build
-	$(BUILD_DIR)/bin/engine_bench
+	scripts/windowed $(BUILD_DIR)/bin/engine_bench
 	scripts/windowed $(BUILD_DIR)/bin/play_field_bench
 	$(BUILD_DIR)/bin/autoplay_bench
 	$(BUILD_DIR)/bin/capture_bench
