@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -142,6 +144,8 @@ Color ColorLerpUnclamped(Color color1, Color color2, float value) {
 }
 
 namespace {
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
 // Stored as 8-bit pixels at once, as SetPixels would store the float colours.
 std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
     const int w = source.width(), h = source.height();
@@ -152,10 +156,6 @@ std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
         for (int i = 0; i < 256; ++i) table[i] = static_cast<float>(i) / 255.0f;
         return table;
     }();
-    auto at = [&](const Color32* row, int x) {
-        const Color32 c = row[x];
-        return Color{levels[c.r], levels[c.g], levels[c.b], levels[c.a]};
-    };
     const float ratioX = 1.0f / (static_cast<float>(width) / static_cast<float>(w - 1));
     const float ratioY = 1.0f / (static_cast<float>(height) / static_cast<float>(h - 1));
     // Sample columns are the same on every row.
@@ -174,16 +174,16 @@ std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
     float* lowRow = rowA.data();
     float* highRow = rowB.data();
     int lowAt = -1, highAt = -1;
+    // The four channels of a pixel go through the same steps side by side (each lane as exact as one
+    // float alone).
     auto across = [&](int sy, float* out) {
         const Color32* row = &pixels[static_cast<std::size_t>(sy) * w];
         for (int x = 0; x < width; ++x) {
-            const Color a = at(row, x0s[x]), b = at(row, x1s[x]);
-            const float t = xLerps[x];
-            float* o = out + 4 * x;
-            o[0] = a.r + (b.r - a.r) * t;
-            o[1] = a.g + (b.g - a.g) * t;
-            o[2] = a.b + (b.b - a.b) * t;
-            o[3] = a.a + (b.a - a.a) * t;
+            const Color32 pa = row[x0s[x]], pb = row[x1s[x]];
+            const Float4 a = {levels[pa.r], levels[pa.g], levels[pa.b], levels[pa.a]};
+            const Float4 b = {levels[pb.r], levels[pb.g], levels[pb.b], levels[pb.a]};
+            const Float4 o = a + (b - a) * xLerps[x];
+            std::memcpy(out + 4 * x, &o, sizeof o);
         }
     };
     std::vector<Color32> result(static_cast<std::size_t>(width) * height);
@@ -209,15 +209,19 @@ std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
             }
             highAt = y1;
         }
-        auto level = [](float v) {
-            return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-        };
         Color32* out = &result[static_cast<std::size_t>(y) * width];
+        const Float4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
         for (int x = 0; x < width; ++x) {
-            const float* b = lowRow + 4 * x;
-            const float* t = highRow + 4 * x;
-            out[x] = {level(b[0] + (t[0] - b[0]) * yLerp), level(b[1] + (t[1] - b[1]) * yLerp),
-                      level(b[2] + (t[2] - b[2]) * yLerp), level(b[3] + (t[3] - b[3]) * yLerp)};
+            Float4 b, t;
+            std::memcpy(&b, lowRow + 4 * x, sizeof b);
+            std::memcpy(&t, highRow + 4 * x, sizeof t);
+            Float4 v = b + (t - b) * yLerp;
+            // Clamped to [0, 1] and rounded to the nearest 8-bit step, as Color::ToColor32 does.
+            v = v < zero ? zero : v;
+            v = one < v ? one : v;
+            const Int4 level = __builtin_convertvector(v * 255.0f + 0.5f, Int4);
+            out[x] = {static_cast<std::uint8_t>(level[0]), static_cast<std::uint8_t>(level[1]),
+                      static_cast<std::uint8_t>(level[2]), static_cast<std::uint8_t>(level[3])};
         }
     }
     return result;

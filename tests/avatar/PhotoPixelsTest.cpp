@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,40 @@ TEST(PhotoPixels, ResizeSamplesShortOfTheLastColumnAndRepeatsAOnePixelEdge) {
     };
     for (const Case& c : cases) EXPECT_EQ(ResizedRow(c.red, c.width), c.expected) << c.what;
     EXPECT_EQ(ResizedRow({0, 200}, 4, 2), (std::vector<int>{0, 50, 100, 150})) << "rows lerp too";
+}
+
+// Every pixel of a resize in both directions and at the same size is the bilinear sample that the per-pixel
+// formula gives (ColorLerpUnclamped across, then between the rows, stored as 8-bit), on a picture of varied
+// pixels and alpha: the resize's shortcuts change nothing.
+TEST(PhotoPixels, ResizeGivesThePerPixelBilinearSampleEverywhere) {
+    const int w = 37, h = 23;
+    auto source = Texture2D::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            source->SetPixel(
+                x, y,
+                Color32{static_cast<std::uint8_t>(x * 7 + y * 3), static_cast<std::uint8_t>(x * y),
+                        static_cast<std::uint8_t>(255 - x * 5), static_cast<std::uint8_t>(y * 11)});
+    const struct { int width, height; } sizes[] = {{37, 23}, {74, 46}, {18, 11}, {50, 9}, {5, 60}};
+    for (const auto& size : sizes) {
+        const auto out = px::Resized(*source, size.width, size.height);
+        const float ratioX = 1.0f / (static_cast<float>(size.width) / static_cast<float>(w - 1));
+        const float ratioY = 1.0f / (static_cast<float>(size.height) / static_cast<float>(h - 1));
+        int wrong = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const float xx = ratioX * static_cast<float>(x), yy = ratioY * static_cast<float>(y);
+                const int x0 = static_cast<int>(std::floor(xx)), y0 = static_cast<int>(std::floor(yy));
+                const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+                const auto bottom = px::ColorLerpUnclamped(source->GetPixel(x0, y0), source->GetPixel(x1, y0),
+                                                           xx - static_cast<float>(x0));
+                const auto top = px::ColorLerpUnclamped(source->GetPixel(x0, y1), source->GetPixel(x1, y1),
+                                                        xx - static_cast<float>(x0));
+                const Color32 expected = px::ColorLerpUnclamped(bottom, top, yy - static_cast<float>(y0));
+                if (out->GetPixel32(x, y) != expected) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << size.width << "x" << size.height;
+    }
 }
 
 TEST(PhotoPixels, ColorLerpUnclampedGoesPastBothEnds) {
