@@ -6,7 +6,9 @@
 // each) are drawn in a window, as a player's game draws them, GPU uploads and driver included. The database
 // keeps a row for every score reported, so its cache fills up to its limit (2 MB) over a long run by design;
 // the game's own share is what must not grow: exit 1 when, from the first round to the end, the heap without
-// the database's cache grew by 1 % or more, or the resident memory without it by 2 % or more.
+// the database's cache grew by 1 % or more, or the resident memory without it by 2 % or more (in a window,
+// which plays three rounds at least: the mean at the ends of the later half of the rounds after the first
+// against that of the earlier half, by 5 % of the heap or 3 % of the resident memory).
 //
 //   soak_run [--minutes M] [--seed N] [--window WxH]     (default 30 minutes of game time, seed 1, headless)
 #include <epoxy/gl.h>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "BenchRuntime.h"
 #include "app/AutoPlayer.h"
@@ -140,7 +143,10 @@ int main(int argc, char** argv) {
     Memory firstLevel, firstRound, last;
     int round = 0;
     long long played = 0;
-    while (playedSeconds < gameSeconds || round < 2) {
+    // A windowed run needs rounds to compare after its first (see the end).
+    const int leastRounds = windowed ? 3 : 2;
+    std::vector<Memory> roundEnds;
+    while (playedSeconds < gameSeconds || round < leastRounds) {
         ++round;
         // Each round starts from the main menu, as a player coming back would.
         if (round > 1 && game::UIManager::instance) game::UIManager::instance->OnMainMenu();
@@ -164,6 +170,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (round == 1) firstRound = last;
+        roundEnds.push_back(last);
     }
     // The game's own share: without the database's cache.
     const auto heap = [](const Memory& m) { return m.heapKb - m.databaseKb; };
@@ -186,11 +193,32 @@ int main(int argc, char** argv) {
             static_cast<double>(PeakResidentKb()) / static_cast<double>(std::max(1LL, barePeakKb)));
     // Levels of other worlds load their own assets, which stay cached: the first round is when every level
     // has been loaded once, and the end (the last level again) is measured against it.
-    const double heapGrowth = Growth(heap(firstRound), heap(last));
-    const double rssGrowth = Growth(rss(firstRound), rss(last));
+    double heapGrowth = Growth(heap(firstRound), heap(last));
+    double rssGrowth = Growth(rss(firstRound), rss(last));
     std::printf(
         "soak: without the database's cache, from the first round to the end: heap %.2f %%, rss %.2f %%; "
         "from the first level to the end: heap %.2f %%, rss %.2f %%\n",
         heapGrowth, rssGrowth, Growth(heap(firstLevel), heap(last)), Growth(rss(firstLevel), rss(last)));
-    return rssGrowth < 2.0 && heapGrowth < 1.0 ? 0 : 1;
+    if (windowed) {
+        // In a window the driver's share of the heap steps up after the first round (what it compiles and
+        // keeps for the draws) and then swings by a few per cent from round to round. A leak grows with the
+        // rounds, so the later half of the rounds after the first is measured against the earlier half.
+        const std::size_t after = roundEnds.size() - 1, half = after / 2;
+        auto mean = [&](std::size_t from, std::size_t to, auto part) {
+            double sum = 0;
+            for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(part(roundEnds[i]));
+            return static_cast<long long>(sum / static_cast<double>(to - from));
+        };
+        heapGrowth = Growth(mean(1, 1 + half, heap), mean(1 + half, roundEnds.size(), heap));
+        rssGrowth = Growth(mean(1, 1 + half, rss), mean(1 + half, roundEnds.size(), rss));
+        std::printf(
+            "soak: without the database's cache, rounds %zu to %zu against rounds 2 to %zu (mean at their "
+            "ends): "
+            "heap %.2f %%, rss %.2f %%\n",
+            2 + half, roundEnds.size(), 1 + half, heapGrowth, rssGrowth);
+    }
+    // The window's limits leave room for the driver's swing (the heap at the ends of single rounds after the
+    // first lies up to 5.5 % apart).
+    const double heapLimit = windowed ? 5.0 : 1.0, rssLimit = windowed ? 3.0 : 2.0;
+    return rssGrowth < rssLimit && heapGrowth < heapLimit ? 0 : 1;
 }
