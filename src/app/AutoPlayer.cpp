@@ -328,8 +328,10 @@ void AutoPlayer::HumanSwipe() {
             from_ = food + Vec2(engine::UniformFloat(random_, -0.02f, 0.02f),
                                 engine::UniformFloat(random_, -0.02f, 0.02f));
             const Vec2 aim = mouth - food;
-            const float turn = glm::radians(engine::UniformFloat(random_, -player_.angleNoise, player_.angleNoise));
-            const float stretch = 1.0f + engine::UniformFloat(random_, -player_.lengthNoise, player_.lengthNoise);
+            const float turn =
+                glm::radians(engine::UniformFloat(random_, -player_.angleNoise, player_.angleNoise));
+            const float stretch =
+                1.0f + engine::UniformFloat(random_, -player_.lengthNoise, player_.lengthNoise);
             to_ = from_ + stretch * Vec2(aim.x * std::cos(turn) - aim.y * std::sin(turn),
                                          aim.x * std::sin(turn) + aim.y * std::cos(turn));
             throwsBeforeSwipe_ = manager.throwTally.throws;
@@ -351,7 +353,8 @@ void AutoPlayer::HumanSwipe() {
             nextThrowAt_ = now + std::max(0.4f, engine::Normal(random_, player_.throwSeconds, 0.2f));
             return;
         case Finger::Lifted:
-            if (manager.throwTally.throws > throwsBeforeSwipe_ || ++framesSinceLift_ > 3) finger_ = Finger::Up;
+            if (manager.throwTally.throws > throwsBeforeSwipe_ || ++framesSinceLift_ > 3)
+                finger_ = Finger::Up;
             return;
     }
 }

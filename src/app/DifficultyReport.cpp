@@ -275,10 +275,9 @@ int ReportDifficulty(const Options& options, const std::function<int(const Optio
                     WIFEXITED(status) ? fmt::format("exit code {}", WEXITSTATUS(status))
                                       : "killed by a signal",
                     why.empty() ? "" : ": ", why, job.level, job.seed,
-                    options.player == "human"
-                        ? fmt::format(" --player human --flick-noise {:g},{:g}", options.flickAngle,
-                                      options.flickLength)
-                        : "");
+                    options.player == "human" ? fmt::format(" --player human --flick-noise {:g},{:g}",
+                                                            options.flickAngle, options.flickLength)
+                                              : "");
             continue;
         }
         results[job.level].push_back(*result);

@@ -193,7 +193,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.levelsGiven = true;
         }
         if (player->count() && !o.autoplay && !o.reportDifficulty)
-            throw CLI::ValidationError("--player", "only means something with --autoplay or --report-difficulty");
+            throw CLI::ValidationError("--player",
+                                       "only means something with --autoplay or --report-difficulty");
         if (noise->count()) {
             if (o.player != "human")
                 throw CLI::ValidationError("--flick-noise", "only means something with --player human");
