@@ -1,12 +1,15 @@
 #include "avatar/PhotoPixels.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace game::photo_pixels {
 
@@ -54,12 +57,35 @@ std::shared_ptr<Texture2D> Rotate(const Texture2D& frame, int angle) {
     std::vector<Color32> out(static_cast<std::size_t>(w) * h);
     for (int i = 0; i < h; ++i) {
         const double sRow = s * (i - cy), cRow = c * (i - cy);
-        Color32* row = &out[static_cast<std::size_t>(i) * w];
-        for (int j = 0; j < w; ++j) {
-            const auto sx = static_cast<long long>(cColumn[j] + sRow + cx);
-            const auto sy = static_cast<long long>(cRow - sColumn[j] + cy);
-            row[j] = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? source[sy * w + sx] : kEmpty;
-        }
+        const auto sourceX = [&](int j) { return static_cast<long long>(cColumn[j] + sRow + cx); };
+        const auto sourceY = [&](int j) { return static_cast<long long>(cRow - sColumn[j] + cy); };
+        // Along a row both source coordinates are monotonic in j (rounding and truncation keep order), so
+        // each bound holds on a prefix or a suffix of the row and the pixels that land inside the frame are
+        // one run: only the run's ends are searched for, and within it no pixel needs a bounds check.
+        int first = 0, last = w;  // the run is [first, last)
+        const auto narrow = [&](auto holds) {
+            const bool atStart = holds(0), atEnd = holds(w - 1);
+            if (atStart && atEnd) return;
+            if (!atStart && !atEnd) {
+                last = first;
+                return;
+            }
+            int lo = 0, hi = w - 1;  // holds(lo) == atStart, holds(hi) == atEnd
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (holds(mid) == atStart ? lo : hi) = mid;
+            }
+            if (atStart)
+                last = std::min(last, hi);
+            else
+                first = std::max(first, hi);
+        };
+        narrow([&](int j) { return sourceX(j) >= 0; });
+        narrow([&](int j) { return sourceX(j) < w; });
+        narrow([&](int j) { return sourceY(j) >= 0; });
+        narrow([&](int j) { return sourceY(j) < h; });
+        Color32* row = &out[static_cast<std::size_t>(i) * w];  // kEmpty outside the run already
+        for (int j = first; j < last; ++j) row[j] = source[sourceY(j) * w + sourceX(j)];
     }
     return FromPixels(w, h, std::move(out));
 }
@@ -83,18 +109,21 @@ std::shared_ptr<Texture2D> CutOut(const Texture2D& frame, const Texture2D& mask,
     std::vector<Color32> out(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const int fy = y0 + y;
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            if (!InFace(maskPixels[i])) {
-                out[i] = kOutside;
-                continue;
-            }
-            const int fx = x0 + x;
-            // Where the mask reaches past the frame there is no picture: the same as a pixel that a
-            // rotation left uncovered.
-            const bool inside = fx >= 0 && fx < fw && fy >= 0 && fy < fh;
-            out[i] = inside ? framePixels[static_cast<std::size_t>(fy) * fw + fx] : kEmpty;
+        const Color32* maskRow = &maskPixels[static_cast<std::size_t>(y) * w];
+        Color32* outRow = &out[static_cast<std::size_t>(y) * w];
+        // Where the mask reaches past the frame there is no picture: the same as a pixel that a rotation
+        // left uncovered. The columns over the frame are one run, [over, past).
+        int over = 0, past = 0;
+        if (fy >= 0 && fy < fh) {
+            over = std::clamp(-x0, 0, w);
+            past = std::clamp(fw - x0, over, w);
         }
+        for (int x = 0; x < over; ++x) outRow[x] = InFace(maskRow[x]) ? kEmpty : kOutside;
+        if (over < past) {
+            const Color32* frameRow = &framePixels[static_cast<std::size_t>(fy) * fw];
+            for (int x = over; x < past; ++x) outRow[x] = InFace(maskRow[x]) ? frameRow[x0 + x] : kOutside;
+        }
+        for (int x = past; x < w; ++x) outRow[x] = InFace(maskRow[x]) ? kEmpty : kOutside;
     }
     return FromPixels(w, h, std::move(out));
 }
@@ -146,16 +175,41 @@ Color ColorLerpUnclamped(Color color1, Color color2, float value) {
 namespace {
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+// The four channels of a pixel as floats, each level div 255 as a colour conversion gives it.
+Float4 Levels(Color32 pixel) {
+#if defined(__SSE2__)
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &pixel, sizeof bits);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(bits));
+    const __m128i levels = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+    return reinterpret_cast<Float4>(_mm_cvtepi32_ps(levels)) / 255.0f;
+#else
+    const Int4 levels = {pixel.r, pixel.g, pixel.b, pixel.a};
+    return __builtin_convertvector(levels, Float4) / 255.0f;
+#endif
+}
+
+// Four levels of 0 to 255 as a pixel.
+Color32 Pixel(Int4 levels) {
+#if defined(__SSE2__)
+    const __m128i words =
+        _mm_packs_epi32(reinterpret_cast<__m128i>(levels), reinterpret_cast<__m128i>(levels));
+    const auto bits = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    Color32 pixel;
+    std::memcpy(static_cast<void*>(&pixel), &bits, sizeof pixel);
+    return pixel;
+#else
+    return {static_cast<std::uint8_t>(levels[0]), static_cast<std::uint8_t>(levels[1]),
+            static_cast<std::uint8_t>(levels[2]), static_cast<std::uint8_t>(levels[3])};
+#endif
+}
+
 // Stored as 8-bit pixels at once, as SetPixels would store the float colours.
 std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
     const int w = source.width(), h = source.height();
     const std::vector<Color32>& pixels = source.GetPixels32();
-    // The float value of each 8-bit level, exactly as a colour conversion gives it.
-    static const auto levels = [] {
-        std::array<float, 256> table{};
-        for (int i = 0; i < 256; ++i) table[i] = static_cast<float>(i) / 255.0f;
-        return table;
-    }();
     const float ratioX = 1.0f / (static_cast<float>(width) / static_cast<float>(w - 1));
     const float ratioY = 1.0f / (static_cast<float>(height) / static_cast<float>(h - 1));
     // Sample columns are the same on every row.
@@ -174,14 +228,22 @@ std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
     float* lowRow = rowA.data();
     float* highRow = rowB.data();
     int lowAt = -1, highAt = -1;
+    // A source row as floats, each channel level div 255 as a colour conversion gives it, made once per row
+    // rather than once per sample.
+    std::vector<float> levels(static_cast<std::size_t>(w) * 4);
     // The four channels of a pixel go through the same steps side by side (each lane as exact as one
     // float alone).
     auto across = [&](int sy, float* out) {
         const Color32* row = &pixels[static_cast<std::size_t>(sy) * w];
+        for (int x = 0; x < w; ++x) {
+            const Float4 level = Levels(row[x]);
+            std::memcpy(&levels[4 * static_cast<std::size_t>(x)], &level, sizeof level);
+        }
+        const float* in = levels.data();
         for (int x = 0; x < width; ++x) {
-            const Color32 pa = row[x0s[x]], pb = row[x1s[x]];
-            const Float4 a = {levels[pa.r], levels[pa.g], levels[pa.b], levels[pa.a]};
-            const Float4 b = {levels[pb.r], levels[pb.g], levels[pb.b], levels[pb.a]};
+            Float4 a, b;
+            std::memcpy(&a, in + 4 * x0s[x], sizeof a);
+            std::memcpy(&b, in + 4 * x1s[x], sizeof b);
             const Float4 o = a + (b - a) * xLerps[x];
             std::memcpy(out + 4 * x, &o, sizeof o);
         }
@@ -219,9 +281,7 @@ std::vector<Color32> Resampled(const Texture2D& source, int width, int height) {
             // Clamped to [0, 1] and rounded to the nearest 8-bit step, as Color::ToColor32 does.
             v = v < zero ? zero : v;
             v = one < v ? one : v;
-            const Int4 level = __builtin_convertvector(v * 255.0f + 0.5f, Int4);
-            out[x] = {static_cast<std::uint8_t>(level[0]), static_cast<std::uint8_t>(level[1]),
-                      static_cast<std::uint8_t>(level[2]), static_cast<std::uint8_t>(level[3])};
+            out[x] = Pixel(__builtin_convertvector(v * 255.0f + 0.5f, Int4));
         }
     }
     return result;

@@ -56,6 +56,38 @@ TEST(PhotoPixels, RotationTurnsClockwiseAboutTheCentreAtTheFramesSize) {
     }
 }
 
+// Every pixel of a turn at any angle, on frames of odd and even sides, is the source pixel that the per-pixel
+// formula gives, or uncovered where it falls outside: the turn's shortcuts change nothing.
+TEST(PhotoPixels, RotationGivesThePerPixelSampleEverywhere) {
+    const struct { int w, h; } sizes[] = {{37, 23}, {24, 40}, {1, 9}, {9, 1}, {1, 1}};
+    const int angles[] = {0, 1, 17, 45, 90, 135, 180, 200, 270, 300, 359, -30, 450};
+    for (const auto& size : sizes) {
+        const int w = size.w, h = size.h, cx = w / 2, cy = h / 2;
+        auto frame = Texture2D::Create(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                frame->SetPixel(x, y,
+                                Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255});
+        for (const int angle : angles) {
+            const auto turned = px::Rotate(*frame, angle);
+            const double theta = (360 - angle) * 0.017453292519943295;
+            const double s = std::sin(theta), c = std::cos(theta);
+            int wrong = 0;
+            for (int i = 0; i < h; ++i)
+                for (int j = 0; j < w; ++j) {
+                    const auto sx = static_cast<long long>(c * (j - cx) + s * (i - cy) + cx);
+                    const auto sy = static_cast<long long>(c * (i - cy) - s * (j - cx) + cy);
+                    const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
+                    const Color32 expected =
+                        inside ? frame->GetPixel32(static_cast<int>(sx), static_cast<int>(sy))
+                               : Color32{0, 0, 0, 0};
+                    if (turned->GetPixel32(j, i) != expected) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << w << "x" << h << " at " << angle;
+        }
+    }
+}
+
 TEST(PhotoPixels, MirrorSwapsLeftAndRightOnlyWhenAsked) {
     const auto frame = Numbered(3, 2);
     EXPECT_EQ(Indices(*px::Mirror(*frame, true)), " 5 4 3\n 2 1 0");
