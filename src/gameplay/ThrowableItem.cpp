@@ -82,7 +82,8 @@ void ThrowableItem::OnCollisionEnter(const engine::Collision& collision) {
     } else if (tag == "head") {
         Log::Debug("OnCollisionEnter... head ");
         StartCoroutine(WaitForEat());
-        if (manager && manager->activeAbility && manager->activeAbility->Magnet) {
+        // Contacts of one physics step all arrive before the item goes: a settled item is not eaten again.
+        if (!Destroying && manager && manager->activeAbility && manager->activeAbility->Magnet) {
             manager->AteFoodItem(foodItem());
             Log::Debug("OnCollisionEnter... AteFoodItem ");
             if (CharacterMovement::instance) CharacterMovement::instance->EatFood();

@@ -54,6 +54,9 @@ TEST(PhotoPixels, RotationTurnsClockwiseAboutTheCentreAtTheFramesSize) {
         ASSERT_EQ(turned->height(), 3);
         EXPECT_EQ(Indices(*turned), c.rows) << "angle " << c.angle;
     }
+    // Even sides turn about (w div 2, h div 2), half a pixel off the middle: a half turn of 4 x 2 keeps (2,
+    // 1) in place and leaves the row and the column it pushed out uncovered.
+    EXPECT_EQ(Indices(*px::Rotate(*Numbered(4, 2), 180)), " . 7 6 1\n . . . .");
 }
 
 // Every pixel of a turn at any angle, on frames of odd and even sides, is the source pixel that the per-pixel

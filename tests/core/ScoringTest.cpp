@@ -107,6 +107,21 @@ TEST_F(Scoring, AMissEndsAStreakEarnedByHitsButNotTheStreakAbility) {
     EXPECT_TRUE(hud().StreakMuliplierText->gameObject().activeSelf());
 }
 
+// The boost jumps to the third step only from the first: during a streak earned by hits it keeps that
+// streak's step and its count of hits, and the next step comes when the hits reach it.
+TEST_F(Scoring, TheStreakBoostDuringAStreakEarnedByHitsKeepsItsStepAndCount) {
+    Play(1);
+    manager().gameData.streak = {{3, 1}, {6, 2}, {10, 3}};
+    Eat(4);
+    ASSERT_EQ(manager().StreakCounter, 1);
+    manager().ActivateAbility(Global::StreakMultiplier);
+    EXPECT_EQ(manager().StreakCounter, 1);
+    EXPECT_EQ(manager().playerCurrentStreakValue, 4);
+    EXPECT_TRUE(manager().isAutoStreak) << "still a streak a miss ends";
+    EXPECT_EQ(hud().StreakMuliplierText->text(), "2X");
+    EXPECT_EQ(Eat(3), (std::vector<int>{20, 20, 30})) << "the 6th hit reaches the third step";
+}
+
 // The shop sells the streak ability as "Doubler", "x2 points": with the packed design data it doubles.
 TEST_F(Scoring, TheStreakAbilityDoublesAsTheShopPromises) {
     Play(1);

@@ -7,6 +7,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GrumpelMeter.h"
+#include "engine/gfx/Material.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Template.h"
 #include "engine/random/Random.h"
@@ -349,6 +350,9 @@ TEST_F(Animals, AJumpCatchesThrownFoodOnlyWhileItsColliderIsOn) {
             EXPECT_EQ(manager().currentPlayerLevelInfo.Scores, score);
             EXPECT_EQ(game::GrumpelMeter::instance->remainingTime, meter);
         }
+        harness.Step(2);
+        EXPECT_EQ(character().MouthOpenCounter, 0) << "the throw's outcome closes the mouth";
+        EXPECT_EQ(character().faceMaterialRender->material()->mainTexture, character().naturel);
         harness.AdvanceGameSeconds(1.0);
         EXPECT_FALSE(catcher.enabled()) << "on for one second after the jump";
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/object/GameObject.h"
 #include "gameplay/MoveTo.h"
@@ -42,6 +44,28 @@ TEST_F(SecondaryMovers, AWalkerTurnsJumpsAndLeavesForItsSecondPointNineSecondsAf
         harness.Step(2);
         EXPECT_EQ(agent.destination(), second) << "sent on 9.2 s after arriving";
     }
+}
+
+// A loss stops every tween where it stands: a walker caught turning does not finish its turn in the restarted
+// level.
+TEST_F(SecondaryMovers, ALossCancelsAWalkersTurn) {
+    Play(1);
+    auto* object = engine::GameObject::Find("GooseWalker");
+    ASSERT_NE(object, nullptr);
+    auto& walker = *object->GetComponent<game::MoveTo>();
+    auto yaw = [&] { return object->transform().eulerAngles().y; };
+    ASSERT_TRUE(harness.StepUntil([&] { return !walker.shouldMove; }, 1200));
+    harness.Step(4);
+    const float atLoss = yaw();
+    ASSERT_GT(std::abs(atLoss - 180.0f), 5.0f) << "caught in its turn";
+    manager().ValidateGrumpelLevel(-1);
+    ASSERT_EQ(manager().gameState, game::GameState::STATE_OVER);
+    harness.Step();
+    ASSERT_TRUE(harness.PressButton("Restart"));
+    ASSERT_TRUE(
+        harness.StepUntil([&] { return manager().gameState == game::GameState::STATE_GAMEPLAY; }, 30));
+    ASSERT_TRUE(harness.AdvanceGameSeconds(0.5));
+    EXPECT_EQ(yaw(), atLoss);
 }
 
 TEST_F(SecondaryMovers, TheDuckIsPrimedToWaddle) {

@@ -382,3 +382,29 @@ TEST_F(ThrowAim, TheHintArrowShowsUntilTheFirstThrowSinceStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only the first finger down throws: a second one swiping from the launch zone while the first rests on the
+// screen throws nothing, and once both are up a swipe throws again.
+TEST_F(ThrowAim, OnlyTheFirstTouchThrows) {
+    Play(1);
+    ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+    harness.TouchDown(Screen({0.2f, 0.6f}), 0);  // resting, away from the launch zone
+    harness.Step(2);
+    harness.TouchDown(Screen(kLaunch), 1);
+    harness.Step(2);
+    harness.TouchMove(Screen(kLaunch + kAim[3] * 0.5f), 1);
+    harness.Step(2);
+    harness.TouchUp(Screen(kLaunch + kAim[3]), 1);
+    harness.Step(10);
+    EXPECT_EQ(tally().throws, 0) << "the second finger's swipe";
+    harness.TouchUp(Screen({0.2f, 0.6f}), 0);
+    harness.Step(10);
+    EXPECT_EQ(tally().throws, 0) << "the resting finger lifts where it landed";
+
+    ThrowAt(3);
+    EXPECT_EQ(tally().throws, 1) << "a lone finger throws";
+}
+
+}  // namespace

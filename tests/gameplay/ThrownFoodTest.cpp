@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "audio/SoundManager.h"
+#include "core/Global.h"
 #include "engine/gfx/Material.h"
+#include "engine/physics/Collision.h"
 #include "gameplay/CharacterHeadBounce.h"
 #include "gameplay/FlightView.h"
 #include "support/PlayFixture.h"
@@ -15,6 +20,16 @@ using testing_support::PlayFixture;
 class ThrownFood : public PlayFixture {
   protected:
     engine::Material& face() { return *character().faceMaterialRender->material(); }
+    int missCues() { return game::SoundManager::instance->FoodSource->PlayCount("Miss"); }
+};
+
+// A contact reported to `item` as the physics world reports one: with the object tagged `tag`.
+struct Contact : engine::Component {
+    static void Touch(engine::Component& item, const std::string& tag) {
+        engine::Collision collision;
+        collision.tag = tag;
+        (item.*&Contact::OnCollisionEnter)(collision);
+    }
 };
 
 TEST_F(ThrownFood, EachOfTheSevenThrowsReachesTheMouthAtItsStandingPosition) {
@@ -281,6 +296,139 @@ TEST_F(ThrownFood, FoodLandingOnLyingFoodIsOneMiss) {
     EXPECT_EQ(tally().eaten, 0);
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(second->GetComponent<game::ThrowableItem>()->hit);
+}
+
+// The spin is the documented torque (50 about its axis) acting over one physics step: a twin of the food
+// given that torque alone spins as fast after one step as the thrown one after the thrust.
+TEST_F(ThrownFood, TheThrowsSpinIsItsFullTorque) {
+    Play(21);
+    struct Case {
+        const char* food;
+        Vec3 axis;
+    } cases[] = {{"Burger", {0, 1, 0}}, {"Apple", {1, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.food);
+        ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+        manager().currentLevelInfo.FoodItems = c.food;
+        thrower().gameObject().SetActive(false);
+        thrower().gameObject().SetActive(true);
+        harness.Step();
+        ASSERT_FALSE(thrower().ThrowablePrefabsFiltered.empty());
+        // No cap on the spin, so that the torque's size shows whole.
+        auto& held = *thrower().CurrentFoodItem->GetComponent<game::ThrowableItem>()->rigidbody;
+        held.SetMaxAngularVelocity(1000);
+        held.SetAngularDrag(0);
+        auto twinObject = engine::Instantiate(thrower().ThrowablePrefabsFiltered[0].prefab, Vec3(40, 60, 40),
+                                              glm::identity<engine::Quat>());
+        auto& twin = *twinObject->GetComponent<game::ThrowableItem>()->rigidbody;
+        twin.SetUseGravity(false);
+        twin.SetMaxAngularVelocity(1000);
+        twin.SetAngularDrag(0);
+        harness.Step();
+        twin.AddTorque(c.axis * 50.0f);
+        ASSERT_TRUE(harness.StepUntil([&] { return glm::length(twin.angularVelocity()) > 0; }, 10));
+        const Vec3 expected = twin.angularVelocity();
+        engine::Object::Destroy(twinObject);
+
+        auto item = ThrowItemAt(3);
+        ASSERT_TRUE(item);
+        auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
+        ASSERT_TRUE(harness.StepUntil([&] { return glm::length(body.angularVelocity()) > 0; }, 10));
+        EXPECT_NEAR(glm::length(body.angularVelocity()), glm::length(expected),
+                    0.01f * glm::length(expected));
+        EXPECT_GT(glm::length(expected), 7.0f) << "more than the usual cap: the cap is what keeps it in hand";
+    }
+}
+
+// The thrust sends the food from the throw mechanism's anchor to the head position in the flight time,
+// wherever the food itself sits: across and in depth its speed is the mechanism's offset to the target over
+// that time.
+TEST_F(ThrownFood, TheThrustIsAimedFromTheMechanismNotFromTheItem) {
+    Play(1);
+    SetMovements("4");
+    ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+    auto& held = thrower().CurrentFoodItem->transform();
+    held.SetPosition(held.position() + Vec3(0.4f, 0, 0.3f));
+    auto item = ThrowItemAt(3);
+    ASSERT_TRUE(item);
+    auto& body = *item->GetComponent<game::ThrowableItem>()->rigidbody;
+    ASSERT_TRUE(harness.StepUntil([&] { return body.velocity().z > 1.0f; }, 10));
+    const Vec3 target = character().PossibleHeadPositions[3]->position();
+    const float t = content::playfield::kFlightTimes[3];
+    const Vec3 fromMechanism = (target - thrower().transform().position()) / t;
+    const Vec3 fromItem = (target - held.position()) / t;
+    ASSERT_GT(std::abs(fromMechanism.x - fromItem.x), 0.05f);
+    EXPECT_NEAR(body.velocity().x, fromMechanism.x, 1e-3f);
+    EXPECT_NEAR(body.velocity().z, fromMechanism.z, 1e-3f);
+}
+
+// Food that clips the crown gives the miss cue 0.3 s later, unless its outcome was settled meanwhile; with
+// the magnet on the crown counts as the mouth.
+TEST_F(ThrownFood, ACrownContactGivesTheMissCueAfterThreeTenthsOfASecondUnlessSettled) {
+    Play(1);
+    struct Case {
+        const char* name;
+        bool settledMeanwhile;
+    } cases[] = {{"nothing else happens", false}, {"it lands at 0.1 s", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+        auto& item = *thrower().CurrentFoodItem->GetComponent<game::ThrowableItem>();
+        harness.Step();
+        const int before = missCues();
+        const double touched = engine::Time::time();
+        Contact::Touch(item, "head");
+        if (c.settledMeanwhile) {
+            ASSERT_TRUE(harness.AdvanceGameSeconds(0.1));
+            Contact::Touch(item, game::Global::Tags::Ground);
+            ASSERT_TRUE(item.Destroying);
+        }
+        const int settled = missCues();
+        ASSERT_TRUE(harness.StepUntil([&] { return engine::Time::time() - touched >= 0.3 - 1.5 / 60; }, 60));
+        EXPECT_EQ(missCues(), settled) << "not before 0.3 s";
+        harness.Step(2);
+        EXPECT_EQ(missCues(), c.settledMeanwhile ? settled : before + 1);
+        harness.AdvanceGameSeconds(0.5);
+        EXPECT_EQ(missCues(), c.settledMeanwhile ? settled : before + 1) << "once";
+        thrower().gameObject().SetActive(false);  // a fresh pair
+        thrower().gameObject().SetActive(true);
+    }
+
+    manager().ActivateAbility(game::Global::VaccumInhaler);
+    ASSERT_TRUE(harness.StepUntil([&] { return !thrower().DelayThrow; }, 600));
+    engine::Ref<engine::GameObject> held = thrower().CurrentFoodItem;
+    const int before = missCues(), eaten = tally().eaten;
+    Contact::Touch(*held->GetComponent<game::ThrowableItem>(), "head");
+    EXPECT_EQ(tally().eaten, eaten + 1) << "the magnet eats it";
+    harness.AdvanceGameSeconds(0.5);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(missCues(), before);
+}
+
+// With the magnet on, an item that meets the mouth and the crown in the same physics step, or the crown
+// twice, is eaten once.
+TEST_F(ThrownFood, UnderTheMagnetAnItemIsEatenOnceWhateverItTouchesInOneStep) {
+    Play(1);
+    manager().ActivateAbility(game::Global::VaccumInhaler);
+    const std::vector<std::vector<std::string>> contacts = {{game::Global::Tags::PlayerMouth, "head"},
+                                                            {"head", "head"},
+                                                            {"head", game::Global::Tags::PlayerMouth}};
+    for (const auto& pair : contacts) {
+        SCOPED_TRACE(pair[0] + " then " + pair[1]);
+        auto thrown = ThrowItemAt(3);
+        ASSERT_TRUE(thrown);
+        auto& item = *thrown->GetComponent<game::ThrowableItem>();
+        const int eaten = tally().eaten;
+        const int score = manager().currentPlayerLevelInfo.Scores;
+        Contact::Touch(item, pair[0]);
+        const int once = manager().currentPlayerLevelInfo.Scores;
+        Contact::Touch(item, pair[1]);
+        EXPECT_EQ(tally().eaten, eaten + 1);
+        EXPECT_GT(once, score);
+        EXPECT_EQ(manager().currentPlayerLevelInfo.Scores, once) << "paid once";
+        harness.Step();
+        EXPECT_FALSE(thrown);
+    }
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ class Hud : public testing_support::PlayFixture {
     }
 };
 
+TEST_F(Hud, TheHudSoundsThePlayClickOnceAsItOpens) {
+    engine::PlayerPrefs::SetInt("AvatarSelected", 1);
+    harness.LoadScene(content::kStartupScene);
+    ASSERT_TRUE(harness.AdvanceGameSeconds(1.05));
+    auto& clicks = *game::SoundManager::instance->hitButtonSource;
+    clicks.ClearHistory();
+    ui().OnLevelSelected(1);
+    ASSERT_TRUE(harness.StepUntil([&] { return static_cast<bool>(game::GamePlayUIPanel::instance); }, 10));
+    EXPECT_EQ(clicks.PlayCount("PlayClick"), 1);
+    harness.Step(30);
+    EXPECT_EQ(clicks.PlayCount("PlayClick"), 1);
+}
+
 TEST_F(Hud, TheDockListsEveryAbilityEntryByEntryAndClearsTheSameWay) {
     Global::SetPlayerBooster({"FreezMove", 2});
     Global::SetPlayerBooster({"VaccumInhaler", -1});

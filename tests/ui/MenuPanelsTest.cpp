@@ -346,8 +346,10 @@ TEST_F(MenuPanels, TheResultCardsPopTheirStarsCountTheirPointsAndCelebrateANewBe
         int items;
         bool newBest;
     };
-    for (const Completion run : {Completion{3, true}, Completion{2, false}}) {
-        SCOPED_TRACE(run.newBest ? "a new best" : "under the best");
+    // The third run equals the best: no new best.
+    for (const Completion run : {Completion{3, true}, Completion{2, false}, Completion{3, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << run.items * 10 << " points" << (run.newBest ? ", a new best" : ""));
         manager().currentLevelInfo.TargetScore = run.items * 10;
         ui().grumpelMeter->remainingTime = ui().grumpelMeter->totalTime;  // a full meter: every star
         sounds().hitButtonSource->ClearHistory();
