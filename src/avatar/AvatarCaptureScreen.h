@@ -55,8 +55,6 @@ class AvatarCaptureScreen : public engine::Component {
     /// On the last panel: where the shared picture went.
     engine::Ref<engine::Text> txtShared;
 
-    Reactions CurrentReaction() const { return CurrentReaction_; }
-
     void OnGenderChange(Gender targetGender);
     void StartCapture();
     void OnCapture();

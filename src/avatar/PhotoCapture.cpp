@@ -132,10 +132,6 @@ void PhotoCapture::SwitchCameraButtonHandler() {
     SwitchCamera(devices[entry].name);
 }
 
-void PhotoCapture::TakePhotoBase() {
-    StartCoroutine(GalleryPhoto ? TakePhotoByImage() : TakePhoto());
-}
-
 void PhotoCapture::GetPhoto(std::shared_ptr<engine::Texture2D> texture1, std::string name) {
     if (!texture1 || !mRawImg2) return;
     pictureName = std::move(name);

@@ -68,8 +68,6 @@ class PhotoCapture : public engine::Component {
     bool AutoFrame(std::string& why);
     /// The gallery capture: the part of the picture under the mask, as framed when it runs.
     engine::Routine TakePhotoByImage();
-    /// Runs the capture of the source in use.
-    void TakePhotoBase();
 
     /// Writes `texture` as PNG to `path`, replacing what is there only once the new file is complete.
     static bool SaveImgToPath(const engine::Texture2D& texture, const std::string& path);

@@ -5,7 +5,6 @@
 #include "content/ScreenShotStage.h"
 #include "content/UiKit.h"
 #include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/RectTransform.h"
@@ -111,7 +110,6 @@ void BuildStartupScene() {
     extraCamera.AddComponent<game::MagnetViewCamera>();
     gameManager.ExtraCamera = &magnetView;
     gameManager.GamePlayObjectPrefab = &managers;
-    managers.AddComponent<game::LevelManager>();
     managers.AddComponent<game::LeaderboardManager>();
     GameObject::Create("AdsManager").AddComponent<game::AdsManager>();
     gameManager.screenShotCapture = &BuildScreenShotStage(managers.transform());

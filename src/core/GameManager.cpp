@@ -243,12 +243,6 @@ void GameManager::EndGame() {
     Utils::showInterstitial();
 }
 
-int GameManager::GetSceneIndex(const std::string& sceneName) const {
-    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
-        if (engine::SceneManager::GetSceneAt(i).name() == sceneName) return i;
-    return -1;
-}
-
 // --- throw results --------------------------------------------------------------------------------------
 
 void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {

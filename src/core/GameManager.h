@@ -80,8 +80,6 @@ class GameManager : public engine::Component {
     void Next();
     /// Ends a level as lost or abandoned: time stops, the game-over screen shows.
     void EndGame();
-    /// Index of the first loaded scene named `sceneName`, or -1.
-    int GetSceneIndex(const std::string& sceneName) const;
 
     void OnAvatarCapture();
     /// Whether the capture screen was opened by Play (the player wants to play: backing out plays with the

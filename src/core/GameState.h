@@ -16,7 +16,4 @@ enum class GameState : std::int32_t {
     LEVEL_COMPLETE = 8,
 };
 
-/// The value's name, for log lines.
-const char* ToString(GameState state);
-
 }  // namespace game

@@ -93,10 +93,6 @@ std::string Global::PlayerDataFilePath() {
     return engine::Paths::persistentDataPath().string() + "/PlayerData.JSON";
 }
 
-std::string Global::FoodTransitionDataFilePath() {
-    return engine::Paths::persistentDataPath().string() + "/FoodTransition.JSON";
-}
-
 std::string Global::LastGoodCopyPath() {
     return PlayerDataFilePath() + ".bak";
 }
@@ -243,12 +239,6 @@ int Global::GetPlayerScore() {
     // Many best scores near the int limit must not wrap round to a negative total.
     return static_cast<int>(
         std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-PlayerLevel* Global::GetUnlockedLevel() {
-    auto& levels = Data().PlayerLevels;
-    auto it = std::find_if(levels.begin(), levels.end(), [](const PlayerLevel& l) { return l.Unlocked; });
-    return it == levels.end() ? nullptr : &*it;
 }
 
 void Global::SetPlayerLevel(const PlayerLevel& arglvl, bool ImprovedOnly) {

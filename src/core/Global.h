@@ -42,7 +42,6 @@ class Global {
     static inline const std::string FoodTransitionDataResourcePath = "Data/FoodTransition";
     /// The live player data file: persistent data path + "/PlayerData.JSON".
     static std::string PlayerDataFilePath();
-    static std::string FoodTransitionDataFilePath();
 
     /// Collision tags of scene objects.
     struct Tags {
@@ -74,8 +73,6 @@ class Global {
     static std::vector<PlayerLevel>& GetPlayerLevels();
     /// Sum of the stored level scores.
     static int GetPlayerScore();
-    /// The first unlocked level in document order, or null.
-    static PlayerLevel* GetUnlockedLevel();
     static void SetPlayerLevel(const PlayerLevel& arglvl, bool ImprovedOnly);
     static void SetUnlockNextLevel(const PlayerLevel& arglvl);
     /// The count under `key`; an absent key is added with 0 in memory (saved with the next change).

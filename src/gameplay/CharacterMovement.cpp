@@ -247,13 +247,6 @@ bool CharacterMovement::IsSpot(Vec3 point) const {
     return !any;
 }
 
-engine::Routine CharacterMovement::polishPositionAndRotation(float delay, Vec3 position,
-                                                             engine::Quat rotation) {
-    co_await engine::WaitForSeconds{delay};
-    transform().SetPosition(position);
-    transform().SetRotation(rotation);
-}
-
 void CharacterMovement::OnTrowAtTargetEvent() {
     if (!TeleportActive()) return;
     if (positionBeforeTeleportAbility == Vec3(0.0f)) positionBeforeTeleportAbility = transform().position();
@@ -318,15 +311,6 @@ void CharacterMovement::AnimalEatFood() {
 void CharacterMovement::PlayerThrow() {
     ShowMouthOpen();
     MouthOpenCounter += 1;
-}
-
-void CharacterMovement::StartImage() {
-    auto picture = LoadFacePicture("/Neutral.png");
-    if (!picture) return;
-    Img = engine::Sprite::Create(
-        picture, {0, 0, static_cast<float>(picture->width()), static_cast<float>(picture->height())}, {0, 0},
-        1.0f);
-    if (faceMaterialRender) faceMaterialRender->material()->mainTexture = picture;
 }
 
 }  // namespace game

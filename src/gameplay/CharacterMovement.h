@@ -36,7 +36,6 @@ class CharacterMovement : public engine::Component {
     int MouthOpenCounter = 0;  // throws whose outcome has not yet closed the mouth
     engine::Ref<engine::Animator> animator;
     engine::Vec3 positionBeforeTeleportAbility{0.0f};  // zero: none
-    std::shared_ptr<engine::Sprite> Img;
     TransitionTable TransitionData;
     int current = 4;
     int next = 4;
@@ -58,7 +57,6 @@ class CharacterMovement : public engine::Component {
     void EatFood();
     void AnimalEatFood();
     void PlayerThrow();
-    void StartImage();
 
     /// The level's standing positions (whole numbers of its movement list).
     std::vector<int> ValidPositionsWRTLevel() const;
@@ -67,7 +65,6 @@ class CharacterMovement : public engine::Component {
     /// World offset of one step of that name, for a step length of `translateDistance`.
     static engine::Vec3 StepOffset(const std::string& step, float translateDistance);
     engine::Routine ResetPosition(float time, engine::Vec3 target);
-    engine::Routine polishPositionAndRotation(float delay, engine::Vec3 position, engine::Quat rotation);
     /// Whether a point of the ground is a standing spot: under one of the head positions (any point when
     /// there are none). The character waits only on spots: a step that ends elsewhere goes on into the next.
     bool IsSpot(engine::Vec3 point) const;

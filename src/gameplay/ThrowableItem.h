@@ -32,7 +32,6 @@ class ThrowableItem : public engine::Component {
 
     /// The food record of `foodItemKey`, looked up once; null when the design data has none.
     const GameData::FoodItem* foodItem();
-    void SetFoodItem(const GameData::FoodItem& record) { mfoodItem = record; }
 
   protected:
     void Start() override;

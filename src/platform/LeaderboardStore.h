@@ -60,7 +60,6 @@ class LeaderboardStore {
     Opened Open();
     void Close();
     bool Exec(const char* sql);
-    sqlite3_stmt* Prepare(const char* sql);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

@@ -101,15 +101,6 @@ void UIManager::OnNext() {
     GameManager::instance->Next();
 }
 
-void UIManager::OnShopButtonClick() {
-    DestroyAll();
-    InstantiateUI(ShopUIPrefab);
-}
-
-void UIManager::OnSettingButtonClicked() {
-    InstantiateUI(SettinUIPrefab);
-}
-
 void UIManager::OnPauseButtonClick() {
     auto& manager = *GameManager::instance;
     stateBeforePause = manager.gameState;

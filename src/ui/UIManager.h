@@ -48,8 +48,6 @@ class UIManager : public engine::Component {
     void ShowGamePlayUI();
     void OnRestart();
     void OnNext();
-    void OnShopButtonClick();
-    void OnSettingButtonClicked();
 
     void OnPauseButtonClick();
     void OnResumeButtonClick();
