@@ -5,6 +5,7 @@
 
 #include "avatar/AvatarCaptureScreen.h"
 #include "avatar/ScreenShotCapture.h"
+#include "core/FaceFiles.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/RectTransform.h"
@@ -185,8 +186,7 @@ bool AutoCapture::BeforeFrame() {
             break;
         case Step::Leave:
             if (screen) break;
-            for (const char* stem : {"Neutral", "Open_Mouth", "Angry"})
-                files_.push_back(engine::Paths::persistentDataPath().string() + "/" + stem + ".png");
+            for (game::Face face : game::kFaces) files_.push_back(game::FaceFilePath(face));
             files_.push_back(game::ScreenShotCapture::SharedPicturePath());
             step_ = Step::Done;
             return false;

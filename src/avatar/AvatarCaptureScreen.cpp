@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "avatar/ScreenShotCapture.h"
+#include "core/FaceFiles.h"
 #include "core/GameManager.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
@@ -42,8 +43,7 @@ std::string Label(AvatarCaptureScreen::Reactions reaction) {
 }
 
 std::string FacePath(AvatarCaptureScreen::Reactions reaction) {
-    return engine::Paths::persistentDataPath().string() + "/" + AvatarCaptureScreen::NameOf(reaction) +
-           ".png";
+    return FaceFilePath(AvatarCaptureScreen::NameOf(reaction));
 }
 
 // The picture of a face file as a sprite with its pivot at the lower left, one pixel per unit.
@@ -69,18 +69,13 @@ void Bind(const engine::Ref<engine::Button>& button, F call) {
 }
 }  // namespace
 
+static_assert(static_cast<int>(AvatarCaptureScreen::Reactions::Open_Mouth) ==
+                  static_cast<int>(Face::Open_Mouth) &&
+              static_cast<int>(AvatarCaptureScreen::Reactions::Angry) == static_cast<int>(Face::Angry));
+
 std::string AvatarCaptureScreen::NameOf(Reactions reaction) {
-    switch (reaction) {
-        case Reactions::Neutral:
-            return "Neutral";
-        case Reactions::Open_Mouth:
-            return "Open_Mouth";
-        case Reactions::Angry:
-            return "Angry";
-        case Reactions::Finish:
-            break;
-    }
-    return "Finish";
+    if (reaction == Reactions::Finish) return "Finish";
+    return FaceName(static_cast<Face>(reaction));
 }
 
 const char* AvatarCaptureScreen::NameOf(Gender gender) {

@@ -24,7 +24,7 @@ class AvatarCaptureScreen : public engine::Component {
   public:
     enum class Gender { MALE = 0, FEMALE = 1 };
     enum class Reactions { Neutral = 0, Open_Mouth = 1, Angry = 2, Finish = 3 };
-    /// "Neutral", "Open_Mouth", "Angry", "Finish": the stems of the face pictures.
+    /// The face's name (FaceName), "Finish" after the last face.
     static std::string NameOf(Reactions reaction);
     static const char* NameOf(Gender gender);
 

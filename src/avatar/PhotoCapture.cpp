@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "avatar/DragingImage.h"
 #include "avatar/PhotoPixels.h"
+#include "core/FaceFiles.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/RenderTexture.h"
 #include "engine/gfx/Screen.h"
@@ -314,8 +315,7 @@ bool PhotoCapture::CutTrimAndSave(const engine::Texture2D& frame, float scale, i
     if (!area) return Refuse("No picture lies under the face mask; try again.");
     auto face = photo_pixels::Crop(*cut, *area);
 
-    const std::string path =
-        engine::Paths::persistentDataPath().string() + "/" + instance->currentPhotoName + ".png";
+    const std::string path = FaceFilePath(instance->currentPhotoName);
     Log::Debug("TakePhoto SaveImgToPath ");
     if (!SaveImgToPath(*face, path)) return Refuse("The picture could not be saved; the last one is kept.");
     return true;

@@ -5,6 +5,7 @@
 
 #include "content/ModelKit.h"
 #include "content/VisualMotion.h"
+#include "core/FaceFiles.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
 #include "engine/gfx/MeshBuilder.h"
@@ -86,7 +87,7 @@ GameObject& BuildFace(Transform& head) {
     // Its own material: the character swaps the picture and tints it, and nothing else must change.
     auto material = Material::Create("Toon/Lit");
     material->name = "Face";
-    material->mainTexture = Texture2D::Load("Sprites/Faces/Neutral");
+    material->mainTexture = Texture2D::Load(game::DefaultFaceResource(game::Face::Neutral));
     face.AddComponent<MeshRenderer>(FaceCap(), material);
     return face;
 }

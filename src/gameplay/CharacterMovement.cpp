@@ -262,9 +262,9 @@ void CharacterMovement::OnTrowAtTargetEvent() {
 
 // --- face ----------------------------------------------------------------------------------------------
 
-void CharacterMovement::ShowFace(std::shared_ptr<engine::Texture2D>& cache, const char* fileName,
+void CharacterMovement::ShowFace(std::shared_ptr<engine::Texture2D>& cache, game::Face face,
                                  engine::Color color) {
-    if (!cache) cache = LoadFacePicture(fileName);
+    if (!cache) cache = LoadFacePicture(face);
     if (!faceMaterialRender) return;
     const auto& material = faceMaterialRender->material();
     material->mainTexture = cache;
@@ -272,15 +272,15 @@ void CharacterMovement::ShowFace(std::shared_ptr<engine::Texture2D>& cache, cons
 }
 
 void CharacterMovement::ShowNaturel() {
-    ShowFace(naturel, "/Neutral.png", kWhite);
+    ShowFace(naturel, game::Face::Neutral, kWhite);
 }
 
 void CharacterMovement::ShowMouthOpen() {
-    ShowFace(openMouth, "/Open_Mouth.png", kWhite);
+    ShowFace(openMouth, game::Face::Open_Mouth, kWhite);
 }
 
 void CharacterMovement::ShowAngry() {
-    ShowFace(angryFace, "/Angry.png", kAngryTint);
+    ShowFace(angryFace, game::Face::Angry, kAngryTint);
     StartCoroutine(BackToMouthNaturel(0.5f));
 }
 

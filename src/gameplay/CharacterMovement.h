@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/FaceFiles.h"
 #include "engine/anim/Animator.h"
 #include "engine/gfx/MeshRenderer.h"
-#include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -84,7 +84,7 @@ class CharacterMovement : public engine::Component {
     /// ends) and takes it off.
     void PerformStep(const std::string& step, engine::Vec3 from);
 
-    void ShowFace(std::shared_ptr<engine::Texture2D>& cache, const char* fileName, engine::Color color);
+    void ShowFace(std::shared_ptr<engine::Texture2D>& cache, game::Face face, engine::Color color);
     void ReadTransitionData();
 };
 

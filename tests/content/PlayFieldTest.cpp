@@ -71,8 +71,7 @@ TEST_F(PlayField, EveryFoodKindHasATemplateThatThrowsAndEveryDefaultFaceIsPacked
     EXPECT_EQ(item->gameObject().tag(), "FoodItems");
     EXPECT_TRUE(item->rigidbody && item->itemText && item->FireEffect);
     EXPECT_EQ(item->itemText->text(), "Throw It!");
-    for (const char* face : {"/Neutral.png", "/Open_Mouth.png", "/Angry.png"})
-        EXPECT_TRUE(game::LoadFacePicture(face)) << face;
+    for (game::Face face : game::kFaces) EXPECT_TRUE(game::LoadFacePicture(face)) << game::FaceName(face);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "content/SpriteGeometry.h"
 #include "content/UiKit.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/gui/Image.h"
 #include "engine/scene/Resources.h"
 #include "support/PlayFixture.h"

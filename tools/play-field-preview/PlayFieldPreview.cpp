@@ -18,6 +18,7 @@
 #include "content/GardenScenery.h"
 #include "content/GrumpelModel.h"
 #include "content/PlayField.h"
+#include "core/FaceFiles.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Material.h"
@@ -50,10 +51,10 @@ void Character(Transform& field, Vec3 at, bool main) {
     if (Shows("alert")) parts.alert->SetActive(true);
     auto& face = *parts.face->GetComponent<MeshRenderer>()->material();
     if (Shows("angry")) {
-        face.mainTexture = Texture2D::Load("Sprites/Faces/Angry");
+        face.mainTexture = Texture2D::Load(game::DefaultFaceResource(game::Face::Angry));
         face.SetColor("_Color", {0.924f, 0.47f, 0.47f, 1});
     } else if (Shows("open")) {
-        face.mainTexture = Texture2D::Load("Sprites/Faces/Open_Mouth");
+        face.mainTexture = Texture2D::Load(game::DefaultFaceResource(game::Face::Open_Mouth));
     }
     if (Shows("freeze"))
         content::BuildFreezeEffect(GameObject::Create("FreezEffect", &root.transform()).transform());
