@@ -1,15 +1,12 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
 
 #include "audio/SoundManager.h"
 #include "core/GameDataCheck.h"
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
 #include "engine/Runtime.h"
-#include "engine/Saturating.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
@@ -52,6 +49,7 @@ void GameManager::Awake() {
     instance = this;
     DontDestroyOnLoad(&gameObject());
     if (!eventDictionary) eventDictionary.emplace();
+    ListenToSession();
     AbilitySpecialEffects(false);
     if (!ReadDocument("Data/GameData", gameData) || !ReadDocument("Data/ShopData", shopData)) return;
     try {
@@ -157,10 +155,7 @@ void GameManager::OnGamePlay() {
         CannotStartLevel("it is not part of this version of the game");
         return;
     }
-    StreakCounter = 0;
-    playerCurrentStreakValue = 0;
-    playerCurrentBurpValue = 0;
-    isAutoStreak = false;  // a streak the last level was won on does not run into this one
+    session.Begin();
     throwTally = {};
     SoundManager::SetMusicVolume(0.07f);
     if (engine::SceneManager::GetActiveScene().name() != currentLevelInfo.Scene)
@@ -249,41 +244,12 @@ void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
     throwTally.eaten += 1;
     if (SoundManager::instance) SoundManager::instance->PlayEatSound();
     if (!foodItem) Log::Error("AteFoodItem: the eaten item has no food record; it scores nothing");
-    if (gameData.streak.empty()) {
-        Log::Error("AteFoodItem: the design data has no streak steps");
-        return;
-    }
-    const int lastStep = static_cast<int>(gameData.streak.size()) - 1;
-    const GameData::Streak* entry = &gameData.streak[std::min(StreakCounter, lastStep)];
-    const int points = engine::SaturatingMul(foodItem ? foodItem->Points : 0, entry->Multiplier);
-    UIManager* ui = UIManager::instance.Get();
-    if (ui) ui->ShowScoreUp(points);
-    if (ui && ui->grumpelMeter) ui->grumpelMeter->OnThrow(true);
-    currentPlayerLevelInfo.Scores = engine::SaturatingAdd(currentPlayerLevelInfo.Scores, points);
-    playerCurrentStreakValue += 1;
-    playerCurrentBurpValue += 1;
-    if (playerCurrentBurpValue % 3 == 0 && SoundManager::instance)
-        SoundManager::instance->PlayContetmentBurpSound();
-    if (playerCurrentStreakValue == entry->Counter) {
-        Log::Debug("playerCurrentStreakValue...{}", playerCurrentStreakValue);
-        if (StreakCounter < lastStep) entry = &gameData.streak[++StreakCounter];
-        isAutoStreak = true;
-        if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
-        if (ui) ui->ActiveStrekMultplier(entry->Multiplier);
-        if (GamePlayUIPanel::instance)
-            GamePlayUIPanel::instance->ChangeSpriteOfAbility(Global::StreakMultiplier);
-    }
-    DecideLevelComplete();
+    session.Eat(foodItem);
 }
 
 void GameManager::MissedFoodItem(const GameData::FoodItem* /*foodItem*/) {
     throwTally.missed += 1;
-    playerCurrentStreakValue = 0;
-    playerCurrentBurpValue = 0;
-    if (gameState != GameState::STATE_GAMEPLAY) return;
-    if (SoundManager::instance) SoundManager::instance->PlayMissFoodSound();
-    currentPlayerLevelInfo.Scores = std::max(currentPlayerLevelInfo.Scores, 0);
-    OnThrow(false);
+    session.Miss();
 }
 
 void GameManager::OnThrow(bool valid) {
@@ -292,80 +258,50 @@ void GameManager::OnThrow(bool valid) {
 }
 
 void GameManager::ResetStreak() {
-    StreakCounter = 0;
-    playerCurrentStreakValue = 0;
-    playerCurrentBurpValue = 0;
-    isAutoStreak = false;
+    session.ResetStreak();
 }
 
-void GameManager::DecideLevelComplete() {
-    // A level ends once: a second item eaten in the finishing physics step, or one eaten after a loss in the
-    // same step, must not complete (and pay for) it again.
-    if (gameState != GameState::STATE_GAMEPLAY) return;
-    if (static_cast<std::int64_t>(currentPlayerLevelInfo.Scores) < currentLevelInfo.TargetScore) return;
-    gameState = GameState::LEVEL_COMPLETE;
+// --- what the session's events change --------------------------------------------------------------------
+
+void GameManager::ListenToSession() {
+    session.Use(gameData, currentLevelInfo,
+                [] { return UIManager::instance ? UIManager::instance->grumpelMeter.Get() : nullptr; });
+    session.scoreChanged.Add([](int points, int /*total*/) {
+        if (UIManager::instance) UIManager::instance->ShowScoreUp(points);
+    });
+    session.streakStep.Add([](int /*step*/, int multiplier, bool byHits) {
+        if (UIManager::instance) UIManager::instance->ActiveStrekMultplier(multiplier);
+        if (byHits && GamePlayUIPanel::instance)
+            GamePlayUIPanel::instance->ChangeSpriteOfAbility(Global::StreakMultiplier);
+    });
+    session.streakEnded.Add([] {
+        if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->DeActiveStrekMultplier();
+    });
+    session.abilityStarted.Add([this](const GameData::Ability& ability) { OnAbilityStarted(ability); });
+    session.abilityEnded.Add([this] { OnAbilityEnded(); });
+    session.levelWon.Add([this](const PlaySession::LevelResult& result) { OnLevelWon(result); });
+    session.levelLost.Add([this] { OnLevelLost(); });
+}
+
+void GameManager::OnLevelWon(const PlaySession::LevelResult& result) {
     SoundManager::SetMusicVolume(0.08f);
     if (SoundManager::instance) SoundManager::instance->StopGamePlaySounds();
     engine::Runtime::ReclaimMemory();
-    DeActivateAbility();
-    ResetStreak();
-    {
-        // Everything the win changes in the progress file goes out in one save: a crash keeps all or none.
-        Global::SaveScope oneSave;
-        ClearFoodForResultCard();
-        if (UIManager::instance) UIManager::instance->OnLevelComplete();
-        if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
-        GrantAbility(currentLevelInfo.AbilityUnlocked);
-        // The running total is saved with the records it counts.
-        Global::AddToRunningTotal(currentPlayerLevelInfo.Scores);
-    }
-    // Nothing outside the progress file may count a level whose record is not saved: the "Score" preference
-    // and the board hear of the win only once that save has succeeded.
-    if (Global::HasUnsavedProgress()) {
+    ClearFoodForResultCard();
+    if (UIManager::instance) UIManager::instance->OnLevelComplete(result);
+    if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
+    // Nothing outside the progress file may count a level whose record is not saved: the board hears of the
+    // win only once that save has succeeded.
+    if (!result.saved) {
         Log::Error("The level's result is not saved yet; the leaderboard hears of it once it is");
-    } else {
-        Global::MirrorRunningTotal();
-        if (LeaderboardManager::instance)
-            LeaderboardManager::instance->SubmitScore(Global::GetRunningTotal());
+    } else if (LeaderboardManager::instance) {
+        LeaderboardManager::instance->SubmitScore(result.runningTotal);
     }
+    Utils::showInterstitial();
     engine::Time::SetTimeScale(0);
 }
 
-void GameManager::GrantAbility(const std::string& unlocked) {
-    if (unlocked == "NA") return;
-    const auto tilde = unlocked.find('~');
-    if (tilde == std::string::npos) {
-        Log::Error("The level's unlocked ability '{}' is not a key and a count joined by '~'", unlocked);
-        return;
-    }
-    const std::string key = unlocked.substr(0, tilde);
-    const std::string countText = unlocked.substr(tilde + 1);
-    Log::Debug("{}    {}", key, countText);
-    int count = 0;
-    const char* end = countText.data() + countText.size();
-    if (auto [ptr, error] = std::from_chars(countText.data(), end, count); error != std::errc() || ptr != end)
-        count = 0;
-    if (Global::GetPlayerBooster(key) == -1) Global::SetPlayerBooster({key, count});
-}
-
-int GameManager::StarCalculation(float percent) const {
-    const int p = static_cast<int>(percent);
-    for (const auto& band : gameData.NoOfStars)
-        if (band.From <= p && p <= band.To) return band.Key;
-    Log::Error("StarCalculation: no star band holds {} percent; the level earns no stars", p);
-    return 0;
-}
-
-void GameManager::ValidateGrumpelLevel(float remainingTime) {
-    if (gameState != GameState::STATE_GAMEPLAY) return;  // the level already ended
-    const auto red =
-        std::find_if(gameData.GrumpelMeterCalculatorRules.begin(), gameData.GrumpelMeterCalculatorRules.end(),
-                     [](const auto& rule) { return rule.Key == Global::Red; });
-    if (red == gameData.GrumpelMeterCalculatorRules.end()) {
-        Log::Error("ValidateGrumpelLevel: the design data has no '{}' meter rule", Global::Red);
-        return;
-    }
-    if (remainingTime >= red->From) return;
+void GameManager::OnLevelLost() {
     EndGame();
     engine::Tween::CancelAll();
     if (throwMechanism) throwMechanism->CleanUp();
@@ -431,53 +367,41 @@ void GameManager::DestroyAvtarCapture() {
 // --- abilities -------------------------------------------------------------------------------------------
 
 void GameManager::ActivateAbility(const std::string& key) {
-    Log::Info("ActivateAbility...{}", key);
-    const GameData::Ability* record = gameData.FindAbility(key);
-    if (!record) {
-        Log::Error("ActivateAbility: no ability '{}' in the design data", key);
-        return;
-    }
-    activeAbility = *record;
-    activeAbility->Setup();
-    if (key == Global::StreakMultiplier) {
-        Log::Info("StreakCounter...{}", StreakCounter);
-        if (StreakCounter != 0 || gameData.streak.size() < 3) return;
-        StreakCounter = 2;
-        isAutoStreak = false;  // the boost's step survives misses
-        if (SoundManager::instance) SoundManager::instance->PlayStreakStartSound();
-        UIManager::instance->ActiveStrekMultplier(gameData.streak[2].Multiplier);
-        playerCurrentStreakValue = 10;
-        return;
-    }
-    if (activeAbility->Magnet) {
+    session.ActivateAbility(key);
+}
+
+void GameManager::OnAbilityStarted(const GameData::Ability& ability) {
+    if (ability.Key == Global::StreakMultiplier) return;  // the session boosted the streak
+    if (ability.Magnet) {
         AbilitySpecialEffects(true);
         if (SoundManager::instance) SoundManager::instance->PlayVacumeInHealerSound();
-    } else if (activeAbility->RedZoneShrink) {
+    } else if (ability.RedZoneShrink) {
         UIManager::instance->ResetGrumpelMeter();
-    } else if (activeAbility->FreezMovement) {
+    } else if (ability.FreezMovement) {
         if (SoundManager::instance) SoundManager::instance->PlayFreezSound();
         if (character && character->freezEffect) character->freezEffect->SetActive(true);
-    } else if (key == Global::BullsEye) {
+    } else if (ability.Key == Global::BullsEye) {
         if (SoundManager::instance) SoundManager::instance->PlayBullsEyeSound();
     }
 }
 
 void GameManager::DeActivateAbility() {
+    session.EndAbility();
+}
+
+void GameManager::OnAbilityEnded() {
     if (SoundManager::instance && SoundManager::instance->SpecialAbiltiesSource)
         SoundManager::instance->SpecialAbiltiesSource->Stop();
     if (character) {
         if (character->freezEffect) character->freezEffect->SetActive(false);
         if (character->vecumeInhealerEffect) character->vecumeInhealerEffect->SetActive(false);
     }
-    activeAbility.reset();
     if (UIManager::instance) UIManager::instance->OnAbilityEnd();
     AbilitySpecialEffects(false);
 }
 
 void GameManager::TickActiveAbility() {
-    if (gameState != GameState::STATE_GAMEPLAY || !activeAbility || activeAbility->Duration <= 0) return;
-    activeAbility->remainingTime -= engine::Time::deltaTime();
-    if (activeAbility->remainingTime <= 0) DeActivateAbility();
+    session.TickAbility(engine::Time::deltaTime());
 }
 
 void GameManager::AbilitySpecialEffects(bool on) {

@@ -8,6 +8,7 @@
 
 #include "core/GameData.h"
 #include "core/GameState.h"
+#include "core/PlaySession.h"
 #include "core/PlayerAttribute.h"
 #include "core/ShopData.h"
 #include "engine/gfx/Camera.h"
@@ -40,24 +41,26 @@ class GameManager : public engine::Component {
     static inline const std::array<std::string, 2> requiredRuntimePermissions{
         "android.permission.WRITE_EXTERNAL_STORAGE", "android.permission.CAMERA"};
 
+    /// The level being played decides its score, streak, ability and result (see its events).
+    PlaySession session;
     GameData gameData;
     ShopData shopData;
     int LevelKey = 1;
     engine::Ref<CharacterMovement> character;
     engine::Ref<engine::GameObject> GamePlayObjectPrefab;  // scene-set
-    GameState gameState = GameState::MAIN_MENU;
+    GameState& gameState = session.gameState;
     GameData::LevelInfo currentLevelInfo;
-    std::optional<GameData::Ability> activeAbility;
+    std::optional<GameData::Ability>& activeAbility = session.activeAbility;
     engine::Template AvatarCapture;  // scene-set
     engine::Ref<ThrowMechanism> throwMechanism;
     engine::Ref<engine::GameObject> gameplayObjectClone;
-    int playerCurrentStreakValue = 0;
-    int playerCurrentBurpValue = 0;
-    int StreakCounter = 0;
-    PlayerLevel currentPlayerLevelInfo;
+    int& playerCurrentStreakValue = session.playerCurrentStreakValue;
+    int& playerCurrentBurpValue = session.playerCurrentBurpValue;
+    int& StreakCounter = session.StreakCounter;
+    PlayerLevel& currentPlayerLevelInfo = session.currentPlayerLevelInfo;
     engine::Ref<engine::Camera> ExtraCamera;           // scene-set; shown only while a magnet ability runs
     engine::Ref<ScreenShotCapture> screenShotCapture;  // scene-set: the stage after the third face
-    bool isAutoStreak = false;
+    bool& isAutoStreak = session.isAutoStreak;
     std::optional<std::map<std::string, std::vector<EventListener>>> eventDictionary;
 
     /// What became of the throws of the level being played (for the autoplay report and the HUD).
@@ -97,13 +100,11 @@ class GameManager : public engine::Component {
     void OnThrow(bool valid);
     /// Back to the first streak step with no consecutive hits.
     void ResetStreak();
-    /// Completes the level once the score reaches its target: stored progress, coins, unlocks, a granted
-    /// ability, time stopped.
-    void DecideLevelComplete();
-    /// Stars for a meter percentage: the band holding its whole part; 0 (and an error line) for none.
-    int StarCalculation(float percent) const;
-    /// Loses the level when the meter's raw value is below the red limit.
-    void ValidateGrumpelLevel(float remainingTime);
+    /// The session completes the level once the score reaches its target.
+    void DecideLevelComplete() { session.DecideLevelComplete(); }
+    int StarCalculation(float percent) const { return session.StarCalculation(percent); }
+    /// The session loses the level when the meter's raw value is below the red limit.
+    void ValidateGrumpelLevel(float remainingTime) { session.ValidateGrumpelLevel(remainingTime); }
     /// How likely the obstacle `key` is to catch a throw.
     float GetObstacleProbablity(const std::string& key) const;
 
@@ -130,8 +131,12 @@ class GameManager : public engine::Component {
     void ClearFoodForResultCard();
     /// Keeps the player in level selection with a message instead of an empty screen.
     void CannotStartLevel(const std::string& reason);
-    /// A completed level's ability ("Key~Count"): the count for an ability still locked.
-    void GrantAbility(const std::string& unlocked);
+    /// What the session's events change on the screens, the play field and the services.
+    void ListenToSession();
+    void OnLevelWon(const PlaySession::LevelResult& result);
+    void OnLevelLost();
+    void OnAbilityStarted(const GameData::Ability& ability);
+    void OnAbilityEnded();
     /// Reads a packed document; a missing or broken one stops start-up with one error line.
     template <class T>
     bool ReadDocument(const std::string& resourcePath, T& out);

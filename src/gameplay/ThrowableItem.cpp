@@ -100,12 +100,9 @@ void ThrowableItem::OnMissed() {
     }
     if (hit) return;
     GameManager* manager = GameManager::instance.Get();
-    if (manager) manager->MissedFoodItem(foodItem());
-    if (manager && manager->isAutoStreak) {
-        if (FireEffect) FireEffect->SetActive(false);
-        if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->DeActiveStrekMultplier();
-        manager->isAutoStreak = false;
-    }
+    const bool hitStreak = manager && manager->isAutoStreak;
+    if (manager) manager->MissedFoodItem(foodItem());  // ends a streak earned by hits
+    if (hitStreak && FireEffect) FireEffect->SetActive(false);
     if (CharacterMovement::instance) CharacterMovement::instance->ShowAngry();
     hit = true;
     if (SoundManager::instance) {

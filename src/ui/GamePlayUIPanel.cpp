@@ -93,11 +93,10 @@ void GamePlayUIPanel::OnAbilityClicked(const std::string& key) {
     if (Global::GetPlayerBooster(key) < 1) {
         if (AbilityItem) AbilityItem->SetInteractable(false);
         if (AbilityDock) AbilityDock->gameObject().SetActive(false);
-        // A running ability ends the whole way (its camera, effects and sound), not only on the HUD.
-        if (manager.activeAbility)
-            manager.DeActivateAbility();
-        else
-            OnAbilityEnd();
+        // A running ability ends the whole way (its camera, effects and sound), not only on the HUD; so does
+        // a running streak.
+        if (!manager.activeAbility) OnAbilityEnd();
+        manager.DeActivateAbility();
         return;
     }
     UIManager::instance->onActivityBtnClicked(key);
@@ -109,10 +108,7 @@ void GamePlayUIPanel::OnAbilityClicked(const std::string& key) {
     engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Duration);
     engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Key);
     ActiveAbilityTime = static_cast<float>(manager.activeAbility->Duration);
-    if (key == Global::StreakMultiplier) {
-        ActiveAbilityTime = 10;
-        manager.activeAbility->remainingTime = 10;
-    }
+    if (key == Global::StreakMultiplier) ActiveAbilityTime = 10;  // the session runs the boost this long
     StartCoroutine(FillBar());
     if (ActiveAbilityTime > 0 && AbilityFill) AbilityFill->gameObject().SetActive(true);
 }
@@ -132,10 +128,7 @@ engine::Routine GamePlayUIPanel::FillBar() {
 void GamePlayUIPanel::OnAbilityEnd() {
     engine::Log::Debug("OnAbilityEnd...");
     ShowIcon(kIdleIcon);
-    auto& manager = *GameManager::instance;
-    if (manager.StreakCounter > 0) DeActiveStrekMultplier();
     if (AbilityItem) AbilityItem->SetInteractable(true);
-    manager.activeAbility.reset();
 }
 
 void GamePlayUIPanel::ActiveStrekMultplier(int multiplier) {
@@ -152,11 +145,6 @@ void GamePlayUIPanel::DeActiveStrekMultplier() {
     engine::Log::Debug("DeActiveStrekMultplier...");
     if (StreakMuliplierText) StreakMuliplierText->gameObject().SetActive(false);
     isStreakEnabled = false;
-    if (GameManager::instance) {
-        GameManager::instance->playerCurrentStreakValue = 0;
-        GameManager::instance->StreakCounter = 0;
-        GameManager::instance->isAutoStreak = false;  // back at step 0: no streak left to end by a miss
-    }
     if (ShowsIcon(Global::StreakMultiplier)) ShowIcon(kIdleIcon);
     RefreshStreakIconText();
 }

@@ -31,13 +31,13 @@ class GamePlayUIPanel : public Panel<GamePlayUIPanel> {
 
     /// Shows "<multiplier>X" and marks the streak as on.
     void ActiveStrekMultplier(int multiplier);
-    /// Ends the streak display and the streak itself.
+    /// The streak display goes (the session ended the streak).
     void DeActiveStrekMultplier();
     /// An ability's icon on the ability button; the streak's only over the idle icon. Closes the dock.
     void ChangeSpriteOfAbility(const std::string& key);
     /// A dock entry was pressed: uses one of the ability when the player has one.
     void OnAbilityClicked(const std::string& key);
-    /// The active ability is over: idle icon, streak off, button usable again.
+    /// The active ability is over: idle icon, button usable again.
     void OnAbilityEnd();
     void OnPauseClick();
     void OnBackPressed();

@@ -5,7 +5,6 @@
 #include "avatar/CameraPopUp.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
-#include "engine/Saturating.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/RectTransform.h"
@@ -189,35 +188,17 @@ void UIManager::ShowGameOver() {
     engine::Time::SetTimeScale(0);
 }
 
-void UIManager::OnLevelComplete() {
-    auto& manager = *GameManager::instance;
+void UIManager::OnLevelComplete(const PlaySession::LevelResult& result) {
     ClearScoreEffects();
-    const float percentage = grumpelMeter ? grumpelMeter->percentage : 0.0f;
     grumpelMeter.Reset();
     DestroyAll();
-    manager.gameState = GameState::STATE_OVER;
+    GameManager::instance->gameState = GameState::STATE_OVER;
     InstantiateUI(LevelCompelteUIPrefab);
-    const int startsWon = manager.StarCalculation(percentage);
     auto* screen = LevelCompleteUIPanel::instance.Get();
-    if (screen) screen->PopulateUi(startsWon);
-    PlayerLevel& record = manager.currentPlayerLevelInfo;
-    const bool newBest = record.Scores > record.BestScore;
-    if (newBest) record.BestScore = record.Scores;
-    if (screen) {
-        screen->UpdateData(manager.currentLevelInfo.Key, record.Scores, record.Scores, record.BestScore);
-        if (newBest) screen->CelebrateNewBest();
-    }
-    Global::SetPlayerBooster(
-        {Global::Coins, engine::SaturatingAdd(Global::GetPlayerBooster(Global::Coins), record.Scores)});
-    UpdateDataOnLevelComplete(startsWon);
-    Utils::showInterstitial();
-}
-
-void UIManager::UpdateDataOnLevelComplete(int startsWon) {
-    PlayerLevel& record = GameManager::instance->currentPlayerLevelInfo;
-    record.Stars = startsWon;
-    Global::SetPlayerLevel(record, true);
-    Global::SetUnlockNextLevel(record);
+    if (!screen) return;
+    screen->PopulateUi(result.stars);
+    screen->UpdateData(result.levelKey, result.score, result.score, result.bestScore);
+    if (result.newBest) screen->CelebrateNewBest();
 }
 
 void UIManager::ShowAbilityAlert() {

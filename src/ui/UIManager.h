@@ -5,6 +5,7 @@
 
 #include "core/GameState.h"
 #include "core/GrumpelMeter.h"
+#include "core/PlaySession.h"
 #include "engine/gui/Canvas.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -67,9 +68,8 @@ class UIManager : public engine::Component {
 
     /// Game over: the game-over panel over the HUD, time stopped.
     void ShowGameOver();
-    /// The level-complete screen alone, with the run's stars, points and coins; stores the progress.
-    void OnLevelComplete();
-    void UpdateDataOnLevelComplete(int startsWon);
+    /// The level-complete screen alone, with the won level's stars, points and best.
+    void OnLevelComplete(const PlaySession::LevelResult& result);
 
     /// The ability alert near the top left of the screen.
     void ShowAbilityAlert();
