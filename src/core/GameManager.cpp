@@ -266,8 +266,8 @@ void GameManager::ResetStreak() {
 void GameManager::ListenToSession() {
     session.Use(gameData, currentLevelInfo,
                 [] { return UIManager::instance ? UIManager::instance->grumpelMeter.Get() : nullptr; });
-    session.scoreChanged.Add([](int points, int /*total*/) {
-        if (UIManager::instance) UIManager::instance->ShowScoreUp(points);
+    session.scoreChanged.Add([](int points, int total) {
+        if (UIManager::instance) UIManager::instance->ShowScoreUp(points, total);
     });
     session.streakStep.Add([](int /*step*/, int multiplier, bool byHits) {
         if (UIManager::instance) UIManager::instance->ActiveStrekMultplier(multiplier);

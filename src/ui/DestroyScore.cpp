@@ -23,7 +23,7 @@ engine::Routine DestroyScore::Arrive() {
 }
 
 void DestroyScore::AddScore() {
-    if (UIManager::instance) UIManager::instance->UpdateScorePoints();
+    if (UIManager::instance) UIManager::instance->UpdateScorePoints(total);
     if (SoundManager::instance) SoundManager::instance->PlayPointsSound();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "services/Utils.h"
+#include "ui/DestroyScore.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
@@ -127,20 +128,21 @@ void UIManager::OnSettingExitButtonClick() {
     GameManager::instance->gameState = stateBeforePause;
 }
 
-void UIManager::ShowScoreUp(int points) {
+void UIManager::ShowScoreUp(int points, int total) {
     const GameState state = GameManager::instance->gameState;
     if (state == GameState::STATE_OVER || state == GameState::LEVEL_COMPLETE) return;
     engine::GameObject* text = InstantiateUI(ScoreEffectText);
     if (!text) return;
     if (auto* label = text->GetComponentInChildren<engine::Text>())
         label->SetText(points > 0 ? fmt::format("+{}", points) : fmt::format("{}", points));
+    if (auto* flight = text->GetComponent<DestroyScore>()) flight->total = total;
     scoreEffectList.emplace_back(text);
 }
 
-void UIManager::UpdateScorePoints() {
+void UIManager::UpdateScorePoints(int total) {
     auto* hud = GamePlayUIPanel::instance.Get();
     if (!hud || !hud->ScoreText) return;
-    hud->ScoreText->SetText(std::to_string(GameManager::instance->currentPlayerLevelInfo.Scores));
+    hud->ScoreText->SetText(std::to_string(total));
 }
 
 void UIManager::ActiveStrekMultplier(int mulitplier) {

@@ -55,10 +55,11 @@ class UIManager : public engine::Component {
     void OnPauseExitButtonClick();
     void OnSettingExitButtonClick();
 
-    /// A floating "+points" text that flies to the score (none once the level is over).
-    void ShowScoreUp(int points);
-    /// The HUD's score shows the level's total.
-    void UpdateScorePoints();
+    /// A floating "+points" text that flies to the score and shows `total` there as it arrives (none once the
+    /// level is over).
+    void ShowScoreUp(int points, int total);
+    /// The HUD's score shows `total`.
+    void UpdateScorePoints(int total);
     void ActiveStrekMultplier(int mulitplier);
     void HideAbilityMenu();
     void onActivityBtnClicked(const std::string& key);

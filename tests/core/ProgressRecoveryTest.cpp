@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/Global.h"
+#include "core/PlaySession.h"
 #include "engine/gui/Text.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/BoundedJson.h"
@@ -309,6 +311,57 @@ TEST_F(Progress, AWinWhoseSaveFailsIsCountedNowhereUntilItIsSaved) {
     const auto prefs = engine::ReadFile(harness.dataDir() / "prefs.json").value_or("{}");
     EXPECT_EQ(nlohmann::json::parse(prefs).value("Score", -1), 60) << prefs;
 }
+
+struct DiskCase {
+    const char* name;
+    const char* file;  // the files whose saves fail
+    int error;
+};
+
+void PrintTo(const DiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailingDisk : public Progress, public ::testing::WithParamInterface<DiskCase> {};
+
+// A full disk (only the progress file fails) or a read-only one (every file fails): the session's win says
+// it is not saved, and neither the running total on disk, nor its preference, nor the board gets ahead of the
+// saved progress. Once a save goes through again, the total and its preference count the win.
+TEST_P(FailingDisk, CannotPutTheTotalOrTheBoardAheadOfTheSavedProgress) {
+    const DiskCase& c = GetParam();
+    auto board = std::make_shared<platform::RecordingLeaderboard>();
+    platform::LeaderboardService::Use(board);
+    Boot();
+    Win(1);
+    ASSERT_EQ(board->reports().size(), 1u);
+    ASSERT_TRUE(harness.PressButton("Home"));
+    harness.Step(2);
+
+    std::vector<bool> heard;
+    manager().session.levelWon.Add(
+        [&](const game::PlaySession::LevelResult& result) { heard.push_back(result.saved); });
+    engine::FailCommitsAfter(c.file, 0, c.error);
+    struct Lift {
+        ~Lift() { engine::FailCommitsAfter("", 0, 0); }
+    } lift;
+    Win(1);
+    harness.Step(2);
+    EXPECT_EQ(heard, std::vector<bool>{false}) << "the win is told as unsaved";
+    EXPECT_EQ(board->reports().size(), 1u) << "the board never hears of an unsaved win";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Score"), 30) << "nor does the total's preference";
+    EXPECT_NE(FileText().find(R"("RunningTotal":30)"), std::string::npos) << "nor the saved total";
+
+    engine::FailCommitsAfter("", 0, 0);
+    engine::Runtime::Shutdown();
+    EXPECT_NE(FileText().find(R"("RunningTotal":60)"), std::string::npos) << FileText();
+    const auto prefs = engine::ReadFile(harness.dataDir() / "prefs.json").value_or("{}");
+    EXPECT_EQ(nlohmann::json::parse(prefs).value("Score", -1), 60) << prefs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FailingDisk,
+                         ::testing::Values(DiskCase{"FullDisk", "PlayerData.JSON", ENOSPC},
+                                           DiskCase{"ReadOnlyDisk", "*", EROFS}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A progress file of an older game has no total of its own: it goes on from the preference, and from then
 // on the progress file holds it; a preference left behind by a crash catches up at the next start.

@@ -260,13 +260,27 @@ TEST_F(Hud, APauseDropsTheScoreTextsInFlightAndTheNextHitShowsTheWholeScore) {
 TEST_F(Hud, ScoreTextsShowTheirSignAndNoneAppearOnceTheLevelIsOver) {
     Play(1);
     for (auto [points, shown] : std::vector<std::pair<int, std::string>>{{12, "+12"}, {0, "0"}, {-5, "-5"}}) {
-        ui().ShowScoreUp(points);
+        ui().ShowScoreUp(points, points);
         EXPECT_EQ(ui().scoreEffectList.back()->GetComponent<engine::Text>()->text(), shown);
     }
     manager().EndGame();
     EXPECT_TRUE(ui().scoreEffectList.empty()) << "cleared at the game over";
-    ui().ShowScoreUp(10);
+    ui().ShowScoreUp(10, 10);
     EXPECT_TRUE(ui().scoreEffectList.empty());
+}
+
+// Each text brings the score it was raised with: a second hit while the first text flies shows first the
+// first total, then the second.
+TEST_F(Hud, EachScoreTextShowsTheTotalItCarriesAsItArrives) {
+    Play(1);
+    Eat(10);
+    harness.Step(6);
+    Eat(15);
+    ASSERT_EQ(ui().scoreEffectList.size(), 2u);
+    ASSERT_TRUE(harness.StepUntil([&] { return hud().ScoreText->text() != "0"; }, 60));
+    EXPECT_EQ(hud().ScoreText->text(), "10") << "the first text's total, though the score is 25 by now";
+    ASSERT_TRUE(harness.AdvanceGameSeconds(0.2));
+    EXPECT_EQ(hud().ScoreText->text(), "25");
 }
 
 TEST_F(Hud, ClosingThePauseGoesBackToTheHudExactlyAsItWas) {
