@@ -4,15 +4,13 @@
 #include <filesystem>
 #include <span>
 
-#include <SDL2/SDL_events.h>
-
 #include "audio/SoundManager.h"
 #include "avatar/ScreenShotCapture.h"
 #include "core/FaceFiles.h"
 #include "core/GameManager.h"
+#include "engine/gfx/AppEvents.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture2D.h"
-#include "engine/gfx/Window.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/FileIO.h"
@@ -120,8 +118,8 @@ void AvatarCaptureScreen::Start() {
         if (self) self->PickImage(1024);
     });
     // A picture file dropped onto the window is framed as a gallery pick would be.
-    dropListener_ = engine::Window::AddEventListener([self](const SDL_Event& event) {
-        if (event.type == SDL_DROPFILE && event.drop.file && self) self->OpenPicture(event.drop.file);
+    dropListener_ = engine::AppEvents::AddListener([self](const engine::AppEvent& event) {
+        if (event.kind == engine::AppEvent::Kind::FileDropped && self) self->OpenPicture(event.file);
     });
     Bind(btnSkipSaveToGalery, call(&AvatarCaptureScreen::SkipGallery));
     Bind(BtnDefaultFace, call(&AvatarCaptureScreen::PlayWithDefaultFace));
@@ -137,7 +135,7 @@ void AvatarCaptureScreen::Update() {
 }
 
 void AvatarCaptureScreen::OnDestroy() {
-    if (dropListener_ >= 0) engine::Window::RemoveEventListener(dropListener_);
+    if (dropListener_ >= 0) engine::AppEvents::RemoveListener(dropListener_);
     dropListener_ = -1;
 }
 

@@ -1,12 +1,10 @@
 #include "services/AdsManager.h"
 
-#include <SDL.h>
-
 #include <string>
 
 #include "core/Global.h"
 #include "engine/Runtime.h"
-#include "engine/gfx/Window.h"
+#include "engine/gfx/AppEvents.h"
 #include "engine/log/Log.h"
 #include "services/ReleaseSettings.h"
 
@@ -34,13 +32,11 @@ void AdsManager::Awake() {
     adsOff_ = !settings.ads;
     // A phone tells the app when it leaves the screen; a desktop window does so when it is minimised.
     windowListener_ =
-        engine::Window::AddEventListener([self = engine::Ref<AdsManager>(this)](const SDL_Event& e) {
+        engine::AppEvents::AddListener([self = engine::Ref<AdsManager>(this)](const engine::AppEvent& e) {
+            using Kind = engine::AppEvent::Kind;
             if (!self) return;
-            if (e.type == SDL_APP_WILLENTERBACKGROUND) self->OnApplicationPause(true);
-            if (e.type == SDL_APP_DIDENTERFOREGROUND) self->OnApplicationPause(false);
-            if (e.type != SDL_WINDOWEVENT) return;
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) self->OnApplicationPause(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) self->OnApplicationPause(false);
+            if (e.kind == Kind::EnterBackground || e.kind == Kind::Minimized) self->OnApplicationPause(true);
+            if (e.kind == Kind::EnterForeground || e.kind == Kind::Restored) self->OnApplicationPause(false);
         });
 }
 
@@ -122,7 +118,7 @@ void AdsManager::OnApplicationPause(bool paused) {
 }
 
 void AdsManager::OnDestroy() {
-    if (windowListener_) engine::Window::RemoveEventListener(windowListener_);
+    if (windowListener_) engine::AppEvents::RemoveListener(windowListener_);
     if (Instance.Get() == this) Instance.Reset();
 }
 

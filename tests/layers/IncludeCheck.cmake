@@ -29,6 +29,33 @@ foreach(folder core gameplay ui audio services avatar)
   check_folder(${folder} "" "^(content|app)/" "game code includes no content/ or app/")
 endforeach()
 
+# The system's raw events and calls stay in the engine and the device layer: game code hears them in the engine's
+# own types.
+foreach(folder core gameplay ui audio services avatar content app)
+  file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<SDL")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH shown ${SRC} ${file})
+      list(APPEND problems "${shown}: ${line} (game code reads no raw SDL)")
+    endforeach()
+  endforeach()
+endforeach()
+
+# The engine's system calls sit in its OS layer (engine/os), so that a port touches one folder.
+file(GLOB_RECURSE files "${SRC}/engine/*.h" "${SRC}/engine/*.cpp")
+foreach(file IN LISTS files)
+  if(file MATCHES "/engine/os/")
+    continue()
+  endif()
+  file(STRINGS ${file} lines
+       REGEX "^[ \t]*#[ \t]*include[ \t]*<(unistd|fcntl|pwd|dlfcn|link|sched|malloc|pthread|poll|dirent|signal|emscripten)[./]|^[ \t]*#[ \t]*include[ \t]*<sys/")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH shown ${SRC} ${file})
+    list(APPEND problems "${shown}: ${line} (system calls belong in engine/os)")
+  endforeach()
+endforeach()
+
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "Includes across layers:\n  ${text}")

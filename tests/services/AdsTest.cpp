@@ -1,3 +1,4 @@
+#include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "content/GameIdentity.h"
 #include "core/Global.h"
+#include "engine/gfx/Window.h"
 #include "engine/log/Log.h"
 #include "engine/sound/AudioSystem.h"
 #include "platform/AdvertisingService.h"
@@ -155,6 +157,43 @@ TEST_F(Ads, TheManagerStartsTheServiceHandlesItsEventsAndLoadsAnInterstitialAfte
     EXPECT_EQ(engine::GameObject::Find("AnotherAds"), nullptr);
     EXPECT_TRUE(game::AdsManager::Instance);
     EXPECT_EQ(on.rewardedClosed.size(), 1u) << "its handlers were never added";
+}
+
+// What the window hears of the app leaving and coming back reaches the ads as a pause and a resume.
+TEST_F(Ads, LeavingTheScreenPausesTheAdsAndComingBackResumesThem) {
+    auto sdk = std::make_shared<RecordingAdvertising>();
+    AdvertisingService::Use(sdk);
+    harness.LoadScene(content::kStartupScene);
+    harness.Step();
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto appEvent = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Row {
+        SDL_Event event;
+        int paused, resumed;
+    };
+    const Row rows[] = {
+        {appEvent(SDL_APP_WILLENTERBACKGROUND), 1, 0},   {appEvent(SDL_APP_DIDENTERFOREGROUND), 1, 1},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), 2, 1},  {windowEvent(SDL_WINDOWEVENT_RESTORED), 2, 2},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 2, 2}, {appEvent(SDL_APP_LOWMEMORY), 2, 2},
+    };
+    for (const Row& row : rows) {
+        engine::Window::Dispatch(row.event);
+        EXPECT_EQ(sdk->Count("Paused"), row.paused) << row.event.type;
+        EXPECT_EQ(sdk->Count("Resumed"), row.resumed) << row.event.type;
+    }
+    engine::Object::Destroy(&game::AdsManager::Instance->gameObject());
+    harness.Step();
+    engine::Window::Dispatch(appEvent(SDL_APP_WILLENTERBACKGROUND));
+    EXPECT_EQ(sdk->Count("Paused"), 2) << "a manager that is gone hears nothing";
 }
 
 TEST_F(Ads, AHouseVideoClosedAtOncePaysTwoHundredCoinsOnceAndTheCoinsAreSaved) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/gfx/AppEvents.h"
 #include "engine/gfx/Graphics.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/Texture2D.h"
@@ -17,8 +18,6 @@
 #include "engine/os/Os.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -38,18 +37,31 @@ struct DriverAllocations {
 #endif
 };
 
-// The leak checker runs at exit, after Mesa has unloaded its driver: what the driver still held looks leaked
-// and its stack cannot be named. Sanitizer builds keep every library loaded so that memory stays reachable.
-void KeepDriversLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
+// What a raw event means to the application, in the engine's terms; false for every other event.
+bool ToAppEvent(const SDL_Event& event, AppEvent& out) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.kind = AppEvent::Kind::EnterBackground;
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.kind = AppEvent::Kind::EnterForeground;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                out.kind = AppEvent::Kind::Minimized;
+            else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+                out.kind = AppEvent::Kind::Restored;
+            else
+                return false;
+            return true;
+        case SDL_DROPFILE:
+            if (!event.drop.file) return false;
+            out.kind = AppEvent::Kind::FileDropped;
+            out.file = event.drop.file;
+            return true;
+        default:
+            return false;
+    }
 }
 }  // namespace
 
@@ -145,7 +157,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         return fail(std::string("no window with ") + wanted + " context (" + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(window_, context_);
-    KeepDriversLoaded();
+    os::KeepLibrariesLoaded();
     if (samples_ > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     if (options.icon) SetIcon(*options.icon);
@@ -186,7 +198,7 @@ bool Window::IsSoftwareRenderer(std::string_view renderer) {
 }
 
 void Window::Close() {
-    KeepDriversLoaded();  // also those the driver loaded while drawing
+    os::KeepLibrariesLoaded();  // also those the driver loaded while drawing
     if (context_) {
         Graphics::ContextDestroyed();
         SDL_GL_DeleteContext(context_);
@@ -236,12 +248,17 @@ void Window::Dispatch(const SDL_Event& event) {
             std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& l) { return l.id == e.id; });
         if (stillThere) e.listener(event);
     }
+    if (AppEvent app; ToAppEvent(event, app)) AppEvents::Dispatch(app);
 }
 
 void Window::PumpEvents() {
     if (!window_) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Dispatch(event);
+    while (SDL_PollEvent(&event)) {
+        Dispatch(event);
+        // The dropped file's name is the program's to free once handled.
+        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
+    }
     // The drawable is asked for every frame: leaving full screen, some window systems report the old size
     // right after the switch and send no resize afterwards, which left the picture zoomed and clicks off.
     UpdateScreenSize();

@@ -43,7 +43,9 @@ struct WindowOptions {
 /// Input and other systems subscribe once, e.g. in their constructor or Init:
 ///     listenerId_ = Window::AddEventListener([this](const SDL_Event& e) { OnEvent(e); });
 /// and unsubscribe with Window::RemoveEventListener(listenerId_). Listeners work headless too: nothing
-/// arrives then except what a test hands to Window::Dispatch.
+/// arrives then except what a test hands to Window::Dispatch. Raw events are the engine's own business: what
+/// the game hears of the system arrives as input (engine/input) and AppEvents (engine/gfx/AppEvents.h),
+/// raised here after the raw listeners.
 class Window {
   public:
     using Listener = std::function<void(const SDL_Event&)>;

@@ -19,6 +19,11 @@ std::filesystem::path ExecutableDir();
 /// Hands the allocator's free pages back to the system where it can.
 void ReclaimMemory();
 
+/// Sanitizer builds: keeps every library loaded so far loaded to the end. The leak checker runs at exit,
+/// after a GL driver would have unloaded itself: what it still held would look leaked, its stack unnamed.
+/// Nothing in other builds.
+void KeepLibrariesLoaded();
+
 /// Makes what was written to the data folder so far survive the program's end. A no-op on the desktop, where
 /// a save is on disk when it returns; in the browser, a copy of the folder into IndexedDB in one transaction,
 /// so a tab closed at any moment keeps the last whole copy. Cheap to call after every save.

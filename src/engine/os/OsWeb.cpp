@@ -77,6 +77,8 @@ std::filesystem::path ExecutableDir() {
 
 void ReclaimMemory() {}  // a page's memory only grows
 
+void KeepLibrariesLoaded() {}
+
 void PersistData() {
     grumpel_persist_data();
 }

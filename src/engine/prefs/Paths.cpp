@@ -1,8 +1,5 @@
 #include "engine/prefs/Paths.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -10,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/os/Os.h"
+#include "engine/os/Posix.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -27,18 +25,11 @@ PathState& State() {
     return state;
 }
 
-fs::path HomeDir() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
-        return entry->pw_dir;
-    return {};
-}
-
 fs::path XdgDir(const char* variable, const fs::path& homeRelativeDefault) {
     if (const char* value = std::getenv(variable); value && *value && fs::path(value).is_absolute()) {
         return fs::path(value) / State().appDir;
     }
-    fs::path home = HomeDir();
+    fs::path home = os::HomeDir();
     if (home.empty()) return {};
     return home / homeRelativeDefault / State().appDir;
 }
