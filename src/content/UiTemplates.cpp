@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "avatar/CameraPopUp.h"
 #include "content/Content.h"
 #include "content/UiKit.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gui/Canvas.h"
 #include "ui/BackKeyButton.h"
+#include "ui/CameraPopUp.h"
 #include "ui/ConfettiBurst.h"
 #include "ui/CountUpText.h"
 #include "ui/GameOverUIPanel.h"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "avatar/CameraPopUp.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/gfx/Screen.h"
@@ -13,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "services/Utils.h"
+#include "ui/CameraPopUp.h"
 #include "ui/DestroyScore.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"

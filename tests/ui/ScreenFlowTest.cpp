@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundManager.h"
-#include "avatar/CameraPopUp.h"
 #include "engine/gfx/Screen.h"
 #include "engine/object/Template.h"
 #include "support/PlayFixture.h"
+#include "ui/CameraPopUp.h"
 #include "ui/DestroyAlert.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/GamePlayUIPanel.h"
