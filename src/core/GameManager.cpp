@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "core/Abilities.h"
 #include "core/GameDataCheck.h"
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
@@ -371,18 +372,13 @@ void GameManager::ActivateAbility(const std::string& key) {
 }
 
 void GameManager::OnAbilityStarted(const GameData::Ability& ability) {
-    if (ability.Key == Global::StreakMultiplier) return;  // the session boosted the streak
-    if (ability.Magnet) {
-        AbilitySpecialEffects(true);
-        if (SoundManager::instance) SoundManager::instance->PlayVacumeInHealerSound();
-    } else if (ability.RedZoneShrink) {
-        UIManager::instance->ResetGrumpelMeter();
-    } else if (ability.FreezMovement) {
-        if (SoundManager::instance) SoundManager::instance->PlayFreezSound();
-        if (character && character->freezEffect) character->freezEffect->SetActive(true);
-    } else if (ability.Key == Global::BullsEye) {
-        if (SoundManager::instance) SoundManager::instance->PlayBullsEyeSound();
-    }
+    // What starts with it is its record's (a streak boost is the session's own).
+    const AbilityRecord* record = StartingRecord(ability);
+    if (!record) return;
+    if (record->extraView) AbilitySpecialEffects(true);
+    if (record->cue && SoundManager::instance) (SoundManager::instance.Get()->*record->cue)();
+    if (record->meterBack) UIManager::instance->ResetGrumpelMeter();
+    if (record->freezeEffect && character && character->freezEffect) character->freezEffect->SetActive(true);
 }
 
 void GameManager::DeActivateAbility() {

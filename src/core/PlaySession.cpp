@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "audio/SoundManager.h"
+#include "core/Abilities.h"
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
 #include "engine/Saturating.h"
@@ -13,11 +14,6 @@
 namespace game {
 
 using engine::Log;
-
-namespace {
-// The streak boost runs this long whatever its record says: the HUD's bar is drawn for it.
-constexpr float kStreakBoostSeconds = 10;
-}  // namespace
 
 void PlaySession::Use(const GameData& data, const GameData::LevelInfo& level,
                       std::function<GrumpelMeter*()> meter) {
@@ -173,8 +169,10 @@ void PlaySession::ActivateAbility(const std::string& key) {
     }
     activeAbility = *record;
     activeAbility->Setup();
-    if (key == Global::StreakMultiplier) {
-        activeAbility->remainingTime = kStreakBoostSeconds;
+    const AbilityRecord* starts = StartingRecord(*activeAbility);
+    // Some run a time of their own whatever the design data says (the HUD's bar is drawn for it).
+    if (starts && starts->seconds > 0) activeAbility->remainingTime = starts->seconds;
+    if (starts && starts->boostsStreak) {
         Log::Info("StreakCounter...{}", StreakCounter);
         // Only from the first step: a streak earned by hits keeps its step and its count.
         if (StreakCounter == 0 && data_->streak.size() >= 3) {

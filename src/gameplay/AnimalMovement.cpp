@@ -1,6 +1,7 @@
 #include "gameplay/AnimalMovement.h"
 
 #include "audio/SoundManager.h"
+#include "core/Abilities.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/log/Log.h"
@@ -150,8 +151,7 @@ void AnimalMovement::JumpAnimal() {
     const bool snatches = engine::Random::Range(0, 11) > 5;
     // Fed animals jump for joy only: while the feeding ability lasts, none snatches the food.
     const GameManager* manager = GameManager::instance.Get();
-    const bool fed =
-        manager && manager->activeAbility && manager->activeAbility->Key == Global::FeedTheAnimal;
+    const bool fed = manager && AbilityInForce(manager->activeAbility, Global::FeedTheAnimal);
     if (snatches && !fed && catcher_) catcher_->SetEnabled(true);
 }
 

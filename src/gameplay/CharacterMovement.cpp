@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/Abilities.h"
 #include "core/GameData.h"
 #include "core/GameDataCheck.h"
 #include "core/GameManager.h"
@@ -26,21 +27,18 @@ EventListener ThrowListener(CharacterMovement* self, std::function<void()> call)
     return EventListener{self, 0, std::move(call)};
 }
 
-// The running ability, when the level has a character to apply it to.
-const GameData::Ability* ActiveAbilityOnCharacter() {
+// The effect of `key`'s ability is in force, and the level has a character to apply it to.
+bool InForceOnCharacter(const std::string& key) {
     const GameManager* manager = GameManager::instance.Get();
-    if (!manager || !manager->character || !manager->activeAbility) return nullptr;
-    return &*manager->activeAbility;
+    return manager && manager->character && AbilityInForce(manager->activeAbility, key);
 }
 
 bool FreezeActive() {
-    const auto* ability = ActiveAbilityOnCharacter();
-    return ability && ability->FreezMovement;
+    return InForceOnCharacter(Global::FreezMove);
 }
 
 bool TeleportActive() {
-    const auto* ability = ActiveAbilityOnCharacter();
-    return ability && ability->TeleportCharacter;
+    return InForceOnCharacter(Global::BullsEye);
 }
 
 // A whole number as a player would type it: surrounding blanks and a sign allowed, nothing else.

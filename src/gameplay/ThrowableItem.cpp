@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/SoundManager.h"
+#include "core/Abilities.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/log/Log.h"
@@ -46,7 +47,7 @@ void ThrowableItem::FixedUpdate() {
 void ThrowableItem::PullTowardFace() {
     const GameManager& manager = *GameManager::instance;
     if (!Thrown || Destroying || engine::Time::realtimeSinceStartup() - startTime <= 0.2) return;
-    if (!manager.character || !manager.activeAbility || !manager.activeAbility->Magnet) return;
+    if (!manager.character || !AbilityInForce(manager.activeAbility, Global::VaccumInhaler)) return;
     if (!manager.character->Face || !rigidbody) return;
     heading = manager.character->Face->transform().position() - transform().position();
     distance = glm::length(heading);
@@ -83,7 +84,7 @@ void ThrowableItem::OnCollisionEnter(const engine::Collision& collision) {
         Log::Debug("OnCollisionEnter... head ");
         StartCoroutine(WaitForEat());
         // Contacts of one physics step all arrive before the item goes: a settled item is not eaten again.
-        if (!Destroying && manager && manager->activeAbility && manager->activeAbility->Magnet) {
+        if (!Destroying && manager && AbilityInForce(manager->activeAbility, Global::VaccumInhaler)) {
             manager->AteFoodItem(foodItem());
             Log::Debug("OnCollisionEnter... AteFoodItem ");
             if (CharacterMovement::instance) CharacterMovement::instance->EatFood();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
+#include "core/Abilities.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/gfx/Sprite.h"
@@ -66,7 +67,7 @@ engine::Routine GamePlayUIPanel::fillAbilityDock() {
         const std::string key = ability.Key;
         if (button) button->onClick.AddListener([this, key] { OnAbilityClicked(key); });
         if (auto* icon = entry->GetComponent<engine::Image>())
-            icon->SetSprite(Global::LoadAsset<std::shared_ptr<engine::Sprite>>("Sprites/Abilities/" + key));
+            icon->SetSprite(Global::LoadAsset<std::shared_ptr<engine::Sprite>>(AbilityArt(key)));
         entry->SetName(key);
         if (auto* count =
                 entry->GetComponentInChildren<engine::Text>(true))  // the first one waits in the closed dock
@@ -108,7 +109,9 @@ void GamePlayUIPanel::OnAbilityClicked(const std::string& key) {
     engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Duration);
     engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Key);
     ActiveAbilityTime = static_cast<float>(manager.activeAbility->Duration);
-    if (key == Global::StreakMultiplier) ActiveAbilityTime = 10;  // the session runs the boost this long
+    // An ability that runs a time of its own (the streak boost) has its bar drawn for that time.
+    if (const AbilityRecord* record = StartingRecord(*manager.activeAbility); record && record->seconds > 0)
+        ActiveAbilityTime = record->seconds;
     StartCoroutine(FillBar());
     if (ActiveAbilityTime > 0 && AbilityFill) AbilityFill->gameObject().SetActive(true);
 }
@@ -173,8 +176,7 @@ void GamePlayUIPanel::LateUpdate() {
 
 void GamePlayUIPanel::ShowIcon(const std::string& spriteName) {
     if (AbilityItemImg)
-        AbilityItemImg->SetSprite(
-            Global::LoadAsset<std::shared_ptr<engine::Sprite>>("Sprites/Abilities/" + spriteName));
+        AbilityItemImg->SetSprite(Global::LoadAsset<std::shared_ptr<engine::Sprite>>(AbilityArt(spriteName)));
     RefreshStreakIconText();
 }
 

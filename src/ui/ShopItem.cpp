@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Abilities.h"
 #include "core/GameManager.h"
 #include "core/Global.h"
 #include "engine/object/GameObject.h"
@@ -19,7 +20,7 @@ void ShopItem::PopulateData(const StoreItem& item, std::function<void(const Stor
     const bool ability = mItem.Key == "Abilities";
     gameObject().SetName("Buy" + (ability ? mItem.SubKey : mItem.Key + std::to_string(mItem.Value)));
     using SpritePtr = std::shared_ptr<engine::Sprite>;
-    const std::string goods = ability ? "Sprites/Abilities/" + mItem.SubKey : "Sprites/" + mItem.Key;
+    const std::string goods = ability ? AbilityArt(mItem.SubKey) : "Sprites/" + mItem.Key;
     if (BuyItem) BuyItem->SetSprite(Global::LoadAsset<SpritePtr>(goods));
     if (SellItem) {
         if (ability)

@@ -17,17 +17,6 @@
 namespace game {
 
 namespace {
-using Description = ShopUIPanel::AbilityDescription;
-// Keyed by the ability's `Name` in the design data.
-constexpr std::array kDescriptions{
-    Description{"Streak Multiplier", "Doubler", "x2 points for each food made. Last for 10 seconds"},
-    Description{"Barometer Reduction", "Barometer Reducer",
-                "Instantly bring the grumpel meter back to the middle starting position"},
-    Description{"Vacume Inhaler", "Cyclone", "Food thrown is whirled into the mouth. Last for 10 seconds"},
-    Description{"Freez Move", "Freezer", "Freezes Grumpel Mate in place for 10 seconds"},
-    Description{"Bulls Eye", "Bullseye",
-                "Grumpel Mate moves automatically to the food thrown for a direct hit. Last for 10 seconds"},
-};
 
 const GameData::Ability* FindAbility(const std::string& key) {
     for (const auto& ability : GameManager::instance->gameData.Abilities)
@@ -147,15 +136,14 @@ void ShopUIPanel::OnItemClicked(const StoreItem& argStoreItem) {
 }
 
 const ShopUIPanel::AbilityDescription* ShopUIPanel::DescriptionFor(const std::string& name) {
-    for (const Description& d : kDescriptions)
-        if (name == d.name) return &d;
-    return nullptr;
+    const AbilityRecord* record = FindAbilityByShopName(name);
+    return record ? &record->shop : nullptr;
 }
 
 void ShopUIPanel::showPopupDescribe(const std::string& name) {
     if (!popUpDescribe) return;
     // An unknown name keeps the title and text the pop-up last had.
-    if (const Description* d = DescriptionFor(name)) {
+    if (const AbilityDescription* d = DescriptionFor(name)) {
         popUpDescribe->ShowTitleText(d->title);
         popUpDescribe->ShowAlertText(d->text);
     }

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Abilities.h"
 #include "core/ShopData.h"
 #include "engine/gfx/Color.h"
 #include "engine/gui/RectTransform.h"
@@ -54,11 +55,8 @@ class ShopUIPanel : public Panel<ShopUIPanel, false> {
     /// Click, then back to the main menu.
     void OnBackPressed();
 
-    struct AbilityDescription {
-        const char* name;  // the ability's `Name`
-        const char* title;
-        const char* text;
-    };
+    /// An ability's `name` (its `Name` in the design data), and the title and text shown for it.
+    using AbilityDescription = AbilityShopEntry;
     /// What the description pop-up shows for an ability's `Name`; null for a name it does not know.
     static const AbilityDescription* DescriptionFor(const std::string& name);
 
