@@ -7,16 +7,75 @@
 #include <string>
 
 #include "app/AutoPlayer.h"
+#include "avatar/AvatarCaptureScreen.h"
+#include "avatar/DragingImage.h"
+#include "avatar/PhotoCapture.h"
 #include "core/GameManager.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/gui/UISystem.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectTemplates.h"
 #include "engine/time/Time.h"
+#include "gameplay/CharacterMovement.h"
 #include "gameplay/ThrowMechanism.h"
 #include "ui/GameOverUIPanel.h"
 #include "ui/LevelCompleteUIPanel.h"
+
+namespace {
+
+// FNV-1a over RGBA bytes, bottom row first: what the tests compare a face file with.
+std::uint32_t PixelHash(const std::vector<engine::Color32>& pixels) {
+    std::uint32_t hash = 2166136261u;
+    for (const auto& p : pixels)
+        for (std::uint8_t byte : {p.r, p.g, p.b, p.a}) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+std::string Shown(const engine::Ref<engine::Text>& text) {
+    return text && text->gameObject().activeInHierarchy() ? text->text() : std::string();
+}
+
+bool Up(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+// The booth as the player sees it: the camera's state, the face to make, its messages and cards, and the
+// framing of a gallery picture.
+nlohmann::json Booth(const game::AvatarCaptureScreen& screen) {
+    using State = game::PhotoCapture::CameraState;
+    nlohmann::json booth;
+    const auto* capture = screen.photoCapture.Get();
+    const State state = capture ? capture->cameraState() : State::None;
+    const char* names[] = {"none", "starting", "showing", "failed", "refused"};
+    booth["camera"] = names[static_cast<int>(state)];
+    booth["reaction"] = screen.txtReactions ? screen.txtReactions->text() : std::string();
+    booth["message"] = Shown(screen.txtMessage);
+    booth["cameraLine"] = Shown(screen.txtCamera);
+    booth["shared"] = Shown(screen.txtShared);
+    booth["preview"] = Up(screen.PreviewOverlay);
+    booth["busy"] = Up(screen.loader);
+    booth["lastCard"] = Up(screen.ScreenShotUIPanel);
+    if (capture) {
+        booth["gallery"] = capture->GalleryPhoto;
+        if (capture->webCamTexture)
+            booth["frame"] = {capture->webCamTexture->width(), capture->webCamTexture->height(),
+                              capture->webCamTexture->videoRotationAngle()};
+        if (capture->dragingImage) {
+            booth["offset"] = {capture->dragingImage->value.x, capture->dragingImage->value.y};
+            booth["zoom"] = capture->dragingImage->LocalScaleVector.x;
+        }
+        if (capture->ImageTexture)
+            booth["picture"] = {capture->ImageTexture->width(), capture->ImageTexture->height()};
+    }
+    return booth;
+}
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName) {
     static std::string answer;
@@ -43,6 +102,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grumpel_probe(const char* buttonName
                        static_cast<bool>(game::LevelCompleteUIPanel::instance);
         state["lost"] = manager->gameState == game::GameState::STATE_OVER &&
                         static_cast<bool>(game::GameOverUIPanel::instance);
+    }
+    if (auto* screen = engine::FindObjectOfType<game::AvatarCaptureScreen>()) state["booth"] = Booth(*screen);
+    // The face the character of the level wears: its size and a hash of its pixels.
+    auto* manager = game::GameManager::instance.Get();
+    auto* character = manager ? manager->character.Get() : nullptr;
+    if (character && character->faceMaterialRender && character->faceMaterialRender->material()) {
+        const auto& worn = character->faceMaterialRender->material()->mainTexture;
+        if (worn && worn->cpuPixels())
+            state["face"] = {worn->width(), worn->height(), PixelHash(*worn->cpuPixels())};
     }
     state["targetIndex"] = game::ThrowMechanism::targetIndex;
     // The portrait stage that swipes are measured on (pixels from the bottom left).

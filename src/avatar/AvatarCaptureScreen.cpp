@@ -316,7 +316,7 @@ void AvatarCaptureScreen::ShowCameraState() {
     using State = PhotoCapture::CameraState;
     const State state = photoCapture ? photoCapture->cameraState() : State::None;
     const bool gallery = photoCapture && photoCapture->GalleryPhoto;
-    const bool noCamera = state == State::None || state == State::Failed;
+    const bool noCamera = state == State::None || state == State::Failed || state == State::Refused;
     std::string line;
     if (!gallery) {
         if (state == State::Starting) line = "Starting the camera\u2026";
@@ -324,6 +324,8 @@ void AvatarCaptureScreen::ShowCameraState() {
             line = "There is no camera here. Pick a picture, or play with the default face.";
         if (state == State::Failed)
             line = "The camera does not work. Pick a picture, or play with the default face.";
+        if (state == State::Refused)
+            line = "The camera is not allowed. Pick a picture, or play with the default face.";
     }
     if (txtCamera) {
         if (txtCamera->text() != line) txtCamera->SetText(line);

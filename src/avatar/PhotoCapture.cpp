@@ -51,7 +51,7 @@ void PhotoCapture::Start() {
     if (devices.empty()) return;
     webCamTexture =
         std::make_shared<platform::WebCamTexture>(engine::Screen::width(), engine::Screen::height());
-    if (mRawImg) mRawImg->SetTexture(webCamTexture->texture());
+    if (mRawImg) mRawImg->SetTexture(webCamTexture->shown());
     // The camera the swap logic settles on when the last one was open first (the first of a back-and-front
     // pair), opened straight away: a player sees a picture as soon as that camera has one.
     isFrontCamera = FirstFrontCamera() == devices.back().name;
@@ -60,7 +60,14 @@ void PhotoCapture::Start() {
 }
 
 void PhotoCapture::Update() {
-    if (webCamTexture) webCamTexture->Update();
+    if (!webCamTexture) return;
+    webCamTexture->Update();
+    // A camera whose frames change shape while it plays (a browser's, when the phone is turned) is laid out
+    // again for them.
+    if (!switching_ && laidOutWidth_ > 0 && webCamTexture->framesShown() > 0 &&
+        (webCamTexture->width() != laidOutWidth_ || webCamTexture->height() != laidOutHeight_ ||
+         webCamTexture->videoRotationAngle() != laidOutAngle_))
+        LayOutCameraView();
 }
 
 void PhotoCapture::OnDestroy() {
@@ -69,7 +76,8 @@ void PhotoCapture::OnDestroy() {
 
 PhotoCapture::CameraState PhotoCapture::cameraState() const {
     if (!webCamTexture) return CameraState::None;
-    if (!webCamTexture->isPlaying()) return CameraState::Failed;
+    if (!webCamTexture->isPlaying())
+        return webCamTexture->refused() ? CameraState::Refused : CameraState::Failed;
     return webCamTexture->framesShown() > 0 && !switching_ ? CameraState::Showing : CameraState::Starting;
 }
 
@@ -90,24 +98,8 @@ engine::Routine PhotoCapture::Resizecomponents() {
     switching_ = true;
     // The frame's size is only known with the first frame; a camera that failed shows black.
     while (webCamTexture->isPlaying() && webCamTexture->framesShown() == 0) co_await engine::NextFrame{};
-    const int height = webCamTexture->height();
-    ScaleFactor = height == 0 ? 0.0f : static_cast<float>(1440 / height);
-    ScaleFactor = std::max(ScaleFactor, 1.0f);
-    const auto angle = static_cast<float>(webCamTexture->videoRotationAngle());
-    if (mRawImg) {
-        auto& view = mRawImg->transform();
-        if (FrontCameraOpen()) {
-            isFrontCamera = true;
-            view.SetLocalEulerAngles({0, CamMulti * 90.0f + 90.0f, -angle});
-        } else {
-            view.SetLocalEulerAngles({0, 90.0f * (1 - CamMulti), 360.0f - angle});
-        }
-        if (auto* rect = mRawImg->rectTransform()) {
-            rect->SetSizeDelta({ScaleFactor * webCamTexture->width(), ScaleFactor * webCamTexture->height()});
-            rect->SetAnchoredPosition({0, 0});
-        }
-        mRawImg->SetEnabled(!GalleryPhoto);
-    }
+    LayOutCameraView();
+    if (mRawImg) mRawImg->SetEnabled(!GalleryPhoto);
     switching_ = false;
     while (mRawImg && mRawImg->color() != engine::Color::white()) {
         co_await engine::WaitForEndOfFrame{};
@@ -115,6 +107,29 @@ engine::Routine PhotoCapture::Resizecomponents() {
         mRawImg->SetColor({tint.r + 0.1f, tint.g + 0.1f, tint.b + 0.1f, 1});
     }
     SetInteractable(uiButtons, true);
+}
+
+void PhotoCapture::LayOutCameraView() {
+    const int height = webCamTexture->height();
+    ScaleFactor = height == 0 ? 0.0f : static_cast<float>(1440 / height);
+    ScaleFactor = std::max(ScaleFactor, 1.0f);
+    const int turn = webCamTexture->videoRotationAngle();
+    const auto angle = static_cast<float>(turn);
+    laidOutWidth_ = webCamTexture->width();
+    laidOutHeight_ = height;
+    laidOutAngle_ = turn;
+    if (!mRawImg) return;
+    auto& view = mRawImg->transform();
+    if (FrontCameraOpen()) {
+        isFrontCamera = true;
+        view.SetLocalEulerAngles({0, CamMulti * 90.0f + 90.0f, -angle});
+    } else {
+        view.SetLocalEulerAngles({0, 90.0f * (1 - CamMulti), 360.0f - angle});
+    }
+    if (auto* rect = mRawImg->rectTransform()) {
+        rect->SetSizeDelta({ScaleFactor * webCamTexture->width(), ScaleFactor * webCamTexture->height()});
+        rect->SetAnchoredPosition({0, 0});
+    }
 }
 
 void PhotoCapture::SwitchCameraButtonHandler() {

@@ -45,7 +45,7 @@ class PhotoCapture : public engine::Component {
     std::shared_ptr<engine::Texture2D> ImageTexture;
 
     /// Where the camera picture stands, for the capture screen to say.
-    enum class CameraState { None, Starting, Showing, Failed };
+    enum class CameraState { None, Starting, Showing, Failed, Refused };
     CameraState cameraState() const;
 
     /// Why the last capture wrote nothing, for the capture screen to say; empty after a capture that saved.
@@ -87,6 +87,8 @@ class PhotoCapture : public engine::Component {
     void SwitchCamera(const std::string& cameraName);
     /// Lays the picture out and fades it in once the camera that was just opened delivers a frame.
     engine::Routine Resizecomponents();
+    /// Sizes and turns the live picture for the camera's current frames.
+    void LayOutCameraView();
     /// Whether the open camera is the first front-facing one of the list.
     bool FrontCameraOpen() const;
     /// A copy of `shown` read back through a render target; null when it cannot be read.
@@ -97,6 +99,7 @@ class PhotoCapture : public engine::Component {
     bool Refuse(std::string why);
 
     bool switching_ = false;
+    int laidOutWidth_ = 0, laidOutHeight_ = 0, laidOutAngle_ = 0;
 };
 
 }  // namespace game

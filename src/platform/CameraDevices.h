@@ -21,14 +21,28 @@ struct CameraFrame {
     std::vector<engine::Color32> pixels;
 };
 
+/// A frame that a stream keeps on the GPU: the GL texture that holds it (bottom row first) and its size.
+struct GpuFrame {
+    unsigned texture = 0;
+    int width = 0, height = 0;
+};
+
 /// One opened camera. It never blocks the caller: frames are handed over when they are complete.
 class CameraStream {
   public:
     virtual ~CameraStream() = default;
     /// Moves the newest frame finished since the last call into `frame`; false when there is none.
     virtual bool TakeFrame(CameraFrame& frame) = 0;
+    /// Streams whose frames never come to the CPU (a browser's video) put them in a GL texture of their own
+    /// instead of handing them over through TakeFrame.
+    virtual bool drawsOnGpu() const { return false; }
+    /// For those: puts the newest frame into the stream's texture and says where it is; false when no frame
+    /// came since the last call.
+    virtual bool DrawFrame(GpuFrame&) { return false; }
     /// Why the stream stopped delivering (the device went away or failed); nullopt while it works.
     virtual std::optional<std::string> failure() const = 0;
+    /// The failure is a refusal: the player (or the browser for them) did not allow the camera.
+    virtual bool refused() const { return false; }
     /// The clockwise turn, in degrees, that shows the frames upright.
     virtual int videoRotationAngle() const { return 0; }
 };

@@ -285,7 +285,7 @@ std::shared_ptr<engine::Texture2D> LoadPicture(const std::string& path, int maxS
     // The header is checked before the whole file is trusted; a file far larger than any photograph is not
     // read.
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > (256ull << 20)) {
+    if (ec || size > kLargestPictureFile) {
         error = "The file \"" + name + "\" is too large to be a photograph.";
         return nullptr;
     }

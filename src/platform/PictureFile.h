@@ -24,6 +24,8 @@ PictureHeader ReadPictureHeader(std::span<const std::uint8_t> bytes);
 
 /// Pictures larger than this on a side are refused before they are decoded.
 inline constexpr int kLargestPictureSide = 8192;
+/// Files larger than this are not read at all: no photograph comes near it.
+inline constexpr std::uint64_t kLargestPictureFile = 256ull << 20;
 
 /// Loads a picture a player picked: decoded, turned upright by its EXIF orientation and scaled down so that
 /// its longer side is at most `maxSize`. A file that cannot be used gives null and, in `error`, the sentence

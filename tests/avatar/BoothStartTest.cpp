@@ -90,13 +90,67 @@ TEST_F(BoothStart, TheCameraPictureShowsWithTheCamerasFirstFrame) {
     EXPECT_EQ(CameraLine(), "");
 }
 
-// A camera that cannot be opened says so, and the screen offers what works without one.
+// A camera the player did not allow: a browser's answer to its prompt, which only a browser gives (the page's
+// own test takes it there, tests/web); here a stream that reports the refusal as the browser's does.
+class RefusedCameras final : public platform::CameraService {
+    struct Refused final : platform::CameraStream {
+        bool TakeFrame(platform::CameraFrame&) override { return false; }
+        std::optional<std::string> failure() const override { return "the camera was not allowed"; }
+        bool refused() const override { return true; }
+    };
+
+  public:
+    std::vector<platform::WebCamDevice> devices() override { return {{"Camera 1", true}}; }
+    std::unique_ptr<platform::CameraStream> Open(const std::string&, int, int, std::string&) override {
+        return std::make_unique<Refused>();
+    }
+};
+
+// A camera that cannot be opened, or is not allowed, says so, and the screen offers what works without one.
 TEST_F(BoothStart, ACameraThatFailsSaysSoAndOffersTheDefaultFace) {
-    Cameras({harness->root() / "missing.jpg"});
+    struct Case {
+        const char* what;
+        std::function<void()> cameras;
+        const char* line;
+    } cases[] = {
+        {"a camera that cannot be opened", [this] { Cameras({harness->root() / "missing.jpg"}); },
+         "The camera does not work"},
+        {"a camera that is not allowed",
+         [] { platform::CameraService::Use(std::make_shared<RefusedCameras>()); },
+         "The camera is not allowed. Pick a picture, or play with the default face."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.reset();
+        harness.emplace();
+        c.cameras();
+        OpenFromPlay();
+        ASSERT_TRUE(harness->StepUntil([&] { return Pressable("DefaultFace"); }, 60));
+        EXPECT_NE(CameraLine().find(c.line), std::string::npos) << CameraLine();
+        EXPECT_FALSE(Pressable("Capture"));
+        EXPECT_TRUE(Pressable("Gallery"));
+    }
+}
+
+// A camera whose frames change shape while it plays (a browser's, as the phone turns) is laid out again for
+// each shape, at the scale the layout gives every camera.
+TEST_F(BoothStart, TheCameraPictureFollowsFramesThatChangeShape) {
+    const auto frames = harness->root() / "turning";
+    std::filesystem::create_directories(frames);
+    for (const auto& [name, w, h] : {std::tuple{"0.png", 320, 240}, std::tuple{"1.png", 240, 320}}) {
+        const auto png = engine::Texture2D::Create(w, h)->EncodeToPNG();
+        ASSERT_TRUE(engine::WriteFileAtomic(frames / name, std::string(png.begin(), png.end())));
+    }
+    Cameras({frames});
     OpenFromPlay();
-    ASSERT_TRUE(harness->StepUntil([&] { return Pressable("DefaultFace"); }, 60));
-    EXPECT_NE(CameraLine().find("The camera does not work"), std::string::npos) << CameraLine();
-    EXPECT_FALSE(Pressable("Capture"));
+    ASSERT_TRUE(harness->StepUntil([&] { return Pressable("Capture"); }, 600));
+    auto& capture = *screen()->photoCapture;
+    for (const auto& [w, h] : {std::pair{240, 320}, std::pair{320, 240}}) {
+        ASSERT_TRUE(harness->StepUntil([&] { return capture.webCamTexture->width() == w; }, 60)) << w;
+        const float scale = static_cast<float>(std::max(1, 1440 / h));
+        EXPECT_EQ(capture.ScaleFactor, scale) << w;
+        EXPECT_EQ(capture.mRawImg->rectTransform()->sizeDelta(), (engine::Vec2{scale * w, scale * h})) << w;
+    }
 }
 
 }  // namespace

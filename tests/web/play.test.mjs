@@ -38,7 +38,7 @@ async function flicksForEachSpot(page, start, stage) {
 test("a level on a phone: touches on the menu, a flick toward each spot lands there, and the level is won", async () => {
   const { page, cdp, log } = await openGame(shared.browser, shared.url, "no-ads");
   try {
-    // The main menu, pressed by touch: Play opens the booth, which has no camera in the browser yet, and its
+    // The main menu, pressed by touch: Play opens the booth, which finds no camera in this browser, and its
     // "Play with the default face" leads to level selection and level 1.
     await waitFor(page, (p) => p.state === 2 && p.button, { button: "Play", what: "the main menu" });
     await shot(page, "phone-menu");
