@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sound/AudioClip.h"
 #include "engine/sound/AudioSource.h"
+#include "flow/Director.h"
 #include "gameplay/MagnetViewCamera.h"
 #include "services/AdsManager.h"
 #include "services/LeaderboardManager.h"
@@ -99,6 +100,7 @@ void BuildStartupScene() {
     auto& managers = GameObject::Create("GameManager");
     auto& extraCamera = GameObject::Create("ExtraCamera", &managers.transform());
     auto& gameManager = managers.AddComponent<game::GameManager>();
+    managers.AddComponent<game::Director>();  // after the manager: it takes over the manager's flow
     gameManager.AvatarCapture = Template::Find("AvatarCapture");
     // A picture-in-picture view of the whirlwind, drawn over the main view while a magnet ability runs: a
     // close look at the face under the gauge's happy end (the gauge reaches down to 0.85 of the height).

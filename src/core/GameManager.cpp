@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "audio/SoundManager.h"
-#include "core/Abilities.h"
 #include "core/GameDataCheck.h"
 #include "core/Global.h"
 #include "core/GrumpelMeter.h"
@@ -12,15 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tween.h"
-#include "gameplay/AnimalsManager.h"
-#include "gameplay/CharacterMovement.h"
-#include "gameplay/ThrowMechanism.h"
 #include "platform/Permissions.h"
-#include "services/LeaderboardManager.h"
-#include "services/Utils.h"
-#include "ui/GamePlayUIPanel.h"
-#include "ui/UIManager.h"
 
 namespace game {
 
@@ -50,7 +41,7 @@ void GameManager::Awake() {
     instance = this;
     DontDestroyOnLoad(&gameObject());
     if (!eventDictionary) eventDictionary.emplace();
-    ListenToSession();
+    session.Use(gameData, currentLevelInfo);
     AbilitySpecialEffects(false);
     if (!ReadDocument("Data/GameData", gameData) || !ReadDocument("Data/ShopData", shopData)) return;
     try {
@@ -67,7 +58,7 @@ void GameManager::Awake() {
 
 engine::Routine GameManager::MainMenuCourotine() {
     co_await engine::WaitForSeconds{1.0f};
-    UIManager::instance->OnMainMenu();
+    if (flow) flow->ShowMainMenu();
 }
 
 void GameManager::Update() {
@@ -101,13 +92,7 @@ void GameManager::TriggerEvent(const std::string& eventName) {
                 if (listener.call) listener.call();
         }
     }
-    // Each reaction needs its object; one that is absent (a level without animals) is skipped.
-    if (AnimalsManager::instance) AnimalsManager::instance->PlayerThrow();
-    if (CharacterMovement::instance) {
-        CharacterMovement::instance->ShowMouthOpen();
-        CharacterMovement::instance->MouthOpenCounter += 1;
-    }
-    if (UIManager::instance) UIManager::instance->HideAbilityMenu();
+    if (instance && instance->flow) instance->flow->EventTriggered(eventName);
 }
 
 // --- levels ----------------------------------------------------------------------------------------------
@@ -153,69 +138,16 @@ void GameManager::OnGamePlay() {
     UpdateData();
     // Logged by UpdateData; the player stays in level selection and is told.
     if (!gameData.FindLevel(LevelKey) || !Global::GetPlayerLevel(LevelKey)) {
-        CannotStartLevel("it is not part of this version of the game");
+        const std::string reason = "it is not part of this version of the game";
+        if (flow)
+            flow->CannotStartLevel(reason);
+        else
+            Log::Error("Level {} cannot start: {}", LevelKey, reason);
         return;
     }
     session.Begin();
     throwTally = {};
-    SoundManager::SetMusicVolume(0.07f);
-    if (engine::SceneManager::GetActiveScene().name() != currentLevelInfo.Scene)
-        StartCoroutine(LoadSceneAdditive(currentLevelInfo.Scene));
-    else
-        PostLoadSceneOperationsForGamePlay();
-}
-
-engine::Routine GameManager::LoadSceneAdditive(std::string sceneName) {
-    auto operation = engine::SceneManager::LoadSceneAsync(sceneName);
-    while (!operation->isDone) co_await engine::WaitForEndOfFrame{};
-    if (!operation->error.empty()) {
-        CannotStartLevel("its play field is missing");  // the scene manager logged which
-        co_return;
-    }
-    UIManager::instance->AdoptSceneCanvas();
-    PostLoadSceneOperationsForGamePlay();
-}
-
-void GameManager::PostLoadSceneOperationsForGamePlay() {
-    gameplayObjectClone = engine::GameObject::Find(currentLevelInfo.Scene);
-    if (!gameplayObjectClone) {
-        Log::Error("The level's scene has no active object named '{}'", currentLevelInfo.Scene);
-        CannotStartLevel("its play field is missing");
-        return;
-    }
-    gameplayObjectClone->SetActive(true);
-    character = gameplayObjectClone->GetComponentInChildren<CharacterMovement>();
-    throwMechanism = gameplayObjectClone->GetComponentInChildren<ThrowMechanism>();
-    if (!character || !throwMechanism) {
-        Log::Error("The level object '{}' needs a CharacterMovement and a ThrowMechanism",
-                   currentLevelInfo.Scene);
-        CannotStartLevel("its play field is incomplete");
-        return;
-    }
-    if (character->freezEffect) character->freezEffect->SetActive(false);
-    if (character->vecumeInhealerEffect) character->vecumeInhealerEffect->SetActive(false);
-    throwMechanism->gameObject().SetActive(false);
-    throwMechanism->gameObject().SetActive(true);
-    // The idle time comes before the character wakes: its first wait is taken as it wakes.
-    character->InterTransitionTime = currentLevelInfo.CharacterIdleTime;
-    character->gameObject().SetActive(false);
-    character->gameObject().SetActive(true);
-    throwMechanism->SetFoodItemsPerLevel();
-    UIManager::instance->ShowGamePlayUI();
-    UIManager::instance->InitGrumpelMeter();
-    if (AnimalsManager::instance) AnimalsManager::instance->ResetItemsObstacle();
-    gameState = GameState::STATE_GAMEPLAY;
-    if (!ExtraCamera) {
-        if (auto* special = engine::GameObject::Find("SpecialCamera"))
-            ExtraCamera = special->GetComponent<engine::Camera>();
-    }
-}
-
-void GameManager::CannotStartLevel(const std::string& reason) {
-    Log::Error("Level {} cannot start: {}", LevelKey, reason);
-    if (!UIManager::instance) return;
-    UIManager::instance->OnLevelSelection();
-    UIManager::instance->ShowMessage(fmt::format("Level {} cannot be played: {}.", LevelKey, reason));
+    if (flow) flow->StartLevel();
 }
 
 void GameManager::Restart() {
@@ -228,15 +160,7 @@ void GameManager::Next() {
 }
 
 void GameManager::EndGame() {
-    engine::Time::SetTimeScale(0);
-    DeActivateAbility();
-    if (SoundManager::instance) SoundManager::instance->StopGamePlaySounds();
-    gameState = GameState::STATE_OVER;
-    SoundManager::SetMusicVolume(0.08f);
-    engine::Runtime::ReclaimMemory();
-    ClearFoodForResultCard();
-    UIManager::instance->ShowGameOver();
-    Utils::showInterstitial();
+    if (flow) flow->EndLevel();
 }
 
 // --- throw results --------------------------------------------------------------------------------------
@@ -254,65 +178,11 @@ void GameManager::MissedFoodItem(const GameData::FoodItem* /*foodItem*/) {
 }
 
 void GameManager::OnThrow(bool valid) {
-    if (UIManager::instance && UIManager::instance->grumpelMeter)
-        UIManager::instance->grumpelMeter->OnThrow(valid);
+    if (GrumpelMeter* meter = session.meter()) meter->OnThrow(valid);
 }
 
 void GameManager::ResetStreak() {
     session.ResetStreak();
-}
-
-// --- what the session's events change --------------------------------------------------------------------
-
-void GameManager::ListenToSession() {
-    session.Use(gameData, currentLevelInfo,
-                [] { return UIManager::instance ? UIManager::instance->grumpelMeter.Get() : nullptr; });
-    session.scoreChanged.Add([](int points, int total) {
-        if (UIManager::instance) UIManager::instance->ShowScoreUp(points, total);
-    });
-    session.streakStep.Add([](int /*step*/, int multiplier, bool byHits) {
-        if (UIManager::instance) UIManager::instance->ActiveStrekMultplier(multiplier);
-        if (byHits && GamePlayUIPanel::instance)
-            GamePlayUIPanel::instance->ChangeSpriteOfAbility(Global::StreakMultiplier);
-    });
-    session.streakEnded.Add([] {
-        if (GamePlayUIPanel::instance) GamePlayUIPanel::instance->DeActiveStrekMultplier();
-    });
-    session.abilityStarted.Add([this](const GameData::Ability& ability) { OnAbilityStarted(ability); });
-    session.abilityEnded.Add([this] { OnAbilityEnded(); });
-    session.levelWon.Add([this](const PlaySession::LevelResult& result) { OnLevelWon(result); });
-    session.levelLost.Add([this] { OnLevelLost(); });
-}
-
-void GameManager::OnLevelWon(const PlaySession::LevelResult& result) {
-    SoundManager::SetMusicVolume(0.08f);
-    if (SoundManager::instance) SoundManager::instance->StopGamePlaySounds();
-    engine::Runtime::ReclaimMemory();
-    ClearFoodForResultCard();
-    if (UIManager::instance) UIManager::instance->OnLevelComplete(result);
-    if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
-    // Nothing outside the progress file may count a level whose record is not saved: the board hears of the
-    // win only once that save has succeeded.
-    if (!result.saved) {
-        Log::Error("The level's result is not saved yet; the leaderboard hears of it once it is");
-    } else if (LeaderboardManager::instance) {
-        LeaderboardManager::instance->SubmitScore(result.runningTotal);
-    }
-    Utils::showInterstitial();
-    engine::Time::SetTimeScale(0);
-}
-
-void GameManager::OnLevelLost() {
-    EndGame();
-    engine::Tween::CancelAll();
-    if (throwMechanism) throwMechanism->CleanUp();
-    if (SoundManager::instance) SoundManager::instance->PlayGameOverSound();
-}
-
-void GameManager::ClearFoodForResultCard() {
-    // The card's shade lets the field show through; food frozen in mid-air or waiting in the hand would
-    // read as play still going on. A new start of the level brings a fresh pair.
-    if (throwMechanism) throwMechanism->CleanUp();
 }
 
 float GameManager::GetObstacleProbablity(const std::string& key) const {
@@ -350,19 +220,12 @@ engine::Routine GameManager::WaitForCameraPermissions() {
 engine::Routine GameManager::AvatarCaptureCourotine() {
     Log::Info("AvatarCaptureCourotine");
     co_await engine::WaitForSeconds{0.2f};
-    UIManager::instance->DestroyAll();
-    gameState = GameState::CAPTURE;
-    engine::Instantiate(AvatarCapture, engine::Vec3(0.0f), glm::identity<engine::Quat>());
+    if (flow) flow->ShowAvatarCapture();
     avatarCaptureStarting_ = false;
 }
 
 void GameManager::DestroyAvtarCapture() {
-    if (engine::PlayerPrefs::GetInt("AvatarSelected") == 1) {
-        UIManager::instance->OnMainMenu();
-    } else {
-        engine::PlayerPrefs::SetInt("AvatarSelected", 1);
-        UIManager::instance->OnLevelSelection();
-    }
+    if (flow) flow->AvatarCaptureClosed();
 }
 
 // --- abilities -------------------------------------------------------------------------------------------
@@ -371,29 +234,8 @@ void GameManager::ActivateAbility(const std::string& key) {
     session.ActivateAbility(key);
 }
 
-void GameManager::OnAbilityStarted(const GameData::Ability& ability) {
-    // What starts with it is its record's (a streak boost is the session's own).
-    const AbilityRecord* record = StartingRecord(ability);
-    if (!record) return;
-    if (record->extraView) AbilitySpecialEffects(true);
-    if (record->cue && SoundManager::instance) (SoundManager::instance.Get()->*record->cue)();
-    if (record->meterBack) UIManager::instance->ResetGrumpelMeter();
-    if (record->freezeEffect && character && character->freezEffect) character->freezEffect->SetActive(true);
-}
-
 void GameManager::DeActivateAbility() {
     session.EndAbility();
-}
-
-void GameManager::OnAbilityEnded() {
-    if (SoundManager::instance && SoundManager::instance->SpecialAbiltiesSource)
-        SoundManager::instance->SpecialAbiltiesSource->Stop();
-    if (character) {
-        if (character->freezEffect) character->freezEffect->SetActive(false);
-        if (character->vecumeInhealerEffect) character->vecumeInhealerEffect->SetActive(false);
-    }
-    if (UIManager::instance) UIManager::instance->OnAbilityEnd();
-    AbilitySpecialEffects(false);
 }
 
 void GameManager::TickActiveAbility() {

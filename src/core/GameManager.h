@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "core/GameFlow.h"
 #include "core/GameState.h"
 #include "core/PlaySession.h"
 #include "core/PlayerAttribute.h"
@@ -33,8 +34,10 @@ struct EventListener {
     bool SameAs(const EventListener& other) const { return owner == other.owner && slot == other.slot; }
 };
 
-/// The central controller: design data, game state, the event bus, level start and end, avatar capture.
-/// One instance lives in the start-up scene and survives every scene load.
+/// The central controller: design data, the play session, the event bus, which level to play and when,
+/// avatar capture. What each of these means on the screens and the play field is the flow's (`flow`, the
+/// director above gameplay and the screens). One instance lives in the start-up scene and survives every
+/// scene load.
 class GameManager : public engine::Component {
   public:
     static inline engine::Ref<GameManager> instance;
@@ -43,6 +46,8 @@ class GameManager : public engine::Component {
 
     /// The level being played decides its score, streak, ability and result (see its events).
     PlaySession session;
+    /// Runs the screens and levels; set by the director as it wakes (none: nothing shows).
+    GameFlow* flow = nullptr;
     GameData gameData;
     ShopData shopData;
     int LevelKey = 1;
@@ -71,12 +76,14 @@ class GameManager : public engine::Component {
 
     static void StartListening(const std::string& eventName, EventListener listener);
     static void StopListening(const std::string& eventName, const EventListener& listener);
-    /// Calls the event's listeners in order, then the reactions to a throw (animals, mouth, ability dock).
+    /// Calls the event's listeners in order, then the flow's reactions to a throw (animals, mouth, ability
+    /// dock).
     static void TriggerEvent(const std::string& eventName);
 
     /// Reads the design data again and prepares the current level's records.
     void UpdateData();
-    /// Starts level `LevelKey`: loads its scene unless it is the active one, then wires it.
+    /// Starts level `LevelKey`: reads its records, begins the session, and has the flow load its scene
+    /// unless it is the active one, then wire it.
     void OnGamePlay();
     void Restart();
     /// The next level when there is one, else the same level again.
@@ -120,23 +127,11 @@ class GameManager : public engine::Component {
 
   private:
     engine::Routine MainMenuCourotine();
-    engine::Routine LoadSceneAdditive(std::string sceneName);
     engine::Routine WaitForCameraPermissions();
     engine::Routine AvatarCaptureCourotine();
     /// Set from the first press that starts avatar capture until its screen is up, so that a second press
     /// meanwhile opens no second screen.
     bool avatarCaptureStarting_ = false;
-    void PostLoadSceneOperationsForGamePlay();
-    /// Takes the level's food off the field before a result card goes up.
-    void ClearFoodForResultCard();
-    /// Keeps the player in level selection with a message instead of an empty screen.
-    void CannotStartLevel(const std::string& reason);
-    /// What the session's events change on the screens, the play field and the services.
-    void ListenToSession();
-    void OnLevelWon(const PlaySession::LevelResult& result);
-    void OnLevelLost();
-    void OnAbilityStarted(const GameData::Ability& ability);
-    void OnAbilityEnded();
     /// Reads a packed document; a missing or broken one stops start-up with one error line.
     template <class T>
     bool ReadDocument(const std::string& resourcePath, T& out);

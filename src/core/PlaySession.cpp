@@ -15,11 +15,9 @@ namespace game {
 
 using engine::Log;
 
-void PlaySession::Use(const GameData& data, const GameData::LevelInfo& level,
-                      std::function<GrumpelMeter*()> meter) {
+void PlaySession::Use(const GameData& data, const GameData::LevelInfo& level) {
     data_ = &data;
     level_ = &level;
-    meter_ = std::move(meter);
 }
 
 void PlaySession::Begin() {
@@ -52,7 +50,7 @@ void PlaySession::Eat(const GameData::FoodItem* foodItem) {
     const int points = engine::SaturatingMul(foodItem ? foodItem->Points : 0, entry->Multiplier);
     const int total = engine::SaturatingAdd(currentPlayerLevelInfo.Scores, points);
     scoreChanged.Raise(points, total);
-    if (GrumpelMeter* meter = meter_ ? meter_() : nullptr) meter->OnThrow(true);
+    if (GrumpelMeter* meter = this->meter()) meter->OnThrow(true);
     currentPlayerLevelInfo.Scores = total;
     playerCurrentStreakValue += 1;
     playerCurrentBurpValue += 1;
@@ -74,7 +72,7 @@ void PlaySession::Miss() {
     if (gameState == GameState::STATE_GAMEPLAY) {
         if (SoundManager::instance) SoundManager::instance->PlayMissFoodSound();
         currentPlayerLevelInfo.Scores = std::max(currentPlayerLevelInfo.Scores, 0);
-        if (GrumpelMeter* meter = meter_ ? meter_() : nullptr) meter->OnThrow(false);
+        if (GrumpelMeter* meter = this->meter()) meter->OnThrow(false);
     }
     // A step reached by hits ends with the first miss; one granted by the streak ability survives it.
     if (isAutoStreak) EndStreak();
@@ -90,7 +88,7 @@ void PlaySession::DecideLevelComplete() {
     gameState = GameState::LEVEL_COMPLETE;
     EndAbility();
     ResetStreak();
-    GrumpelMeter* meter = meter_ ? meter_() : nullptr;
+    GrumpelMeter* meter = this->meter();
     PlayerLevel& record = currentPlayerLevelInfo;
     LevelResult result;
     result.levelKey = level_->Key;

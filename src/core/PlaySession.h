@@ -62,9 +62,11 @@ class PlaySession {
     engine::Signal<const LevelResult&> levelWon;
     engine::Signal<> levelLost;
 
-    /// The design data and the level's record in it, both read as they stand at each call, and where the
-    /// level's meter is found (none between levels).
-    void Use(const GameData& data, const GameData::LevelInfo& level, std::function<GrumpelMeter*()> meter);
+    /// The design data and the level's record in it, both read as they stand at each call.
+    void Use(const GameData& data, const GameData::LevelInfo& level);
+    /// Where the level's meter is found (the HUD's gauge; none between levels).
+    void UseMeter(std::function<GrumpelMeter*()> meter) { meter_ = std::move(meter); }
+    GrumpelMeter* meter() const { return meter_ ? meter_() : nullptr; }
 
     /// A level starts: no streak, no burp count.
     void Begin();

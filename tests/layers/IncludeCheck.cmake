@@ -42,7 +42,7 @@ endforeach()
 
 # The system's raw events and calls stay in the engine and the device layer: game code hears them in the engine's
 # own types.
-foreach(folder core gameplay ui audio services avatar content app)
+foreach(folder core gameplay ui audio services avatar flow content app)
   file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")
   foreach(file IN LISTS files)
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<SDL")
