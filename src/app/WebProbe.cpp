@@ -64,7 +64,8 @@ nlohmann::json Booth(const game::AvatarCaptureScreen& screen) {
         booth["gallery"] = capture->GalleryPhoto;
         if (capture->webCamTexture)
             booth["frame"] = {capture->webCamTexture->width(), capture->webCamTexture->height(),
-                              capture->webCamTexture->videoRotationAngle()};
+                              capture->webCamTexture->videoRotationAngle(),
+                              capture->webCamTexture->framesShown()};
         if (capture->dragingImage) {
             booth["offset"] = {capture->dragingImage->value.x, capture->dragingImage->value.y};
             booth["zoom"] = capture->dragingImage->LocalScaleVector.x;

@@ -40,7 +40,7 @@ async function freshPlayer(camera) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "grumpel-downloads-"));
   // The session stays open as long as the context: the browser forgets where downloads go when it closes.
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, browserContextId: context.id });
-  return { context, downloads };
+  return { context, downloads, cdp };
 }
 
 async function intoTheBooth(context) {
@@ -87,11 +87,16 @@ async function waitForFile(folder, pattern, seconds = 20) {
 }
 
 test("the first Play goes through the booth: three faces from the camera, kept, shared and worn in level 1", async () => {
-  const { context, downloads } = await freshPlayer("granted");
+  const { context, downloads, cdp: browserSession } = await freshPlayer("granted");
   const { page, cdp, log } = await intoTheBooth(context);
   try {
     let booth = (await waitFor(page, (p) => p.booth.camera === "showing" && p.button, { button: "Capture", seconds: 60, what: "the camera's picture" })).booth;
     assert.deepEqual(booth.frame.slice(0, 2), [320, 240], "the camera's frames reach the game at their size");
+    // The camera gives 30 frames a second; each new one is copied, and none twice.
+    const [before, startedAt] = [booth.frame[3], Date.now()];
+    await sleep(2000);
+    const copied = (await probe(page)).booth.frame[3] - before, seconds = (Date.now() - startedAt) / 1000;
+    assert.ok(copied >= 2 * seconds && copied <= 31 * seconds + 2, `${copied} frames copied in ${seconds.toFixed(1)} s`);
     await sleep(800);  // the fade-in
     await shot(page, "booth-camera");
     for (const [i, label] of ["Neutral", "Open Mouth", "Angry"].entries()) {
@@ -122,6 +127,7 @@ test("the first Play goes through the booth: three faces from the camera, kept, 
     console.log(log.slice(-40).join("\n"));
     throw error;
   } finally {
+    await browserSession.detach();
     await context.close();
   }
 });
@@ -134,7 +140,7 @@ async function pickPicture(page, cdp, file) {
 }
 
 test("a refused camera: the booth says so at once, and a gallery picture framed by touch is taken instead", async () => {
-  const { context } = await freshPlayer("denied");
+  const { context, cdp: browserSession } = await freshPlayer("denied");
   const { page, cdp, log } = await intoTheBooth(context);
   try {
     let booth = (await waitFor(page, (p) => p.booth.camera !== "starting" && p.button, { button: "DefaultFace", what: "the booth's answer to the refusal" })).booth;
@@ -190,10 +196,23 @@ test("a refused camera: the booth says so at once, and a gallery picture framed 
     await page.waitForFunction(() => Module.grumpelStorage.done === Module.grumpelStorage.requested);
     const png = readPng((await storedFiles(context, shared.url))[`${dataDir}/Neutral.png`]);
     assert.ok(png.colorType === 6 && png.bitDepth === 8 && png.rgba[3] === 0, "a valid RGBA face with a transparent corner");
+
+    // A pick asked for long after any touch (a browser that counts a touch only while it is handled): the page
+    // offers a button of its own, whose touch opens the picker.
+    // (A test's script counts as a touch: the pick is asked for after the browser stops counting it, 5 s.)
+    await page.evaluate(() => {
+      window.picked = null;
+      setTimeout(() => Module.grumpelDevices.pickPicture("/tmp/picked", 1 << 28, (path) => { window.picked = path; }), 5500);
+    });
+    await page.waitForSelector("#pick-picture:not([hidden])", { timeout: 15000 });
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), page.click("#pick-picture .choose")]);
+    await chooser.accept([path.join(fixtures, "face-photo.jpg")]);
+    assert.equal(await page.waitForFunction(() => window.picked).then((h) => h.jsonValue()), "/tmp/picked/face-photo.jpg");
   } catch (error) {
     console.log(log.slice(-40).join("\n"));
     throw error;
   } finally {
+    await browserSession.detach();
     await context.close();
   }
 });

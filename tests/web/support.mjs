@@ -29,9 +29,9 @@ export function chromiumPath() {
   throw new Error("no Chromium on PATH: install Debian's chromium (scripts/install-deps) or set CHROMIUM");
 }
 
-// The page served as a host would serve it (scripts/serve-web on a free port).
-export async function startServer() {
-  const child = spawn(path.join(repo, "scripts", "serve-web"), ["--port", "0", "--root", site], {
+// The page served as a host would serve it (scripts/serve-web on a free port), from `root`.
+export async function startServer(root = site) {
+  const child = spawn(path.join(repo, "scripts", "serve-web"), ["--port", "0", "--root", root], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const url = await new Promise((resolve, reject) => {

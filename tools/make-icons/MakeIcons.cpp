@@ -1,5 +1,6 @@
 // Writes the game's icon for desktop icon themes: hicolor/<n>x<n>/apps/<name>.png and
-// hicolor/scalable/apps/<name>.svg under the output folder.
+// hicolor/scalable/apps/<name>.svg under the output folder; with --web, the page's icons instead:
+// icon-<n>.png for a phone's home screen and the web app manifest.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@ namespace {
 
 // The sizes icon themes look for, from menus to high-density launchers.
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+// What phones' browsers ask a page for: 180 (iOS' home screen), 192 and 512 (the manifest's).
+constexpr int kWebSizes[] = {180, 192, 512};
 
 bool Write(const std::filesystem::path& file, std::string_view bytes) {
     std::error_code ec;
@@ -26,8 +29,17 @@ bool Write(const std::filesystem::path& file, std::string_view bytes) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_icons NAME OUTDIR\n");
+        std::fprintf(stderr, "usage: make_icons NAME OUTDIR | make_icons --web OUTDIR\n");
         return 2;
+    }
+    if (std::string_view(argv[1]) == "--web") {
+        for (int size : kWebSizes) {
+            const auto png = app::MakeGameIcon(size)->EncodeToPNG();
+            const auto file = std::filesystem::path(argv[2]) / ("icon-" + std::to_string(size) + ".png");
+            if (png.empty() || !Write(file, {reinterpret_cast<const char*>(png.data()), png.size()}))
+                return 1;
+        }
+        return 0;
     }
     const std::string name = argv[1];
     const std::filesystem::path out = std::filesystem::path(argv[2]) / "hicolor";

@@ -91,6 +91,9 @@
       element.playsInline = true;
       element.setAttribute("playsinline", "");
       element.srcObject = tracks;
+      // In the page, out of sight: some browsers give a video that is not in a document no frames to copy.
+      element.style.cssText = "position:fixed;left:0;top:0;width:2px;height:2px;opacity:0;pointer-events:none";
+      document.body.appendChild(element);
       stream.video = element;
       // Only a new frame is copied to the GPU; where the browser cannot say when one comes, every frame.
       if (element.requestVideoFrameCallback) {
@@ -123,7 +126,10 @@
     if (!stream) return null;
     cameras.streams.delete(handle);
     if (stream.tracks) stream.tracks.getTracks().forEach((t) => t.stop());
-    if (stream.video) stream.video.srcObject = null;
+    if (stream.video) {
+      stream.video.srcObject = null;
+      stream.video.remove();
+    }
     return stream;
   }
 
@@ -170,7 +176,31 @@
     }
     if (pending) pending("", false);  // an earlier pick nobody answered is given up
     pending = answer;
+    // A browser opens the picker only in answer to a touch. The game asks a frame after the player's; a
+    // browser that no longer counts that touch gets a button of the page's own to touch.
+    if (navigator.userActivation && !navigator.userActivation.isActive) return askForTouch();
     picker.click();
+  }
+
+  function askForTouch() {
+    let bar = document.getElementById("pick-picture");
+    if (!bar) {
+      bar = document.createElement("div");
+      bar.id = "pick-picture";
+      bar.innerHTML = '<button class="choose">Choose a picture</button><button class="later">Cancel</button>';
+      document.body.appendChild(bar);
+      bar.querySelector(".choose").onclick = () => {
+        bar.hidden = true;
+        picker.click();
+      };
+      bar.querySelector(".later").onclick = () => {
+        bar.hidden = true;
+        const done = pending;
+        pending = null;
+        if (done) done("", false);
+      };
+    }
+    bar.hidden = false;
   }
 
   // The file's own name only as far as it is safe in a path: no folders, no dots in front, printable.
@@ -195,7 +225,9 @@
   function share(bytes, name) {
     const file = new File([bytes], name, { type: "image/png" });
     try {
-      if (navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
+      // The sheet opens only in answer to a touch that the browser still counts; otherwise it would refuse.
+      const touched = !navigator.userActivation || navigator.userActivation.isActive;
+      if (touched && navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
         navigator.share({ files: [file], title: "Grumpel Mate" }).catch((e) => {
           // The player closing the sheet is an answer; the sheet failing to open is not: then it downloads.
           if (e && e.name === "AbortError") return;

@@ -128,6 +128,48 @@
   // No zoom by pinch or double tap on browsers that ignore the viewport's wish.
   for (const type of ["gesturestart", "dblclick"]) document.addEventListener(type, (e) => e.preventDefault());
 
+  // Offline: a service worker keeps every file of the game once it has loaded (sw.js); when a new version has
+  // been fetched whole, the page offers to reload into it. The game runs on without it where there is none
+  // (a page from a file, or an address that is not secure).
+  const offline = { registered: false, updateReady: false, error: "" };
+  function watchForUpdates(registration) {
+    const bar = document.getElementById("update");
+    let taking = false;
+    const offer = () => {
+      const waiting = registration.waiting;
+      if (!waiting || !navigator.serviceWorker.controller) return;  // a first visit's copy needs no reload
+      offline.updateReady = true;
+      bar.hidden = false;
+      bar.querySelector("#reload").onclick = () => {
+        taking = true;
+        waiting.postMessage("take-over");
+      };
+      bar.querySelector(".later").onclick = () => { bar.hidden = true; };
+    };
+    offer();
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      if (worker) worker.addEventListener("statechange", () => { if (worker.state === "installed") offer(); });
+    });
+    navigator.serviceWorker.addEventListener("controllerchange", () => { if (taking) location.reload(); });
+    // A page left open for long looks for a new version now and then, and when it comes back into view.
+    const check = () => registration.update().catch(() => {});
+    setInterval(check, 30 * 60 * 1000);
+    document.addEventListener("visibilitychange", () => { if (!document.hidden) check(); });
+  }
+  // Once the game runs: its files are then in the browser's cache, and keeping them costs no second download.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext || offline.registered) return;
+    offline.registered = true;
+    navigator.serviceWorker.register("sw.js").then((registration) => {
+      offline.registration = registration;
+      watchForUpdates(registration);
+    }, (error) => {
+      offline.error = String(error);
+      console.log("Offline: the game cannot be kept for playing offline: " + error);
+    });
+  }
+
   const Module = (window.Module = {
     canvas: canvas,
     arguments: commandLine(gpu),
@@ -136,13 +178,17 @@
     printErr: (text) => console.log(text),
     grumpelPersist: persist,
     grumpelStorage: storage,
+    grumpelOffline: offline,
     grumpelSafeInsets: () => insets,
     setStatus: (text) => {
       // "Downloading data... (1234/5678)" while the assets come in.
       const m = /\((\d+)\/(\d+)\)/.exec(text || "");
       if (m) say("Loading Grumpel Mate… " + Math.round((100 * m[1]) / Math.max(1, m[2])) + " %");
     },
-    onRuntimeInitialized: () => say(""),
+    onRuntimeInitialized: () => {
+      say("");
+      keepOffline();
+    },
     onAbort: (what) => say("Grumpel Mate stopped: " + what + ". Reload the page to play again."),
   });
 })();
