@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <vector>
+#include <utility>
+
+#include "engine/object/Signal.h"
 
 namespace engine {
 
@@ -27,17 +29,15 @@ class AppEvents {
   public:
     using Listener = std::function<void(const AppEvent&)>;
     /// Returns an id for RemoveListener, never 0.
-    static int AddListener(Listener listener);
-    static void RemoveListener(int id);
-    static void Dispatch(const AppEvent& event);
+    static int AddListener(Listener listener) { return Events().Add(std::move(listener)); }
+    static void RemoveListener(int id) { Events().Remove(id); }
+    static void Dispatch(const AppEvent& event) { Events().Raise(event); }
 
   private:
-    struct Entry {
-        int id;
-        Listener listener;
-    };
-    static inline std::vector<Entry> listeners_;
-    static inline int nextId_ = 1;
+    static Signal<const AppEvent&>& Events() {
+        static Signal<const AppEvent&> events;
+        return events;
+    }
 };
 
 }  // namespace engine
