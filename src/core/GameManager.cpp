@@ -53,7 +53,7 @@ void GameManager::Awake() {
         return;
     }
     StartCoroutine(MainMenuCourotine());
-    isAutoStreak = false;
+    session.isAutoStreak = false;
 }
 
 engine::Routine GameManager::MainMenuCourotine() {
@@ -123,14 +123,15 @@ void GameManager::UpdateData() {
         Log::Error("UpdateData: the design data has no level {}", LevelKey);
         currentLevelInfo = {};
     }
+    PlayerLevel& record = session.currentPlayerLevelInfo;
     if (const PlayerLevel* stored = Global::GetPlayerLevel(LevelKey)) {
-        currentPlayerLevelInfo = stored->GetClone();
+        record = stored->GetClone();
     } else {
         // Never play on another level's working copy.
         Log::Error("UpdateData: the player data has no record of level {}", LevelKey);
-        currentPlayerLevelInfo = PlayerLevel(LevelKey, false, 0, 0, 0);
+        record = PlayerLevel(LevelKey, false, 0, 0, 0);
     }
-    currentPlayerLevelInfo.Scores = 0;
+    record.Scores = 0;
     Log::Info("PlayerScore...{}", Global::GetPlayerScore());
 }
 
@@ -146,8 +147,12 @@ void GameManager::OnGamePlay() {
         return;
     }
     session.Begin();
-    throwTally = {};
     if (flow) flow->StartLevel();
+}
+
+void GameManager::PlayLevel(int levelKey) {
+    LevelKey = levelKey;
+    OnGamePlay();
 }
 
 void GameManager::Restart() {
@@ -166,14 +171,12 @@ void GameManager::EndGame() {
 // --- throw results --------------------------------------------------------------------------------------
 
 void GameManager::AteFoodItem(const GameData::FoodItem* foodItem) {
-    throwTally.eaten += 1;
     if (SoundManager::instance) SoundManager::instance->PlayEatSound();
     if (!foodItem) Log::Error("AteFoodItem: the eaten item has no food record; it scores nothing");
     session.Eat(foodItem);
 }
 
 void GameManager::MissedFoodItem(const GameData::FoodItem* /*foodItem*/) {
-    throwTally.missed += 1;
     session.Miss();
 }
 
@@ -194,7 +197,8 @@ float GameManager::GetObstacleProbablity(const std::string& key) const {
 
 // --- avatar capture --------------------------------------------------------------------------------------
 
-void GameManager::OnAvatarCapture() {
+void GameManager::OnAvatarCapture(bool forPlay) {
+    avatarCaptureForPlay = forPlay;
     if (avatarCaptureStarting_) return;
     Log::Debug("OnAvatarCapture");
     avatarCaptureStarting_ = true;

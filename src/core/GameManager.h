@@ -53,26 +53,24 @@ class GameManager : public engine::Component {
     int LevelKey = 1;
     engine::Ref<CharacterMovement> character;
     engine::Ref<engine::GameObject> GamePlayObjectPrefab;  // scene-set
-    GameState& gameState = session.gameState;
+    // The session's state under the names the game reads it by; only the session and the director change it.
+    const GameState& gameState = session.gameState;
     GameData::LevelInfo currentLevelInfo;
-    std::optional<GameData::Ability>& activeAbility = session.activeAbility;
+    const std::optional<GameData::Ability>& activeAbility = session.activeAbility;
     engine::Template AvatarCapture;  // scene-set
     engine::Ref<ThrowMechanism> throwMechanism;
     engine::Ref<engine::GameObject> gameplayObjectClone;
-    int& playerCurrentStreakValue = session.playerCurrentStreakValue;
-    int& playerCurrentBurpValue = session.playerCurrentBurpValue;
-    int& StreakCounter = session.StreakCounter;
-    PlayerLevel& currentPlayerLevelInfo = session.currentPlayerLevelInfo;
+    const int& playerCurrentStreakValue = session.playerCurrentStreakValue;
+    const int& playerCurrentBurpValue = session.playerCurrentBurpValue;
+    const int& StreakCounter = session.StreakCounter;
+    const PlayerLevel& currentPlayerLevelInfo = session.currentPlayerLevelInfo;
     engine::Ref<engine::Camera> ExtraCamera;           // scene-set; shown only while a magnet ability runs
     engine::Ref<ScreenShotCapture> screenShotCapture;  // scene-set: the stage after the third face
-    bool& isAutoStreak = session.isAutoStreak;
+    const bool& isAutoStreak = session.isAutoStreak;
     std::optional<std::map<std::string, std::vector<EventListener>>> eventDictionary;
 
-    /// What became of the throws of the level being played (for the autoplay report and the HUD).
-    struct ThrowTally {
-        int throws = 0, eaten = 0, missed = 0;
-        int taken = 0;  // caught in flight or eaten from the ground by animals
-    } throwTally;
+    using ThrowTally = PlaySession::ThrowTally;
+    const ThrowTally& throwTally = session.throwTally;
 
     static void StartListening(const std::string& eventName, EventListener listener);
     static void StopListening(const std::string& eventName, const EventListener& listener);
@@ -85,13 +83,16 @@ class GameManager : public engine::Component {
     /// Starts level `LevelKey`: reads its records, begins the session, and has the flow load its scene
     /// unless it is the active one, then wire it.
     void OnGamePlay();
+    /// Level selection chose level `levelKey`: it starts.
+    void PlayLevel(int levelKey);
     void Restart();
     /// The next level when there is one, else the same level again.
     void Next();
     /// Ends a level as lost or abandoned: time stops, the game-over screen shows.
     void EndGame();
 
-    void OnAvatarCapture();
+    /// Opens the capture screen once the camera may be used; `forPlay`: opened by Play (see below).
+    void OnAvatarCapture(bool forPlay);
     /// Whether the capture screen was opened by Play (the player wants to play: backing out plays with the
     /// packed faces) rather than by the Photo button.
     bool avatarCaptureForPlay = false;

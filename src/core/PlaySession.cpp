@@ -22,6 +22,13 @@ void PlaySession::Use(const GameData& data, const GameData::LevelInfo& level) {
 
 void PlaySession::Begin() {
     ResetStreak();  // a streak the last level was won on does not run into this one
+    throwTally = {};
+}
+
+GameState PlaySession::Pause() {
+    const GameState before = gameState;
+    if (before == GameState::STATE_GAMEPLAY) gameState = GameState::STATE_PAUSED;
+    return before;
 }
 
 void PlaySession::ResetStreak() {
@@ -41,6 +48,7 @@ void PlaySession::EndStreak() {
 // --- throw results --------------------------------------------------------------------------------------
 
 void PlaySession::Eat(const GameData::FoodItem* foodItem) {
+    throwTally.eaten += 1;
     if (data_->streak.empty()) {
         Log::Error("AteFoodItem: the design data has no streak steps");
         return;
@@ -67,6 +75,7 @@ void PlaySession::Eat(const GameData::FoodItem* foodItem) {
 }
 
 void PlaySession::Miss() {
+    throwTally.missed += 1;
     playerCurrentStreakValue = 0;
     playerCurrentBurpValue = 0;
     if (gameState == GameState::STATE_GAMEPLAY) {
@@ -182,6 +191,16 @@ void PlaySession::ActivateAbility(const std::string& key) {
         }
     }
     abilityStarted.Raise(*activeAbility);
+}
+
+bool PlaySession::UseAbility(const std::string& key) {
+    if (Global::GetPlayerBooster(key) < 1) {
+        EndAbility();
+        return false;
+    }
+    ActivateAbility(key);
+    Global::SetPlayerBooster({key, Global::GetPlayerBooster(key) - 1});
+    return true;
 }
 
 void PlaySession::EndAbility() {

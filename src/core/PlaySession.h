@@ -53,6 +53,11 @@ class PlaySession {
     int playerCurrentBurpValue = 0;
     bool isAutoStreak = false;  // the current step was reached by hits (a miss ends it)
     std::optional<GameData::Ability> activeAbility;
+    /// What became of the throws of the level being played (for the autoplay report and the HUD).
+    struct ThrowTally {
+        int throws = 0, eaten = 0, missed = 0;
+        int taken = 0;  // caught in flight or eaten from the ground by animals
+    } throwTally;
 
     engine::Signal<int, int> scoreChanged;
     engine::Signal<int, int, bool> streakStep;
@@ -68,8 +73,22 @@ class PlaySession {
     void UseMeter(std::function<GrumpelMeter*()> meter) { meter_ = std::move(meter); }
     GrumpelMeter* meter() const { return meter_ ? meter_() : nullptr; }
 
-    /// A level starts: no streak, no burp count.
+    /// A level starts: no streak, no burp count, no throws.
     void Begin();
+    /// An item left the hand.
+    void CountThrow() { throwTally.throws += 1; }
+    /// An animal caught an item in flight or ate it from the ground.
+    void CountTaken() { throwTally.taken += 1; }
+
+    // The screens tell the state they put the game in.
+    /// The pause card goes up: play (if running) stops. Returns the state it left.
+    GameState Pause();
+    /// Play goes on from the pause card.
+    void Resume() { gameState = GameState::STATE_GAMEPLAY; }
+    /// A card closed: back to the state it left.
+    void ReturnTo(GameState state) { gameState = state; }
+    /// A menu (main menu, level selection) replaced every panel.
+    void ShowingMenu(GameState menu) { gameState = menu; }
     /// Back to the first streak step with no consecutive hits.
     void ResetStreak();
     /// The streak ends at once (a miss after a streak earned by hits, or an ability's end): `streakEnded`.
@@ -87,6 +106,9 @@ class PlaySession {
     int StarCalculation(float percent) const;
 
     void ActivateAbility(const std::string& key);
+    /// The player chose `key` in the dock: with one of it in the boosters, one is used and it starts;
+    /// without, the ability in force and a running streak end. Returns whether one was used.
+    bool UseAbility(const std::string& key);
     /// Ends the ability in force, if any (`abilityEnded`), and a running streak with it (`streakEnded`).
     void EndAbility();
     /// Counts the ability in force down by `seconds` of play; it ends at 0.

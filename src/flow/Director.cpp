@@ -205,6 +205,7 @@ void Director::OnLevelWon(const PlaySession::LevelResult& result) {
     if (SoundManager::instance) SoundManager::instance->StopGamePlaySounds();
     engine::Runtime::ReclaimMemory();
     ClearFoodForResultCard();
+    GameManager::instance->session.gameState = GameState::STATE_OVER;  // the result card's
     if (UIManager::instance) UIManager::instance->OnLevelComplete(result);
     if (SoundManager::instance) SoundManager::instance->PlayGameCompleterSound();
     // Nothing outside the progress file may count a level whose record is not saved: the board hears of the

@@ -108,7 +108,7 @@ engine::Routine AnimalMovement::PerformActAtTarget() {
         co_await engine::WaitForSeconds{1.0f};
         EndEatFood();
         if (mTarget) {
-            if (GameManager::instance) GameManager::instance->throwTally.taken += 1;
+            if (GameManager::instance) GameManager::instance->session.CountTaken();
             Destroy(&mTarget->gameObject());
         }
     }

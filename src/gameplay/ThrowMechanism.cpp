@@ -197,7 +197,7 @@ void ThrowMechanism::Throw() {
     target = character->PossibleHeadPositions[targetIndex];
     time = flightTimes[targetIndex];
     DelayThrow = true;
-    if (GameManager::instance) GameManager::instance->throwTally.throws += 1;
+    if (GameManager::instance) GameManager::instance->session.CountThrow();
     ApplyStartVelocity(*item->rigidbody);
     thrusting_ = item->rigidbody;
     thrustTarget_ = target;

@@ -76,7 +76,7 @@ void ThrowableItem::OnCollisionEnter(const engine::Collision& collision) {
         OnMissed();
     } else if (tag == "Animals") {
         Log::Debug("OnCollisionEnter... Animals ");
-        if (manager) manager->throwTally.taken += 1;
+        if (manager) manager->session.CountTaken();
         if (CharacterMovement::instance) CharacterMovement::instance->AnimalEatFood();
         Destroy(&gameObject());
         Destroying = true;

@@ -91,20 +91,16 @@ void GamePlayUIPanel::OnAbilityClicked(const std::string& key) {
     engine::Log::Debug("OnAbilityClicked...{}", key);
     ClickSound();
     auto& manager = *GameManager::instance;
-    if (Global::GetPlayerBooster(key) < 1) {
-        if (AbilityItem) AbilityItem->SetInteractable(false);
-        if (AbilityDock) AbilityDock->gameObject().SetActive(false);
-        // A running ability ends the whole way (its camera, effects and sound), not only on the HUD; so does
-        // a running streak.
-        if (!manager.activeAbility) OnAbilityEnd();
-        manager.DeActivateAbility();
-        return;
-    }
-    UIManager::instance->onActivityBtnClicked(key);
-    ShowIcon(key);
     if (AbilityItem) AbilityItem->SetInteractable(false);
     if (AbilityDock) AbilityDock->gameObject().SetActive(false);
-    Global::SetPlayerBooster({key, Global::GetPlayerBooster(key) - 1});
+    const bool running = manager.activeAbility.has_value();
+    // Without one to use, the session ends a running ability the whole way (its camera, effects and sound)
+    // and a running streak; the HUD comes back to its idle look either way.
+    if (!UIManager::instance->onActivityBtnClicked(key)) {
+        if (!running) OnAbilityEnd();
+        return;
+    }
+    ShowIcon(key);
     if (!manager.activeAbility) return;
     engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Duration);
     engine::Log::Debug("GameManager.instance.activeAbility {}", manager.activeAbility->Key);

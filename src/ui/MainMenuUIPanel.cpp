@@ -54,8 +54,7 @@ void MainMenuUIPanel::OnShopButton() {
 }
 
 void MainMenuUIPanel::OnAvtarCapture() {
-    GameManager::instance->avatarCaptureForPlay = false;
-    GameManager::instance->OnAvatarCapture();
+    GameManager::instance->OnAvatarCapture(false);
     AdsManager::Sdk().HideBanner();
 }
 

@@ -55,14 +55,13 @@ void UIManager::DestroyAll() {
 
 void UIManager::OnMainMenu() {
     DestroyAll();
-    GameManager::instance->gameState = GameState::MAIN_MENU;
+    GameManager::instance->session.ShowingMenu(GameState::MAIN_MENU);
     InstantiateUI(MainMenuUIPrefab);
 }
 
 void UIManager::onPlayBtnClicked() {
     if (engine::PlayerPrefs::GetInt("AvatarSelected") == 0) {
-        GameManager::instance->avatarCaptureForPlay = true;
-        GameManager::instance->OnAvatarCapture();
+        GameManager::instance->OnAvatarCapture(true);
         return;
     }
     DestroyAll();
@@ -71,18 +70,13 @@ void UIManager::onPlayBtnClicked() {
 
 void UIManager::OnLevelSelection() {
     DestroyAll();
-    GameManager::instance->gameState = GameState::LEVEL_SELECTION;
+    GameManager::instance->session.ShowingMenu(GameState::LEVEL_SELECTION);
     InstantiateUI(LevelSelectionUIPrefab);
 }
 
 void UIManager::OnLevelSelected(int levelId) {
-    GameManager::instance->LevelKey = levelId;
-    OnGamePlay();
-}
-
-void UIManager::OnGamePlay() {
     DestroyAll();
-    GameManager::instance->OnGamePlay();
+    GameManager::instance->PlayLevel(levelId);
 }
 
 void UIManager::ShowGamePlayUI() {
@@ -102,21 +96,17 @@ void UIManager::OnNext() {
 }
 
 void UIManager::OnPauseButtonClick() {
-    auto& manager = *GameManager::instance;
-    stateBeforePause = manager.gameState;
-    if (manager.gameState == GameState::STATE_GAMEPLAY) {
-        manager.gameState = GameState::STATE_PAUSED;
-        engine::Time::SetTimeScale(0);
-    }
+    stateBeforePause = GameManager::instance->session.Pause();
+    if (stateBeforePause == GameState::STATE_GAMEPLAY) engine::Time::SetTimeScale(0);
     InstantiateUI(PauseUIPrefab);
 }
 
 void UIManager::OnResumeButtonClick() {
-    GameManager::instance->gameState = GameState::STATE_GAMEPLAY;
+    GameManager::instance->session.Resume();
 }
 
 void UIManager::OnPauseExitButtonClick() {
-    GameManager::instance->gameState = stateBeforePause;
+    GameManager::instance->session.ReturnTo(stateBeforePause);
     if (stateBeforePause != GameState::STATE_GAMEPLAY) return;
     // Closing the card goes back to the level as it stood: the HUD under it keeps its score, streak label,
     // running ability and ring, and its gauge stays the linked meter. A fresh HUD would start from nothing.
@@ -125,7 +115,7 @@ void UIManager::OnPauseExitButtonClick() {
 }
 
 void UIManager::OnSettingExitButtonClick() {
-    GameManager::instance->gameState = stateBeforePause;
+    GameManager::instance->session.ReturnTo(stateBeforePause);
 }
 
 void UIManager::ShowScoreUp(int points, int total) {
@@ -154,9 +144,9 @@ void UIManager::HideAbilityMenu() {
     if (auto* hud = GamePlayUIPanel::instance.Get()) hud->StartCoroutine(hud->ClearAbilityDock());
 }
 
-void UIManager::onActivityBtnClicked(const std::string& key) {
+bool UIManager::onActivityBtnClicked(const std::string& key) {
     engine::Log::Debug("onActivityBtnClicked...{}", key);
-    GameManager::instance->ActivateAbility(key);
+    return GameManager::instance->session.UseAbility(key);
 }
 
 void UIManager::OnAbilityEnd() {
@@ -180,8 +170,7 @@ void UIManager::ClearScoreEffects() {
 
 void UIManager::ShowGameOver() {
     grumpelMeter.Reset();
-    ClearScoreEffects();
-    GameManager::instance->gameState = GameState::STATE_OVER;
+    ClearScoreEffects();  // the director ended play (STATE_OVER)
     InstantiateUI(GameOverUIPrefab);
     if (auto* card = GameOverUIPanel::instance.Get()) {
         const PlayerLevel& record = GameManager::instance->currentPlayerLevelInfo;
@@ -193,8 +182,7 @@ void UIManager::ShowGameOver() {
 void UIManager::OnLevelComplete(const PlaySession::LevelResult& result) {
     ClearScoreEffects();
     grumpelMeter.Reset();
-    DestroyAll();
-    GameManager::instance->gameState = GameState::STATE_OVER;
+    DestroyAll();  // the director put the game in STATE_OVER
     InstantiateUI(LevelCompelteUIPrefab);
     auto* screen = LevelCompleteUIPanel::instance.Get();
     if (!screen) return;

@@ -62,7 +62,8 @@ class UIManager : public engine::Component {
     void UpdateScorePoints(int total);
     void ActiveStrekMultplier(int mulitplier);
     void HideAbilityMenu();
-    void onActivityBtnClicked(const std::string& key);
+    /// The dock's choice of `key`, for the session to use (see PlaySession::UseAbility).
+    bool onActivityBtnClicked(const std::string& key);
     void OnAbilityEnd();
     void InitGrumpelMeter();
     void ResetGrumpelMeter();
@@ -89,7 +90,6 @@ class UIManager : public engine::Component {
     void Awake() override;
 
   private:
-    void OnGamePlay();
     void ClearScoreEffects();
 };
 

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "content/Content.h"
@@ -106,7 +108,7 @@ TEST_F(GameFlow, PlayChooseALevelLoseRestartAndMoveOn) {
     // Restart keeps the loaded scene: the same root object is found again. The level's score lives in the
     // working copy only, and a new start begins it at 0 again.
     const Ref<GameObject> root = manager().gameplayObjectClone;
-    manager().currentPlayerLevelInfo.Scores = 55;
+    manager().session.currentPlayerLevelInfo.Scores = 55;
     Time::SetTimeScale(1);
     ui().OnRestart();
     EXPECT_EQ(state(), GameState::STATE_GAMEPLAY) << "no scene load, so no frame to wait";
@@ -237,5 +239,18 @@ TEST(GameStartUp, ABrokenPackedDocumentStopsStartUpWithOneLine) {
     EXPECT_EQ(engine::Runtime::quitRequested(), 1);
     EXPECT_TRUE(harness.Logged("Cannot start: Data/ShopData: member 'ShopItems[0].Cost' must be a number"));
 }
+
+// The session's state reads under the manager's names everywhere, but only the session (and the director
+// through it) changes it: a component that wrote one of these would not build.
+template <class Member>
+constexpr bool kReadOnly = std::is_const_v<std::remove_reference_t<Member>>;
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().gameState)>);
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().currentPlayerLevelInfo)>);
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().activeAbility)>);
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().StreakCounter)>);
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().playerCurrentStreakValue)>);
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().playerCurrentBurpValue)>);
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().isAutoStreak)>);
+static_assert(kReadOnly<decltype(std::declval<game::GameManager&>().throwTally)>);
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(Scoring, AStreakTheLastLevelWasWonOnDoesNotCutTheNextLevelsBoostShort) {
     EXPECT_EQ(manager().StreakCounter, 0);
     EXPECT_FALSE(manager().isAutoStreak) << "the level's end resets the whole streak";
 
-    manager().isAutoStreak = true;  // as a finished level could leave it before
+    manager().session.isAutoStreak = true;  // as a finished level could leave it before
     ASSERT_TRUE(harness.PressButton("Next"));
     ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 30));
     EXPECT_FALSE(manager().isAutoStreak) << "a level starts without a streak";
@@ -210,9 +210,9 @@ TEST_F(Scoring, ACompletedLevelEndsTheRunningAbilityAndTheStreakAndAStartResetsT
               std::vector<int>({0, 0, 0}));
 
     // Counters left over by any way out of a level start from zero in the next.
-    manager().StreakCounter = 1;
-    manager().playerCurrentStreakValue = 4;
-    manager().playerCurrentBurpValue = 4;
+    manager().session.StreakCounter = 1;
+    manager().session.playerCurrentStreakValue = 4;
+    manager().session.playerCurrentBurpValue = 4;
     ASSERT_TRUE(harness.PressButton("Restart"));
     ASSERT_TRUE(harness.StepUntil([&] { return manager().gameState == GameState::STATE_GAMEPLAY; }, 30));
     EXPECT_EQ(std::vector<int>({manager().StreakCounter, manager().playerCurrentStreakValue,
@@ -232,7 +232,7 @@ TEST_F(Scoring, EachMomentOfALevelSoundsItsCueOnItsSource) {
         sounds.SpecialAbiltiesSource->ClearHistory();
         manager().ActivateAbility(a.key);
         EXPECT_EQ(sounds.SpecialAbiltiesSource->playedClips(), std::vector<std::string>{a.clip});
-        manager().activeAbility->remainingTime = 0.01f;  // runs out in the next frame
+        manager().session.activeAbility->remainingTime = 0.01f;  // runs out in the next frame
         harness.Step();
         ASSERT_FALSE(manager().activeAbility);
         ASSERT_FALSE(sounds.SpecialAbiltiesSource->history().empty());

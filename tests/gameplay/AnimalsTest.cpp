@@ -405,7 +405,7 @@ TEST_F(Animals, ABirdSettlesTakesNoFoodAndCallsOnlyInGameplay) {
     for (bool inGameplay : {true, false}) {
         SCOPED_TRACE(inGameplay ? "spawned in gameplay" : "spawned outside gameplay");
         PlayWith("NA");
-        if (!inGameplay) manager().gameState = game::GameState::STATE_PAUSED;
+        if (!inGameplay) manager().session.gameState = game::GameState::STATE_PAUSED;
         animals().SpawnAnimal("Bird");
         harness.Step();
         ASSERT_EQ(animals().transform().childCount(), 1);

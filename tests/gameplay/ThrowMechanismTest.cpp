@@ -154,7 +154,7 @@ TEST_F(ThrowMechanism, AThrowDuringAStreakBurnsAndSoundsLikeOne) {
     EXPECT_EQ(sounds.throwFoodSource->clip(), sounds.throwClip);
     EXPECT_FALSE(plain->GetComponent<game::ThrowableItem>()->FireEffect->activeSelf());
 
-    manager().StreakCounter = 1;
+    manager().session.StreakCounter = 1;
     game::GamePlayUIPanel::instance->isStreakEnabled = true;  // as the HUD shows a streak
     auto burning = ThrowItemAt(3);
     ASSERT_TRUE(burning);

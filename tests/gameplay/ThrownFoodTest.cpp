@@ -113,9 +113,9 @@ TEST_F(ThrownFood, AThrownItemIsGoneEightGameSecondsAfterTheThrow) {
 TEST_F(ThrownFood, AMissSoundsTwiceInItsFrameAndEndsAnEarnedStreak) {
     Play(1);
     auto& sounds = *game::SoundManager::instance;
-    manager().isAutoStreak = true;
-    manager().StreakCounter = 2;
-    manager().playerCurrentStreakValue = 6;
+    manager().session.isAutoStreak = true;
+    manager().session.StreakCounter = 2;
+    manager().session.playerCurrentStreakValue = 6;
     auto thrown = ThrowItemAt(0);
     ASSERT_TRUE(thrown);
     const auto missPlays = sounds.FoodSource->history().size();

@@ -108,7 +108,7 @@ TEST_F(Hud, ChoosingAnAbilityUsesOneWhenThePlayerHasOneAndOnlyClosesTheDockWhenN
     Play(1);
     manager().ActivateAbility(Global::StreakMultiplier);  // a running streak, which the empty choice ends
     manager().DeActivateAbility();
-    manager().StreakCounter = 1;
+    manager().session.StreakCounter = 1;
     hud().ActiveStrekMultplier(2);
 
     Choose("BullsEye");
