@@ -15,8 +15,7 @@ set(GRUMPEL_USES_app content)
 
 # The loops still open: a source file that reaches layers above its own ("file:layer,layer"). Its compile
 # sees them and its library links them, link only, so that the rest of its layer still cannot.
-set(GRUMPEL_LAYER_LOOPS
-    "gameplay/ThrowableItem.cpp:ui")
+set(GRUMPEL_LAYER_LOOPS "")
 
 # Every layer that `layer` may use, directly or through others.
 function(grumpel_layer_closure layer out)

@@ -12,7 +12,6 @@
 #include "engine/time/Time.h"
 #include "gameplay/AnimalsManager.h"
 #include "gameplay/CharacterMovement.h"
-#include "ui/GamePlayUIPanel.h"
 
 namespace game {
 
@@ -33,8 +32,8 @@ void ThrowableItem::Start() {
 void ThrowableItem::Update() {
     GameManager* manager = GameManager::instance.Get();
     if (!manager || !manager->GamePlayObjectPrefab) Destroy(&gameObject());
-    if (GamePlayUIPanel::instance && !GamePlayUIPanel::instance->isStreakEnabled && FireEffect)
-        FireEffect->SetActive(false);
+    // The throw lit the fire during a streak; it goes out with the streak.
+    if (manager && manager->StreakCounter == 0 && FireEffect) FireEffect->SetActive(false);
 }
 
 // The pull is a force of each physics step, so that it is as strong every second at any frame rate: pushed

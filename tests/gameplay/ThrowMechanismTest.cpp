@@ -162,6 +162,12 @@ TEST_F(ThrowMechanism, AThrowDuringAStreakBurnsAndSoundsLikeOne) {
     EXPECT_EQ(sounds.throwFoodSource->clip(), sounds.StreakThrowClip);
     auto* item = burning->GetComponent<game::ThrowableItem>();
     EXPECT_TRUE(item->FireEffect->activeSelf());
+
+    // The fire goes out with the streak, while the item still flies.
+    manager().session.EndStreak();
+    harness.Step();
+    ASSERT_TRUE(burning);
+    EXPECT_FALSE(item->FireEffect->activeSelf());
 }
 
 TEST_F(ThrowMechanism, ReactivationDestroysEveryItemItMadeAndStartsAFreshPair) {
