@@ -43,8 +43,8 @@ async function freshPlayer(camera) {
   return { context, downloads, cdp };
 }
 
-async function intoTheBooth(context) {
-  const game = await openGame(context, shared.url, "no-ads");
+async function intoTheBooth(context, prepare = null) {
+  const game = await openGame(context, shared.url, "no-ads", undefined, prepare);
   await waitFor(game.page, (p) => p.state === 2 && p.button, { button: "Play", what: "the main menu" });
   await tapButton(game.page, game.cdp, "Play");
   await waitFor(game.page, (p) => p.booth, { what: "the booth" });
@@ -210,6 +210,54 @@ test("a refused camera: the booth says so at once, and a gallery picture framed 
     assert.equal(await page.waitForFunction(() => window.picked).then((h) => h.jsonValue()), "/tmp/picked/face-photo.jpg");
   } catch (error) {
     console.log(log.slice(-40).join("\n"));
+    throw error;
+  } finally {
+    await browserSession.detach();
+    await context.close();
+  }
+});
+
+// A phone's two cameras, which only a phone has: the browser's answers about them stand in here (its list, the
+// facing modes it reports, the track's settings), while the picture is still the fake camera's. The first
+// open, before the player allowed anything, asks for the front camera by its facing mode; once allowed, the
+// list is a back camera first and a front one second, the open camera keeps its name and counts as the front
+// one, and the swap button opens the back one by its id.
+test("a phone's front and back cameras: the first open asks for the front one, the swap opens the back one", async () => {
+  const { context, cdp: browserSession } = await freshPlayer("granted");
+  const phoneCameras = (page) => page.evaluateOnNewDocument(() => {
+    let allowed = false;
+    const camera = (deviceId, label, facing) => ({
+      kind: "videoinput", deviceId, label, groupId: "", getCapabilities: () => ({ facingMode: facing ? [facing] : [] }),
+    });
+    navigator.mediaDevices.enumerateDevices = async () => allowed
+      ? [camera("front-id", "camera2 1, facing front", "user"), camera("back-id", "camera2 0, facing back", "environment")]
+      : [camera("", "", "")];  // before the player allows the camera: one, nameless
+    const open = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
+    window.cameraAsks = [];
+    navigator.mediaDevices.getUserMedia = async (constraints) => {
+      window.cameraAsks.push(constraints.video);
+      const stream = await open({ video: true });
+      allowed = true;
+      const id = constraints.video.deviceId ? constraints.video.deviceId.exact : "front-id";
+      const track = stream.getVideoTracks()[0];
+      const settings = track.getSettings();
+      track.getSettings = () => ({ ...settings, deviceId: id, facingMode: id === "front-id" ? "user" : "environment" });
+      return stream;
+    };
+  });
+  const { page: game, cdp, log } = await intoTheBooth(context, phoneCameras);
+  try {
+    await waitFor(game, (p) => p.booth.camera === "showing" && p.button, { button: "Capture", seconds: 60, what: "the front camera's picture" });
+    const first = await game.evaluate(() => window.cameraAsks);
+    assert.deepEqual(first.map((v) => v.facingMode), [{ ideal: "user" }], "the first open asks for the front camera");
+    assert.deepEqual(JSON.parse(await game.evaluate(() => Module.grumpelDevices.cameraList())),
+      [{ name: "camera2 0, facing back", front: false }, { name: "Camera 1", front: true }]);
+    await tapButton(game, cdp, "SwapCamera");
+    await waitFor(game, (p) => p.booth.camera === "showing" && p.button, { button: "Capture", seconds: 60, what: "the back camera's picture" });
+    const asks = await game.evaluate(() => window.cameraAsks);
+    assert.deepEqual(asks.slice(1).map((v) => v.deviceId), [{ exact: "back-id" }], "the swap opens the back camera by its id");
+  } catch (error) {
+    console.log(log.slice(-30).join("\n"));
     throw error;
   } finally {
     await browserSession.detach();

@@ -65,10 +65,12 @@ export async function launch(profileDir = tempProfile(), extraArgs = []) {
   return { browser, profileDir };
 }
 
-// Opens the game in a phone-shaped tab; `query` is the command line as the page's address carries it.
-export async function openGame(browser, base, query = "", device = phone) {
+// Opens the game in a phone-shaped tab; `query` is the command line as the page's address carries it;
+// `prepare(page)` runs before the page loads.
+export async function openGame(browser, base, query = "", device = phone, prepare = null) {
   const page = await browser.newPage();
   await page.emulate(device);
+  if (prepare) await prepare(page);
   const log = [];
   page.on("console", (message) => log.push(message.text()));
   page.on("pageerror", (error) => log.push("pageerror: " + error.message));
