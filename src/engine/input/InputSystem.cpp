@@ -159,6 +159,15 @@ void InputSystem::PollInput() {
     }
     keyUp_.fill(false);
     keyDown_.fill(false);
+    if (tap_ && scrollQueued_ != Vec2{0.0f}) {
+        Event wheel;
+        wheel.isScroll = true;
+        wheel.position = mouse_;
+        wheel.scroll = scrollQueued_;
+        tap_(wheel);
+        mouse_ = wheel.position;
+        scrollQueued_ = wheel.scroll;
+    }
     scroll_ = scrollQueued_;
     scrollQueued_ = Vec2{0.0f};
 
@@ -167,6 +176,8 @@ void InputSystem::PollInput() {
                               !FrameLoop::frameTakesFixedStep();
     std::vector<Event> events;
     events.swap(queue_);
+    if (tap_)
+        for (std::size_t i = std::min(held_, events.size()); i < events.size(); ++i) tap_(events[i]);
     std::vector<std::int64_t> waiting;  // sources whose events wait, kept in order
     for (const Event& e : events) {
         if (e.isKey) {
@@ -179,6 +190,7 @@ void InputSystem::PollInput() {
             queue_.push_back(e);
         }
     }
+    held_ = queue_.size();
 }
 
 bool InputSystem::ApplyPointer(const Event& e) {
@@ -252,6 +264,7 @@ int InputSystem::FreeFingerId() const {
 
 void InputSystem::Reset() {
     queue_.clear();
+    held_ = 0;
     touches_.clear();
     sources_.clear();
     keyUp_.fill(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -54,16 +55,27 @@ class InputSystem final : public FrameSystem {
     /// Wheel notches turned since the last poll.
     Vec2 mouseScrollDelta() const { return scroll_; }
 
-  private:
-    InputSystem();
+    /// One queued event: a pointer's, a key's, or (only as a poll tap sees it) the wheel's.
     struct Event {
         bool isKey = false;
+        bool isScroll = false;  // `scroll` notches with the mouse at `position`
         std::int64_t source = 0;
         PointerAction action = PointerAction::Down;
         Vec2 position{0.0f};
         KeyCode key = KeyCode::None;
         bool down = false;
+        Vec2 scroll{0.0f};
     };
+    /// Sees every event once, at the first poll that takes it up (the wheel's turns first, then the queue in
+    /// order; an event held back is not seen again), before it is applied. It may change the event: a
+    /// recorder rounds positions to what it keeps, so that the game plays what a replay will.
+    using PollTap = std::function<void(Event&)>;
+    void SetPollTap(PollTap tap) { tap_ = std::move(tap); }
+    /// Puts the mouse at `position` without touching (where a replayed wheel turn points).
+    void MoveMouse(Vec2 position) { mouse_ = position; }
+
+  private:
+    InputSystem();
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::F11) + 1;
     static std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
 
@@ -80,6 +92,8 @@ class InputSystem final : public FrameSystem {
     Vec2 mouse_{0.0f};
     Vec2 scroll_{0.0f}, scrollQueued_{0.0f};
     bool pointersWaitForFixedStep_ = false;
+    PollTap tap_;
+    std::size_t held_ = 0;  // events at the queue's front that the last poll held back
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@ void FrameLoop::RunFrame(double unscaledSeconds) {
     RoutineScheduler& routines = RoutineScheduler::Get();
 
     Time::frameCount_++;
+    frameSeconds_ = unscaledSeconds;
     Time::unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
     Time::realtime_ += unscaledSeconds;
     const double scaled = ScaledDelta(unscaledSeconds);
@@ -72,6 +73,7 @@ void FrameLoop::ResetClock() {
     Time::timeScale_ = 1.0f;
     Time::time_ = Time::fixedTime_ = Time::realtime_ = 0.0;
     Time::frameCount_ = 0;
+    frameSeconds_ = 0.0;
     Time::inFixedStep_ = false;
     Time::held_ = false;
     accumulator_ = 0.0;

@@ -35,11 +35,14 @@ class FrameLoop {
     static bool FixedStepDue(double unscaledSeconds);
     /// Whether the frame being run takes at least one physics step (known from its start).
     static bool frameTakesFixedStep() { return frameTakesFixedStep_; }
+    /// The real seconds the frame being run (or the last one) was given, exactly as passed to RunFrame.
+    static double frameSeconds() { return frameSeconds_; }
 
   private:
     static inline std::vector<FrameSystem*> systems_;
     static inline double accumulator_ = 0.0;
     static inline bool frameTakesFixedStep_ = false;
+    static inline double frameSeconds_ = 0.0;
 };
 
 }  // namespace engine
