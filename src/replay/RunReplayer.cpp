@@ -82,6 +82,7 @@ ReplayVerdict RunReplayer::Replay(const RunRecord& record, const std::string& bu
     }
     if (ec) {
         verdict.problem = "cannot make the replay's data folder: " + ec.message();
+        verdict.failed = true;
         std::filesystem::remove_all(dir, ec);
         return verdict;
     }
@@ -96,6 +97,7 @@ ReplayVerdict RunReplayer::Replay(const RunRecord& record, const std::string& bu
     options.logToFile = false;
     if (!engine::Runtime::Init(options)) {
         verdict.problem = "the replay's runtime did not start";
+        verdict.failed = true;
         std::filesystem::remove_all(dir, ec);
         return verdict;
     }
@@ -118,6 +120,7 @@ ReplayVerdict RunReplayer::Replay(const RunRecord& record, const std::string& bu
             }
         } else {
             verdict.problem = "the game's start-up scene is missing";
+            verdict.failed = true;
         }
     }
     engine::Runtime::Shutdown();

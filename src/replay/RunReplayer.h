@@ -16,6 +16,8 @@ struct ReplayVerdict {
     std::optional<RunClaim> played;
     /// Why it does not match (or could not be played), for the log and the submitter.
     std::string problem;
+    /// The replay could not be played here (no folder, no start-up): says nothing of the run.
+    bool failed = false;
     double wallSeconds = 0;
 };
 
