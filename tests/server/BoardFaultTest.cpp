@@ -112,7 +112,7 @@ class BoardFaults : public ::testing::TestWithParam<const char*> {
     std::atomic<bool> stop{false};
 };
 
-// The server is killed (SIGKILL) 200 times while two clients submit; it starts again each time and carries
+// The server is killed (SIGKILL) 200 times (50 in the sanitizer build) while two clients submit; it starts again each time and carries
 // on. No acknowledged run is lost, none is kept twice or half-written, and every queued one is verified.
 TEST_P(BoardFaults, KilledDuringSubmissionsItLosesNothingAcknowledged) {
     ASSERT_TRUE(Start());
@@ -121,7 +121,7 @@ TEST_P(BoardFaults, KilledDuringSubmissionsItLosesNothingAcknowledged) {
     Submitters(2, device);
     std::mt19937 random(7);
     int kills = 0;
-    for (; kills < 200; ++kills) {
+    for (; kills < BOARD_KILLS; ++kills) {
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 25000)(random)));
         std::lock_guard lock(mutex);
@@ -130,7 +130,7 @@ TEST_P(BoardFaults, KilledDuringSubmissionsItLosesNothingAcknowledged) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     StopSubmitters();
-    EXPECT_EQ(kills, 200);
+    EXPECT_EQ(kills, BOARD_KILLS);
     std::printf("%zu runs acknowledged over %d kills\n", acknowledged.size(), kills);
     CheckTheBoard();
 }
