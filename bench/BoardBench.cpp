@@ -109,7 +109,7 @@ void CompareStores(const std::string& kind, double seconds, const std::vector<in
         return;
     }
     board::Store direct(directDb.url(), 16);
-    std::printf("\n%s (%.0f s per figure; the store's side is the same insert or read from this process)\n",
+    std::printf("\n%s (%.1f s per figure; the store's side is the same insert or read from this process)\n",
                 kind.c_str(), seconds);
     for (int clients : clientCounts) {
         std::vector<board::BoardClient> devices;

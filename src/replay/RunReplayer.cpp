@@ -11,6 +11,7 @@
 #include "content/GameIdentity.h"
 #include "engine/Runtime.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/UiBatch.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -102,6 +103,8 @@ ReplayVerdict RunReplayer::Replay(const RunRecord& record, const std::string& bu
         return verdict;
     }
     engine::Screen::SetSize(record.screenWidth, record.screenHeight);
+    // Nobody sees a replay: its UI is not gathered for drawing, as in an autoplay.
+    engine::UiBatch::Get().SetGatherWhenHeadless(false);
     platform::AdvertisingService::Use(std::make_shared<platform::NoAdvertising>());
     content::RegisterContent();
     std::optional<RunClaim> ended;
@@ -124,6 +127,7 @@ ReplayVerdict RunReplayer::Replay(const RunRecord& record, const std::string& bu
         }
     }
     engine::Runtime::Shutdown();
+    engine::UiBatch::Get().SetGatherWhenHeadless(true);
     std::filesystem::remove_all(dir, ec);
 
     verdict.played = ended;
