@@ -112,8 +112,9 @@ class BoardFaults : public ::testing::TestWithParam<const char*> {
     std::atomic<bool> stop{false};
 };
 
-// The server is killed (SIGKILL) 200 times (50 in the sanitizer build) while two clients submit; it starts again each time and carries
-// on. No acknowledged run is lost, none is kept twice or half-written, and every queued one is verified.
+// The server is killed (SIGKILL) 200 times (50 in the sanitizer build) while two clients submit; it starts
+// again each time and carries on. No acknowledged run is lost, none is kept twice or half-written, and every
+// queued one is verified.
 TEST_P(BoardFaults, KilledDuringSubmissionsItLosesNothingAcknowledged) {
     ASSERT_TRUE(Start());
     BoardClient device(server.url());
