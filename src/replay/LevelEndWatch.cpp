@@ -1,35 +1,47 @@
 #include "replay/LevelEndWatch.h"
 
-#include "core/GameManager.h"
 #include "engine/time/Time.h"
-#include "ui/LevelCompleteUIPanel.h"
 
 namespace replay {
-
-using game::GameState;
 
 LevelEndWatch::LevelEndWatch(std::function<void(const RunClaim&)> onEnd) : onEnd_(std::move(onEnd)) {
     engine::FrameLoop::AddSystem(this);
 }
 
 LevelEndWatch::~LevelEndWatch() {
+    Unsubscribe();
     engine::FrameLoop::RemoveSystem(this);
 }
 
-// After LateUpdate: a win and a loss are both decided by then in the frame they happen (in a physics step's
-// contact or a meter's update), and the result's record holds its stars. Both end in STATE_OVER; a win
-// passes LEVEL_COMPLETE on the way and shows its card.
-void LevelEndWatch::Render() {
-    const game::GameManager* manager = game::GameManager::instance.Get();
-    const GameState now = manager ? manager->gameState : GameState::LOGIN;
-    const GameState before = last_;
-    last_ = now;
-    if (now == before || (now != GameState::LEVEL_COMPLETE && now != GameState::STATE_OVER)) return;
+void LevelEndWatch::Unsubscribe() {
+    if (game::GameManager* manager = manager_.Get()) {
+        manager->session.levelWon.Remove(wonId_);
+        manager->session.levelLost.Remove(lostId_);
+    }
+    manager_ = {};
+}
+
+void LevelEndWatch::BeginFrame() {
+    game::GameManager* manager = game::GameManager::instance.Get();
+    if (manager == manager_.Get()) return;
+    Unsubscribe();
+    if (!manager) return;
+    manager_ = manager;
+    wonId_ = manager->session.levelWon.Add([this](const game::PlaySession::LevelResult& result) {
+        if (result.saved) End(result.levelKey, true, result.score, result.stars);
+    });
+    lostId_ = manager->session.levelLost.Add([this] {
+        if (game::GameManager* m = manager_.Get())
+            End(m->LevelKey, false, m->currentPlayerLevelInfo.Scores, 0);
+    });
+}
+
+void LevelEndWatch::End(int level, bool won, int score, int stars) {
     RunClaim claim;
-    claim.level = manager->LevelKey;
-    claim.won = static_cast<bool>(game::LevelCompleteUIPanel::instance);
-    claim.score = manager->currentPlayerLevelInfo.Scores;
-    claim.stars = claim.won ? manager->currentPlayerLevelInfo.Stars : 0;
+    claim.level = level;
+    claim.won = won;
+    claim.score = score;
+    claim.stars = stars;
     claim.endFrame = static_cast<std::uint32_t>(engine::Time::frameCount());
     if (onEnd_) onEnd_(claim);
 }
