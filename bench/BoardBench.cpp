@@ -19,7 +19,6 @@
 #include "BoardProcess.h"
 #include "BoardStores.h"
 #include "PlayedRuns.h"
-#include "Protocol.h"
 #include "Store.h"
 #include "app/AutoPlayer.h"
 #include "content/Content.h"
@@ -27,6 +26,7 @@
 #include "engine/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/AdvertisingService.h"
+#include "platform/BoardProtocol.h"
 #include "replay/BuildId.h"
 #include "replay/RunReplayer.h"
 

@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include "Protocol.h"
+#include "platform/BoardProtocol.h"
 
 namespace board {
 

@@ -14,9 +14,9 @@
 #include <CLI/CLI.hpp>
 
 #include "BoardServer.h"
-#include "Protocol.h"
 #include "Store.h"
 #include "Verifier.h"
+#include "platform/BoardProtocol.h"
 #include "replay/BuildId.h"
 
 namespace {

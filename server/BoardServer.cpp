@@ -8,10 +8,10 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "Protocol.h"
 #include "RateLimiter.h"
 #include "Store.h"
 #include "Verifier.h"
+#include "platform/BoardProtocol.h"
 #include "replay/RunRecord.h"
 
 namespace board {

@@ -14,8 +14,8 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "Protocol.h"
 #include "Store.h"
+#include "platform/BoardProtocol.h"
 #include "replay/BuildId.h"
 #include "replay/RunRecord.h"
 #include "replay/RunReplayer.h"

@@ -102,6 +102,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                       ->type_name("DEG,PCT")
                       ->default_str("5,15");
     cli.add_flag("--no-ads", o.noAds, "Turn the advertising service off: no ad is ever ready");
+    cli.add_option("--board-url", o.boardUrl,
+                   "Report every level played to the online board at this address (http://HOST:PORT), "
+                   "over the board_url setting");
 
     std::vector<std::string> cameraImages;
     cli.add_option(

@@ -37,6 +37,7 @@ struct Options {
     std::optional<int> startLevel;         // --level N: straight into level N, for play-testing
     bool unlockAll = false;                // --unlock-all: the autoplay plays locked levels too
     bool noAds = false;                    // --no-ads: the advertising service stays off
+    std::string boardUrl;                  // --board-url: the shared online board runs are reported to
     std::optional<engine::Rect> safeArea;  // --safe-area X,Y,W,H: a phone's notch-free part of the window
     std::vector<std::filesystem::path> cameraImages;  // --camera-image, each a virtual camera
     int cameraRotation = 0;                           // --camera-rotation, reported by the virtual cameras

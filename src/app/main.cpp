@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "app/AutoCapture.h"
@@ -29,6 +32,7 @@
 #include "platform/CameraDevices.h"
 #include "platform/GalleryPicker.h"
 #include "platform/ShareSheet.h"
+#include "replay/BoardReporter.h"
 #include "services/ReleaseSettings.h"
 
 namespace {
@@ -55,6 +59,8 @@ struct Run {
     std::optional<std::int64_t> limit;
     std::optional<app::AutoPlayer> autoplayer;
     std::optional<app::AutoCapture> autocapture;
+    std::unique_ptr<replay::BoardReporter> reporter;  // this run goes to the online board
+    double frameCarry = 0;                            // of a reported run's frame lengths
     bool holdForScreenshot = false;
     bool captureAsked = false;
     std::int64_t n = 0;             // frames run
@@ -221,6 +227,11 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
     // A scripted capture shares into its own cache folder only, not the user's pictures.
     if (o.autocapture) platform::ShareSheet::Use(std::make_shared<platform::RecordingShare>());
     content::RegisterContent();
+    // A player's run is recorded from here for the online board, when there is one. An autoplay's or a
+    // scripted capture's is not: they start levels and screens by calls, not by input a replay could repeat.
+    game::ReleaseSettings::boardUrlFromCommandLine = o.boardUrl;
+    std::unique_ptr<replay::BoardReporter> reporter;
+    if (!o.autoplay && !o.autocapture && !o.startLevel) reporter = replay::BoardReporter::StartIfConfigured();
     if (!engine::SceneManager::LoadScene(content::kStartupScene)) {
         engine::Runtime::Shutdown();
         engine::Window::Close();
@@ -229,6 +240,7 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
 
     auto run = std::make_shared<Run>();
     run->o = o;
+    run->reporter = std::move(reporter);
     std::swap(run->autoplayDir.dir, autoplayDir.dir);
     const double frame = engine::Runtime::kHeadlessFrame;
     run->limit = app::FrameLimit(o, frame);
@@ -280,6 +292,14 @@ int RunGame(app::Options o, engine::RuntimeOptions runtime) {
                 engine::Renderer::Get().CaptureNextFrame(r.o.screenshot);
                 r.captureAsked = true;
             }
+            // A reported run's frames last whole 240ths of a second, the rest carried into the next: a steady
+            // display's frames then repeat one length, which its record keeps once.
+            if (r.reporter) {
+                const double step = 1.0 / 240.0, total = elapsed + r.frameCarry;
+                const double n = std::max(1.0, std::round(total / step));
+                r.frameCarry = std::clamp(total - n * step, -0.25, 0.25);
+                elapsed = n * step;
+            }
             engine::Runtime::Step(elapsed);
             ++r.n;
             return true;
@@ -328,6 +348,7 @@ int FinishRun(Run& r) {
         if (exitCode == 0) exitCode = 1;
     }
     engine::Runtime::Shutdown();
+    r.reporter.reset();
     engine::Window::Close();
     // A run that lost the player's progress or preferences did not succeed, whatever it played; the log has
     // said what was lost, one line each.

@@ -71,8 +71,9 @@ void BuildLeaderboard(GameObject& root) {
         fill.SetRaycastTarget(false);
         board.chartBars.emplace_back(engine::RectTransform::Of(bar));
     }
-    Label("LastCaption", history.transform(), {{1, 1}, {-60, -30}, {380, 60}, {1, 1}}, "Last reports", 40,
-          ui_colors::kInk, engine::TextAnchor::MiddleRight);
+    board.historyCaption = &Label("LastCaption", history.transform(), {{1, 1}, {-60, -30}, {380, 60}, {1, 1}},
+                                  "Last reports", 40, ui_colors::kInk, engine::TextAnchor::MiddleRight);
+    board.whereNote = &ShadowLabel("Where", screen, {{0.5f, 1}, {0, -1750}, {1000, 80}, {0.5f, 1}}, "", 44);
     for (int i = 0; i < 5; ++i)
         board.historyLines.emplace_back(&Label("Last" + std::to_string(i + 1), history.transform(),
                                                {{1, 1}, {-60, -100.0f - i * 58.0f}, {400, 56}, {1, 1}}, "",

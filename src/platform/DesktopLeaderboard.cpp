@@ -13,6 +13,9 @@
 #include "engine/prefs/Paths.h"
 #include "platform/LeaderboardScreen.h"
 #include "platform/MainThread.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/OnlineBoard.h"
+#endif
 
 namespace platform {
 
@@ -59,8 +62,40 @@ void DesktopLeaderboard::ShowLeaderboardUI(const std::string& boardId) {
     view.top = store_.Top(boardId, kListed);
     view.own = store_.Best(boardId, player_);
     view.recent = store_.Recent(boardId, player_, kHistory);
+#ifdef __EMSCRIPTEN__
     engine::GameObject* shown = engine::Instantiate(screen);
     if (auto* board = shown ? shown->GetComponent<LeaderboardScreen>() : nullptr) board->Show(view);
+#else
+    OnlineBoard* online = OnlineBoard::Current();
+    if (online) view.where = "Looking for the online board...";
+    engine::GameObject* shown = engine::Instantiate(screen);
+    if (auto* board = shown ? shown->GetComponent<LeaderboardScreen>() : nullptr) board->Show(view);
+    if (!online) return;
+    // The online board replaces the local one once it answers; without it the local one stays, said so.
+    online->Fetch(kListed, 2, [view](const OnlineBoard::View& answer) mutable {
+        LeaderboardScreen* board = LeaderboardScreen::instance.Get();
+        if (!board) return;
+        if (!answer.online) {
+            view.where = "Offline: this computer's board";
+            board->Show(view);
+            return;
+        }
+        BoardView shared;
+        shared.player = view.player;
+        for (const auto& e : answer.top) {
+            shared.top.push_back({static_cast<int>(e.rank), e.name, e.score});
+            if (e.player == answer.player) shared.player = e.name;
+        }
+        if (answer.own) {
+            shared.own = BoardEntry{static_cast<int>(answer.own->rank), answer.own->name, answer.own->score};
+            shared.player = answer.own->name;
+        }
+        for (const auto& e : answer.around)
+            shared.around.push_back(std::to_string(e.rank) + ". " + e.name + "  " + std::to_string(e.score));
+        shared.where = "Online board";
+        board->Show(shared);
+    });
+#endif
 }
 
 }  // namespace platform

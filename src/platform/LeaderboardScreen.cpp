@@ -46,8 +46,17 @@ void LeaderboardScreen::Show(const BoardView& view) {
         ownBest->SetText(view.own ? "Your best: " + std::to_string(view.own->score) + "  (rank " +
                                         std::to_string(view.own->rank) + ")"
                                   : "Win a level to get on the board!");
+    if (whereNote) {
+        whereNote->SetText(view.where);
+        whereNote->gameObject().SetActive(!view.where.empty());
+    }
+    if (historyCaption) historyCaption->SetText(view.around.empty() ? "Last reports" : "Around you");
     for (std::size_t i = 0; i < historyLines.size(); ++i) {
         if (!historyLines[i]) continue;
+        if (!view.around.empty()) {
+            historyLines[i]->SetText(i < view.around.size() ? view.around[i] : "");
+            continue;
+        }
         historyLines[i]->SetText(i < view.recent.size()
                                      ? Day(view.recent[i].time) + "   " + std::to_string(view.recent[i].score)
                                      : "");

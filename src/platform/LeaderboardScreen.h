@@ -18,6 +18,11 @@ struct BoardView {
     std::vector<BoardEntry> top;       // best first
     std::optional<BoardEntry> own;     // the player's best, none before their first report
     std::vector<StoredReport> recent;  // newest first
+    /// Where the board is: "" for this computer's board alone; "Online board", or "Offline" with the local
+    /// board when the online one could not be reached.
+    std::string where;
+    /// The online board's lines around the player ("12. Ann 1500"), shown instead of the last reports.
+    std::vector<std::string> around;
 };
 
 /// The desktop leaderboard's own screen: ranks and best scores, the player's best and their last reports
@@ -38,6 +43,8 @@ class LeaderboardScreen : public engine::Component {
     std::vector<engine::Ref<engine::Text>> historyLines;        // scene-set, newest first
     std::vector<engine::Ref<engine::RectTransform>> chartBars;  // scene-set, oldest left
     float chartHeight = 200;                                    // scene-set: a full bar
+    engine::Ref<engine::Text> whereNote;                        // scene-set: the board's whereabouts
+    engine::Ref<engine::Text> historyCaption;                   // scene-set: "Last reports" or "Around you"
 
     void Show(const BoardView& view);
     void Close();

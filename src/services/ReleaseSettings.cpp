@@ -72,6 +72,14 @@ void TakeDocument(ReleaseSettings& settings, const std::string& text, const std:
     };
     id("leaderboardId", settings.leaderboardId, false);
     id("adsAppKey", settings.adsAppKey, true);
+    if (doc.contains("board_url")) {
+        if (doc["board_url"].is_string() &&
+            ReleaseSettings::GoodBoardUrl(doc["board_url"].get<std::string>()))
+            settings.boardUrl = doc["board_url"].get<std::string>();
+        else
+            Warn("Settings: board_url in {} is not an http:// or https:// address; keeping the one before",
+                 from);
+    }
     if (doc.contains("ads")) {
         if (doc["ads"].is_boolean())
             settings.ads = doc["ads"].get<bool>();
@@ -96,7 +104,32 @@ ReleaseSettings ReleaseSettings::Load() {
         TakeId(settings.adsAppKey, key, "GRUMPEL_ADS_APP_KEY", "the environment", true);
     if (const char* ads = std::getenv("GRUMPEL_ADS")) settings.ads = Switch(ads, settings.ads);
     if (noAdsFromCommandLine) settings.ads = false;
+    auto board = [&](const std::string& url, const char* from) {
+        if (GoodBoardUrl(url))
+            settings.boardUrl = url;
+        else
+            Warn(
+                "Settings: the board address from {} is not an http:// or https:// address; keeping the one "
+                "before",
+                from);
+    };
+    if (const char* url = std::getenv("GRUMPEL_BOARD_URL")) board(url, "GRUMPEL_BOARD_URL");
+    if (!boardUrlFromCommandLine.empty()) board(boardUrlFromCommandLine, "--board-url");
     return settings;
+}
+
+bool ReleaseSettings::GoodBoardUrl(const std::string& url) {
+    std::string rest;
+    if (url.rfind("http://", 0) == 0)
+        rest = url.substr(7);
+    else if (url.rfind("https://", 0) == 0)
+        rest = url.substr(8);
+    else
+        return false;
+    if (rest.empty() || url.size() > 200) return false;
+    return std::all_of(rest.begin(), rest.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    });
 }
 
 std::string ReleaseSettings::Masked(std::string_view key) {

@@ -12,10 +12,18 @@ struct ReleaseSettings {
     std::string leaderboardId;
     std::string adsAppKey;
     bool ads = true;
+    /// The shared online board (grumpel-board) runs are reported to: "board_url" in settings.json,
+    /// GRUMPEL_BOARD_URL, --board-url, each over the one before; empty: none (the local board only).
+    std::string boardUrl;
 
     static ReleaseSettings Load();
     /// Set by the command line's --no-ads.
     static inline bool noAdsFromCommandLine = false;
+    /// Set by the command line's --board-url.
+    static inline std::string boardUrlFromCommandLine;
+    /// Whether `url` is an address the board can be at: http:// or https://, a host and an optional port,
+    /// no path, spaces or control characters.
+    static bool GoodBoardUrl(const std::string& url);
     /// `key` for a log line: its first two characters and stars, never the whole key.
     static std::string Masked(std::string_view key);
 };

@@ -12,8 +12,8 @@
 #include "BoardProcess.h"
 #include "BoardStores.h"
 #include "PlayedRuns.h"
-#include "Protocol.h"
 #include "Store.h"
+#include "platform/BoardProtocol.h"
 
 namespace {
 

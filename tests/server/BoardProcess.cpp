@@ -47,6 +47,8 @@ int Spawn(const std::vector<std::string>& argv, int* out) {
     return pid;
 }
 
+}  // namespace
+
 int FreePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -60,7 +62,6 @@ int FreePort() {
     ::close(fd);
     return port;
 }
-}  // namespace
 
 bool ChildProgram::Start(const std::vector<std::string>& argv, const std::string& user) {
     Kill();
@@ -122,9 +123,10 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& user, st
 }
 
 bool BoardProcess::Start(const std::string& db, const std::filesystem::path& keyFile,
-                         const std::vector<std::string>& extra) {
-    std::vector<std::string> argv = {GRUMPEL_BOARD,    "--db",        db,    "--port", "0", "--key-file",
-                                     keyFile.string(), "--log-level", "warn"};
+                         const std::vector<std::string>& extra, int port) {
+    std::vector<std::string> argv = {
+        GRUMPEL_BOARD,    "--db",        db,    "--port", std::to_string(port), "--key-file",
+        keyFile.string(), "--log-level", "warn"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     if (!child_.Start(argv)) return false;
     const auto line = child_.FirstLine(20);

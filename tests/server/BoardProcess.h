@@ -29,6 +29,9 @@ class ChildProgram {
     std::string buffer_;
 };
 
+/// A port of loopback that nothing listens on now.
+int FreePort();
+
 /// Runs `argv` to its end (as `user` when given); its exit status, -1 when it could not run.
 int RunProgram(const std::vector<std::string>& argv, const std::string& user = {},
                std::string* output = nullptr);
@@ -38,7 +41,7 @@ class BoardProcess {
   public:
     /// `db`: sqlite:FILE or a postgresql:// URL; `extra`: more options.
     bool Start(const std::string& db, const std::filesystem::path& keyFile,
-               const std::vector<std::string>& extra = {});
+               const std::vector<std::string>& extra = {}, int port = 0);
     void Kill() { child_.Kill(); }
     int Terminate() { return child_.Terminate(); }
     const std::string& url() const { return url_; }

@@ -34,6 +34,13 @@ replay::RunRecord Play(int style) {
     std::optional<replay::RunRecord> record;
     replay::RunRecorder recorder(replay::BuildId());
     recorder.onLevelEnd = [&](const replay::RunRecord& r) { record = r; };
+    PlayLevelOne(harness, style);
+    EXPECT_TRUE(record) << "level 1 did not end";
+    return record.value_or(replay::RunRecord{});
+}
+}  // namespace
+
+void PlayLevelOne(testing_support::Harness& harness, int style) {
     harness.LoadScene(content::kStartupScene);
     harness.StepUntil([] { return static_cast<bool>(game::MainMenuUIPanel::instance); }, 200);
     harness.Step();
@@ -61,10 +68,8 @@ replay::RunRecord Play(int style) {
         while (engine::Input::touchCount() > 0 &&
                engine::Input::GetTouch(0).phase != engine::TouchPhase::Ended);
     }
-    EXPECT_TRUE(record) << "level 1 did not end";
-    return record.value_or(replay::RunRecord{});
+    EXPECT_FALSE(playing()) << "level 1 did not end";
 }
-}  // namespace
 
 const replay::RunRecord& PlayedRun(int style) {
     static std::map<int, replay::RunRecord> played;

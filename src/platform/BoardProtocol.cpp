@@ -1,4 +1,4 @@
-#include "Protocol.h"
+#include "platform/BoardProtocol.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
