@@ -60,8 +60,8 @@ void BuildLeaderboard(GameObject& root) {
     auto& history =
         SlicedPicture("History", screen, {{0.5f, 1}, {0, -1320}, {980, 420}, {0.5f, 1}}, "Sprites/Menu/Card");
     if (!history.sprite()) history.SetColor(ui_colors::kCream);
-    Label("ChartCaption", history.transform(), {{0, 1}, {60, -30}, {480, 60}, {0, 1}}, "Your total", 40,
-          ui_colors::kInk, engine::TextAnchor::MiddleLeft);
+    board.chartCaption = &Label("ChartCaption", history.transform(), {{0, 1}, {60, -30}, {480, 60}, {0, 1}},
+                                "Your total", 40, ui_colors::kInk, engine::TextAnchor::MiddleLeft);
     board.chartHeight = 250;
     for (int i = 0; i < platform::DesktopLeaderboard::kHistory; ++i) {
         auto& bar = Element("Bar" + std::to_string(i + 1), history.transform(),

@@ -51,6 +51,7 @@ void LeaderboardScreen::Show(const BoardView& view) {
         whereNote->gameObject().SetActive(!view.where.empty());
     }
     if (historyCaption) historyCaption->SetText(view.around.empty() ? "Last reports" : "Around you");
+    if (chartCaption) chartCaption->gameObject().SetActive(view.around.empty());
     for (std::size_t i = 0; i < historyLines.size(); ++i) {
         if (!historyLines[i]) continue;
         if (!view.around.empty()) {

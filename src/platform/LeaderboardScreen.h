@@ -45,6 +45,8 @@ class LeaderboardScreen : public engine::Component {
     float chartHeight = 200;                                    // scene-set: a full bar
     engine::Ref<engine::Text> whereNote;                        // scene-set: the board's whereabouts
     engine::Ref<engine::Text> historyCaption;                   // scene-set: "Last reports" or "Around you"
+    engine::Ref<engine::Text> chartCaption;                     // scene-set: over the chart, which the online
+                                                                // board has none of
 
     void Show(const BoardView& view);
     void Close();
