@@ -1,51 +1,28 @@
 #pragma once
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <utility>
+
+#include "engine/object/Signal.h"
 
 namespace engine {
 
 /// A list of listeners called in the order they were added. Listeners may add or remove listeners (or destroy
-/// the event's owner) while it runs: a removed listener is not called again, even later in the same run.
+/// the event's owner) while it runs: a removed listener is not called again, even later in the same run. The
+/// names a button's or a slider's users know, over the engine's Signal (which tells the rest).
 template <class... Args>
 class UIEvent {
   public:
-    using Listener = std::function<void(Args...)>;
+    using Listener = typename Signal<Args...>::Listener;
 
     /// Returns an id for RemoveListener.
-    int AddListener(Listener listener) {
-        const int id = nextId_++;
-        entries_.push_back(std::make_shared<Entry>(Entry{id, std::move(listener), true}));
-        return id;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(entries_, [id](const auto& e) {
-            if (e->id != id) return false;
-            e->live = false;
-            return true;
-        });
-    }
-    void RemoveAllListeners() {
-        for (auto& e : entries_) e->live = false;
-        entries_.clear();
-    }
-    int listenerCount() const { return static_cast<int>(entries_.size()); }
+    int AddListener(Listener listener) { return signal_.Add(std::move(listener)); }
+    void RemoveListener(int id) { signal_.Remove(id); }
+    void RemoveAllListeners() { signal_.RemoveAll(); }
+    int listenerCount() const { return signal_.listenerCount(); }
 
-    void Invoke(Args... args) const {
-        const auto snapshot = entries_;  // keeps each function alive while it runs
-        for (const auto& e : snapshot)
-            if (e->live) e->listener(args...);
-    }
+    void Invoke(Args... args) const { signal_.Raise(args...); }
 
   private:
-    struct Entry {
-        int id;
-        Listener listener;
-        bool live;
-    };
-    std::vector<std::shared_ptr<Entry>> entries_;
-    int nextId_ = 1;
+    Signal<Args...> signal_;
 };
 
 }  // namespace engine
