@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Paths.h"
+#include "platform/AdvertisingService.h"
 #include "platform/DesktopLeaderboard.h"
 #include "replay/BuildId.h"
 #include "replay/RunRecorder.h"
@@ -36,6 +37,17 @@ std::unique_ptr<BoardReporter> BoardReporter::StartIfConfigured(const std::strin
 #else
     const game::ReleaseSettings settings = game::ReleaseSettings::Load();
     if (settings.boardUrl.empty()) return nullptr;
+    // A board replays runs without ads: a run with ads in it (a card that holds the game, a video button on
+    // the result screens) would not replay and would count against the player as a forgery.
+    const bool noAds =
+        dynamic_cast<platform::NoAdvertising*>(&platform::AdvertisingService::Current()) != nullptr;
+    if (settings.ads && !noAds) {
+        engine::Log::Error(
+            "Board: runs are not reported to {} while ads run (the board replays runs without "
+            "them); --no-ads, GRUMPEL_ADS=0 or \"ads\": false in settings.json turn them off",
+            settings.boardUrl);
+        return nullptr;
+    }
     platform::OnlineBoard::Start(settings.boardUrl, engine::Paths::persistentDataPath(), name);
     std::unique_ptr<BoardReporter> reporter(new BoardReporter());
     reporter->recorder_ = std::make_unique<RunRecorder>(BuildId());
