@@ -8,6 +8,7 @@
 #include <time.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -192,6 +193,20 @@ class MinimalFrame {
 
     void Draw() { Frame(false); }
     void DrawPerItem() { Frame(true); }
+    // The world's draw alone, without clearing or showing the frame, for counting its fragments.
+    void DrawWorldOnly() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glUniformMatrix4fv(transform_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+        glDrawArrays(GL_TRIANGLES, 0, worldVertices_);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
     int triangles() const { return (worldVertices_ + uiVertices_) / 3; }
 
   private:
@@ -260,13 +275,47 @@ void main() { colour = vec4(0.4, 0.6, 0.3, 1.0); }
     GLint transform_ = -1;
 };
 
+// Fragments that pass the depth test over the window's pixels, and the UI's quads' area over them: how many
+// times a frame shades each pixel, in the world's draws (in the draw list's order) and in the UI's.
+struct Overdraw {
+    double world = 0, ui = 0;
+};
+
+Overdraw MeasureOverdraw(MinimalFrame& bound, int width, int height) {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    bound.DrawWorldOnly();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    double uiArea = 0;
+    for (const UiQuad& q : UiBatch::Get().quads()) {
+        // Corners go around the quad: its area by the shoelace formula.
+        double twice = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Vec2 a = q.corners[i], b = q.corners[(i + 1) % 4];
+            twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        uiArea += std::abs(twice) / 2;
+    }
+    const double pixels = static_cast<double>(width) * height;
+    return {samples / pixels, uiArea / pixels};
+}
+
 // A frame of level 1 in a window of the given size against the lower bound of the same frame (MinimalFrame),
 // in rounds of each, interleaved, so that all meet the same machine: "x_bound" is the median of the rounds'
 // ratios of the game's frame to the bound, with its range. The bound is the quicker of the minimal program
 // in two draws ("one_draw_ms") and in the game's draws one by one ("per_draw_ms", "x_per_draw" over the
-// former: the share of the number of draws alone). The rest of the game's frame is its materials, shaders
-// and state, the blending of its transparent parts and the UI's, and the game's own work on the main thread
-// (its CPU time per frame is "main_cpu_ms", the driver's binning included, without the rasteriser threads).
+// former: the share of the number of draws alone). Where the rest goes, in steps from the bound to the
+// whole frame, each timed in the same rounds: "world_ms" is the game's renderer drawing the camera alone
+// (its shaders, textures, per-draw state and the blending of its transparent parts; "x_world_over_bound"),
+// "render_ms" the renderer's whole frame without the game's update (adds the UI: gathering its quads and
+// drawing them blended; "x_render_over_world"), and the level's frame adds the game's update
+// ("x_level_over_render"). "main_cpu_ms" is the CPU time of the main thread per frame (the game's work and
+// the driver's binning, without the rasteriser threads); "overdraw_world" the fragments that pass the depth
+// test per pixel, "overdraw_ui" the UI's quads' area per pixel.
 void BM_LevelOneFrame_Windowed(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     bench_support::WindowScope window(state, width, height);
@@ -275,43 +324,60 @@ void BM_LevelOneFrame_Windowed(benchmark::State& state) {
     RuntimeScope scope(false);
     StartLevelOne();
     DrawList list;
-    Renderer::BuildDrawList(*Camera::main(), list);
-    const Camera& camera = *Camera::main();
+    Camera& camera = *Camera::main();
+    Renderer::BuildDrawList(camera, list);
     std::size_t triangles = 0;
     for (const auto* items : {&list.opaque, &list.transparent})
         for (const DrawItem& item : *items) triangles += item.mesh->triangles().size() / 3;
     MinimalFrame bound(list, camera.projectionMatrix() * camera.worldToCameraMatrix(),
                        Window::drawableWidth(), Window::drawableHeight());
+    const Overdraw overdraw = MeasureOverdraw(bound, Window::drawableWidth(), Window::drawableHeight());
     using Clock = std::chrono::steady_clock;
-    auto perFrame = [](Clock::time_point start) {
+    auto timed = [](auto&& frame) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kFrames; ++i) frame();
+        glFinish();
         return std::chrono::duration<double>(Clock::now() - start).count() / kFrames;
     };
-    bench_support::PairedRounds frame, perDraw;
+    auto worldOnly = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Renderer::Get().RenderCamera(camera);
+        Window::SwapBuffers();
+    };
+    bench_support::PairedRounds frame, perDraw, world, render, level;
     std::vector<double> mainThread;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            auto start = Clock::now();
-            for (int i = 0; i < kFrames; ++i) bound.Draw();
-            glFinish();
-            const double boundSeconds = perFrame(start);
-            start = Clock::now();
-            for (int i = 0; i < kFrames; ++i) bound.DrawPerItem();
-            glFinish();
-            const double perItemSeconds = perFrame(start);
+            const double boundSeconds = timed([&] { bound.Draw(); });
+            const double perItemSeconds = timed([&] { bound.DrawPerItem(); });
             perDraw.Add(perItemSeconds, boundSeconds);
-            start = Clock::now();
-            const double mainStart = ThreadCpuMs();
-            for (int i = 0; i < kFrames; ++i) Runtime::Step(Runtime::kHeadlessFrame);
-            glFinish();
             // A software renderer can fill the parts of many draws sooner than one huge one: the bound is
             // whichever of the two was quicker in this round.
-            frame.Add(perFrame(start), std::min(boundSeconds, perItemSeconds));
+            const double least = std::min(boundSeconds, perItemSeconds);
+            const double worldSeconds = timed(worldOnly);
+            world.Add(worldSeconds, least);
+            const double renderSeconds = timed([] { Renderer::Get().Render(); });
+            render.Add(renderSeconds, worldSeconds);
+            const double mainStart = ThreadCpuMs();
+            const double levelSeconds = timed([] { Runtime::Step(Runtime::kHeadlessFrame); });
             mainThread.push_back((ThreadCpuMs() - mainStart) / kFrames);
+            level.Add(levelSeconds, renderSeconds);
+            frame.Add(levelSeconds, least);
         }
     }
     frame.Report(state, "bound", "ms", 1e3, "level");
     perDraw.Report(state, "one_draw", "ms", 1e3, "per_draw", "x_per_draw");
+    world.Report(state, "least", "ms", 1e3, "world", "x_world_over_bound");
+    render.Report(state, "world", "ms", 1e3, "render", "x_render_over_world");
+    level.Report(state, "render", "ms", 1e3, "level", "x_level_over_render");
+    state.counters.erase("least_ms");
     state.counters["main_cpu_ms"] = Median(mainThread);
+    state.counters["overdraw_world"] = overdraw.world;
+    state.counters["overdraw_ui"] = overdraw.ui;
     state.counters["draws"] = static_cast<double>(list.opaque.size() + list.transparent.size());
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["bound_triangles"] = bound.triangles();

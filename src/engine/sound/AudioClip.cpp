@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -58,7 +59,18 @@ bool OggLength(std::span<const std::uint8_t> bytes, float& seconds) {
     }
     return false;
 }
+
+// Clips loaded from files, by file: a sound that two scenes ask for (the menu's music is the garden's) is
+// decoded once while anyone holds it.
+std::map<std::filesystem::path, std::weak_ptr<AudioClip>>& Loaded() {
+    static std::map<std::filesystem::path, std::weak_ptr<AudioClip>> loaded;
+    return loaded;
+}
 }  // namespace
+
+void AudioClip::ForgetLoaded() {
+    Loaded().clear();
+}
 
 AudioClip::~AudioClip() {
     Release();
@@ -71,13 +83,18 @@ void AudioClip::Release() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+    auto& loaded = Loaded();
+    std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
+    if (auto it = loaded.find(file); it != loaded.end()) return it->second.lock();
     const std::optional<std::string> read = ReadFile(file);  // refuses FIFOs and devices without blocking
     if (!read) {
         Log::Error("Audio clip '{}' could not be read", file.string());
         return nullptr;
     }
     const std::vector<std::uint8_t> bytes(read->begin(), read->end());
-    return FromBytes(file.stem().string(), bytes);
+    auto clip = FromBytes(file.stem().string(), bytes);
+    if (clip) loaded[file] = clip;
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(std::string_view path) {

@@ -18,6 +18,7 @@ class AudioClip {
     AudioClip& operator=(const AudioClip&) = delete;
 
     /// Reads a WAV or OGG file; null (and an error line) when it is missing or not a sound the game can play.
+    /// A file read again while its clip is still held gives that clip.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
     /// The sound at "Resources/<path>.wav" or ".ogg" of the assets, as Load; null when absent.
     static std::shared_ptr<AudioClip> LoadResource(std::string_view path);
@@ -38,6 +39,8 @@ class AudioClip {
     friend class AudioSystem;
     AudioClip() = default;
     void Release();
+    // Clips decoded for one device are not handed out for the next (or for none).
+    static void ForgetLoaded();
 
     std::string name_;
     float length_ = 0.0f;

@@ -22,12 +22,15 @@ void AudioSystem::Init(bool headless) {
         Log::Info("No audio device ({}): the game stays silent", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The game's sounds are mono, and nothing pans them: a mono mix keeps every decoded clip at half the size
+    // of a stereo one (a two-minute music loop is 5 MB), and SDL fills the device's channels from it.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         Log::Info("No audio device ({}): the game stays silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_Init(MIX_INIT_OGG);
+    AudioClip::ForgetLoaded();
     Mix_AllocateChannels(kChannels);
     owners_.assign(kChannels, nullptr);
     open_ = true;
@@ -35,6 +38,7 @@ void AudioSystem::Init(bool headless) {
 
 void AudioSystem::Shutdown() {
     paused_ = false;
+    AudioClip::ForgetLoaded();
     if (!open_) return;
     Mix_HaltChannel(-1);
     // Clips still held by someone lose their decoded sound; they stay valid objects, silent.

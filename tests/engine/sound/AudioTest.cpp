@@ -2,11 +2,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "engine/object/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "engine/sound/AudioClip.h"
 #include "engine/sound/AudioSource.h"
 #include "engine/sound/AudioSystem.h"
@@ -160,6 +165,13 @@ TEST(AudioSystem, PlaysThroughTheMixerWhenADeviceOpens) {
     ASSERT_TRUE(AudioSystem::deviceOpen()) << "SDL_AUDIODRIVER=" << Env("SDL_AUDIODRIVER");
     auto clip = Tone("Long", 30.0f);
     ASSERT_TRUE(clip && clip->chunk());
+    // The game's sounds are mono: decoded for a mono mix, 16 bits a sample at the mixer's rate, not twice
+    // that for a stereo one.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    EXPECT_EQ(channels, 1);
+    EXPECT_NEAR(static_cast<double>(clip->chunk()->alen), 30.0 * rate * 2, 0.01 * 30.0 * rate * 2);
     auto& a = GameObject::Create("A").AddComponent<AudioSource>();
     auto& b = GameObject::Create("B").AddComponent<AudioSource>();
     a.SetClip(clip);
@@ -174,6 +186,56 @@ TEST(AudioSystem, PlaysThroughTheMixerWhenADeviceOpens) {
     EXPECT_FALSE(b.isPlaying());
     AudioSystem::Shutdown();
     EXPECT_FALSE(clip->chunk());
+}
+
+// A mono 16-bit WAV file of `seconds` of a constant tone.
+void WriteWav(const std::filesystem::path& file, float seconds) {
+    const auto samples = static_cast<std::uint32_t>(seconds * 8000);
+    std::vector<std::uint8_t> b;
+    auto put = [&b](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF");
+    put(36 + samples * 2, 4);
+    tag("WAVE");
+    tag("fmt ");
+    for (std::uint32_t v : {16u, 1u | 1u << 16, 8000u, 16000u, 2u | 16u << 16}) put(v, 4);
+    tag("data");
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) put(1000, 2);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Two scenes that ask for the same sound while the first still holds it share one decoded clip; once
+// nobody holds it, or the device changed, it is read again.
+TEST(AudioClip, ASoundAskedForTwiceIsDecodedOnce) {
+    Harness h;
+    const auto root = h.root() / "assets";
+    WriteWav(root / "Resources/Audio/Music.wav", 2.0f);
+    ASSERT_TRUE(Resources::FindAssetRoot(root, {}));
+    const AudioDriver dummy("dummy");
+    AudioSystem::Init(false);
+    ASSERT_TRUE(AudioSystem::deviceOpen());
+    auto menu = AudioClip::LoadResource("Audio/Music");
+    ASSERT_TRUE(menu && menu->chunk());
+    EXPECT_FLOAT_EQ(menu->length(), 2.0f);
+    auto garden = AudioClip::LoadResource("Audio/Music");
+    EXPECT_EQ(garden, menu);
+    garden.reset();
+    menu.reset();
+    auto again = AudioClip::LoadResource("Audio/Music");
+    ASSERT_TRUE(again && again->chunk());
+    AudioSystem::Shutdown();
+    EXPECT_FALSE(again->chunk());
+    AudioSystem::Init(false);
+    auto reopened = AudioClip::LoadResource("Audio/Music");
+    ASSERT_TRUE(reopened);
+    EXPECT_NE(reopened, again);
+    EXPECT_TRUE(reopened->chunk()) << "a clip released with the old device is not handed out silent";
+    AudioSystem::Shutdown();
 }
 
 TEST(AudioSystem, AMissingDeviceLeavesTheGameSilentButRunning) {
