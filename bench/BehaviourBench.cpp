@@ -75,8 +75,8 @@ void Launch(Rigidbody& body) {
 // The same world in Bullet alone, set up as PhysicsWorld sets up its own, so that the ratio is the wrapper's
 // cost alone: the same shapes and materials (friction 0.6, no bounce, no damping), the scenery kinematic and
 // asleep, only awake bodies' bounds updated, the food swept by the same rule (beyond half its radius in a
-// step, on a sphere of 0.95 of it; the sweep clamps the motion, no look-ahead contacts), stepped once per
-// physics step.
+// step, on a sphere of 0.95 of it; the sweep clamps the motion, no look-ahead contacts), the same pools of
+// contacts, stepped once per physics step.
 class BulletAlone {
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -151,7 +151,13 @@ class BulletAlone {
         shapes_.push_back(std::move(shape));
     }
 
-    btDefaultCollisionConfiguration config_;
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = PhysicsWorld::kContactPoolSize;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = PhysicsWorld::kContactPoolSize;
+        return info;
+    }
+    btDefaultCollisionConfiguration config_{Pools()};
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

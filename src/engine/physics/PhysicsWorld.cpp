@@ -89,7 +89,13 @@ struct PhysicsWorld::Impl {
         Vec3 point, normal, relative;  // normal from b toward a; relative: velocity of a minus that of b
     };
 
-    btDefaultCollisionConfiguration config;
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{Pools()};
     // Made anew on each reset so that ids and caches, and with them the contact order, replay exactly.
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;

@@ -21,6 +21,11 @@ class PhysicsWorld : public FrameSystem {
     static PhysicsWorld& Get();
     ~PhysicsWorld() override;
 
+    /// Contact manifolds and collision algorithms that the collision configuration keeps ready in pools
+    /// (more are allocated when a step needs them). A level has a few dozen at once; the library's default
+    /// of 4,096 each holds 4.4 MB resident for nothing.
+    static constexpr int kContactPoolSize = 256;
+
     /// Syncs bodies with their objects, steps the world and reports the contacts that began.
     void PhysicsStep(float stepSeconds) override;
     /// Drops every body and contact and restores the default gravity (shutdown, tests).
