@@ -209,11 +209,29 @@ bool Texture2D::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     gpuStale_ = true;
+    staleTo_ = -1;
     return true;
 }
 
 void Texture2D::Apply() {
     gpuStale_ = true;
+    staleTo_ = -1;
+    if (Graphics::hasContext()) GlTexture();
+}
+
+void Texture2D::ApplyRows(int from, int to) {
+    from = std::clamp(from, 0, height_);
+    to = std::clamp(to, from, height_);
+    const bool onlyThese = !gpuStale_ && Graphics::Live(gl_) && undecoded_.empty() &&
+                           uploadedWidth_ == width_ && uploadedHeight_ == height_;
+    if (!onlyThese) {
+        Apply();
+        return;
+    }
+    if (from == to) return;
+    gpuStale_ = true;
+    staleFrom_ = from;
+    staleTo_ = to;
     if (Graphics::hasContext()) GlTexture();
 }
 
@@ -223,6 +241,7 @@ unsigned Texture2D::GlTexture() {
         glGenTextures(1, &gl_.id);
         gl_.generation = Graphics::contextGeneration();
         gpuStale_ = true;
+        staleTo_ = -1;
     }
     glBindTexture(GL_TEXTURE_2D, gl_.id);
     if (gpuStale_) {
@@ -236,9 +255,17 @@ unsigned Texture2D::GlTexture() {
         const std::vector<Color32>& pixels = once ? once->pixels : Pixels();
         // GL's first row is the bottom one, as ours is: no flip.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
+        if (staleTo_ > staleFrom_ && uploadedWidth_ == width_ && uploadedHeight_ == height_) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, staleFrom_, width_, staleTo_ - staleFrom_, GL_RGBA,
+                            GL_UNSIGNED_BYTE, &pixels[static_cast<std::size_t>(staleFrom_) * width_]);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.data());
+            uploadedWidth_ = width_;
+            uploadedHeight_ = height_;
+        }
         gpuStale_ = false;
+        staleTo_ = -1;
     }
     const GLint filter = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -257,6 +284,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     height_ = picture->height;
     pixels_ = std::move(picture->pixels);
     gpuStale_ = true;
+    staleTo_ = -1;
     return true;
 }
 

@@ -52,6 +52,9 @@ class Texture2D : public Texture {
     bool Resize(int width, int height);
     /// Sends the pixels to the GPU now when a GL context exists; headless it only marks them current.
     void Apply();
+    /// As Apply, for a change that only touched rows [from, to) since the last Apply: where the GPU holds
+    /// the rest as it is, only those rows are sent (a font's new glyphs, not its whole atlas).
+    void ApplyRows(int from, int to);
 
     /// Decodes PNG or JPEG bytes; the texture takes the picture's size. False (texture unchanged) when
     /// the bytes are not a picture.
@@ -85,6 +88,9 @@ class Texture2D : public Texture {
     mutable std::vector<Color32> pixels_;
     GlHandle gl_;
     bool gpuStale_ = true;
+    // Set by ApplyRows when only those rows of an uploaded picture of the same size need sending.
+    int staleFrom_ = 0, staleTo_ = -1;
+    int uploadedWidth_ = 0, uploadedHeight_ = 0;
 };
 
 }  // namespace engine

@@ -164,6 +164,9 @@ Font::Glyph Font::Rasterise(char32_t codepoint, int pixelSize) {
                 block[static_cast<std::size_t>(row * w + x)] =
                     Color(1, 1, 1, static_cast<float>(alpha(x0 + x, y1 - row)) / 255.0f);
         atlas_->SetPixels(ax, ay, w, h, block);
+        if (!atlasDirty_) dirtyFrom_ = dirtyTo_ = ay;
+        dirtyFrom_ = std::min(dirtyFrom_, ay);
+        dirtyTo_ = std::max(dirtyTo_, ay + h);
         atlasDirty_ = true;
         const float aw = static_cast<float>(atlas_->width()), ah = static_cast<float>(atlas_->height());
         glyph.uv = {static_cast<float>(ax) / aw, static_cast<float>(ay) / ah, static_cast<float>(w) / aw,
@@ -199,14 +202,19 @@ void Font::NewAtlas(int size) {
     std::vector<Color32> clear(static_cast<std::size_t>(size * size), Color32{255, 255, 255, 0});
     atlas_->SetPixels32(clear);
     atlasDirty_ = true;
+    atlasNew_ = true;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
 }
 
 void Font::Flush() {
     if (!atlasDirty_) return;
-    atlas_->Apply();
+    if (atlasNew_)
+        atlas_->Apply();
+    else
+        atlas_->ApplyRows(dirtyFrom_, dirtyTo_);
     atlasDirty_ = false;
+    atlasNew_ = false;
 }
 
 }  // namespace engine

@@ -76,6 +76,9 @@ class Font {
     std::shared_ptr<Texture2D> atlas_;
     std::uint32_t generation_ = 0;
     bool atlasDirty_ = false;
+    // The atlas's rows that took glyphs since the last Flush; a new atlas is sent whole.
+    int dirtyFrom_ = 0, dirtyTo_ = 0;
+    bool atlasNew_ = true;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 

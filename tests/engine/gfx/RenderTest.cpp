@@ -120,6 +120,34 @@ TEST(Render, APackedPictureDrawsFromItsFileAndStillReadsOnTheCpu) {
     Resources::SetAssetRoot(previous);
 }
 
+// A change to some rows (a font's new glyphs) is sent as those rows alone: they arrive where they belong,
+// and the GPU keeps the other rows as they were; Apply sends the whole picture again.
+TEST(Render, ChangedRowsAloneReachTheGpu) {
+    OffscreenGl gl;
+    if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
+    testing_support::Harness harness{{.scene = testing_support::kEngineTestScene}};
+    auto texture = Texture2D::Create(4, 5);
+    std::vector<Color32> grey(20, Color32{90, 90, 90, 255});
+    texture->SetPixels32(grey);
+    texture->Apply();
+    auto target = RenderTexture::Create(4, 5, 0);
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    texture->SetPixel(0, 0, red);    // a row that is not said to have changed
+    texture->SetPixel(1, 2, green);  // rows 2 and 3
+    texture->SetPixel(3, 3, blue);
+    texture->ApplyRows(2, 4);
+    Graphics::Blit(*texture, *target);
+    auto shown = target->ReadBack();
+    EXPECT_EQ(shown->GetPixel32(1, 2), green);
+    EXPECT_EQ(shown->GetPixel32(3, 3), blue);
+    EXPECT_EQ(shown->GetPixel32(0, 2), grey[0]);
+    EXPECT_EQ(shown->GetPixel32(0, 0), grey[0]) << "row 0 was not sent";
+    EXPECT_EQ(shown->GetPixel32(2, 4), grey[0]);
+    texture->Apply();
+    Graphics::Blit(*texture, *target);
+    EXPECT_EQ(target->ReadBack()->GetPixels32(), texture->GetPixels32());
+}
+
 TEST(Render, TheScreenShowsThisFramesPicturesUnderTheUi) {
     OffscreenGl gl;
     if (!gl.ok) GTEST_SKIP() << "no GL 3.3 context can be made here (" << gl.error << ")";
