@@ -8,7 +8,8 @@
 // the game's own share is what must not grow: exit 1 when, from the first round to the end, the heap without
 // the database's cache grew by 1 % or more, or the resident memory without it by 2 % or more (in a window,
 // which plays three rounds at least: the mean at the ends of the later half of the rounds after the first
-// against that of the earlier half, by 5 % of the heap or 3 % of the resident memory).
+// against that of the earlier half, by 5 % of the heap or 3 % of the resident memory). In a window it first
+// measures the same window bare and then drawing one triangle, and prints the game's peak over both.
 //
 //   soak_run [--minutes M] [--seed N] [--window WxH]     (default 30 minutes of game time, seed 1, headless)
 #include <epoxy/gl.h>
@@ -61,6 +62,53 @@ long long PeakResidentKb() {
     return 0;
 }
 
+// The same window drawing one triangle with the simplest shader for as many frames: what a software
+// renderer spends before it can draw anything at all (its shader compiler, code generator and their code,
+// about 25 MB), which any program that draws pays and a bare window has not. Returns the peak resident
+// memory after it.
+long long DrawOneTriangle() {
+    auto stage = [](GLenum kind, const char* source) {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    const bool es = engine::Window::isGles();
+    const std::string version = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+    const std::string vertex =
+        version + "layout(location = 0) in vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
+    const std::string fragment = version + "out vec4 c;\nvoid main() { c = vec4(0.4, 0.6, 0.3, 1.0); }\n";
+    const GLuint vs = stage(GL_VERTEX_SHADER, vertex.c_str()),
+                 fs = stage(GL_FRAGMENT_SHADER, fragment.c_str());
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glUseProgram(program);
+    for (int frame = 0; frame < 300; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        engine::Window::SwapBuffers();
+    }
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return PeakResidentKb();
+}
+
 double Growth(long long from, long long to) {
     return from > 0 ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
 }
@@ -93,6 +141,9 @@ int main(int argc, char** argv) {
         // The smallest machine the game supports, as the windowed benchmarks draw, unless set otherwise.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("LP_NUM_THREADS", "2", 0);
+        // A player's game has a sound device and holds its sounds decoded: so does this one, playing into
+        // nothing (a machine without sound would leave them out of the figures).
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::WindowOptions options;
         options.width = width;
         options.height = height;
@@ -106,7 +157,7 @@ int main(int argc, char** argv) {
     // The same window, bare: cleared and shown for a few seconds' worth of frames before the game starts,
     // so that the driver's own share (buffers, shaders, its threads) is in place when it is measured.
     Memory bare;
-    long long barePeakKb = 0;
+    long long barePeakKb = 0, drawingPeakKb = 0;
     if (windowed) {
         for (int frame = 0; frame < 300; ++frame) {
             glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
@@ -115,6 +166,7 @@ int main(int argc, char** argv) {
         }
         bare = Measure();
         barePeakKb = PeakResidentKb();
+        drawingPeakKb = DrawOneTriangle();
     }
     struct CloseWindow {
         bool open;
@@ -191,6 +243,12 @@ int main(int argc, char** argv) {
             "rss is %.2f times the bare window's\n",
             bare.residentKb, barePeakKb, bare.heapKb,
             static_cast<double>(PeakResidentKb()) / static_cast<double>(std::max(1LL, barePeakKb)));
+    if (windowed)
+        std::printf(
+            "soak: the same window drawing one triangle with a one-line shader: rss_kb at most %lld; the "
+            "game's peak rss is %.2f times that\n",
+            drawingPeakKb,
+            static_cast<double>(PeakResidentKb()) / static_cast<double>(std::max(1LL, drawingPeakKb)));
     // Levels of other worlds load their own assets, which stay cached: the first round is when every level
     // has been loaded once, and the end (the last level again) is measured against it.
     double heapGrowth = Growth(heap(firstRound), heap(last));
