@@ -80,6 +80,7 @@ AudioClip::~AudioClip() {
 void AudioClip::Release() {
     if (chunk_) Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
+    stream_.reset();
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
@@ -117,7 +118,9 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<cons
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
     clip->length_ = length;
-    if (AudioSystem::deviceOpen()) {
+    if (AudioSystem::deviceOpen() && ogg && length >= kStreamedFrom) {
+        clip->stream_ = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    } else if (AudioSystem::deviceOpen()) {
         clip->chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!clip->chunk_) {
             Log::Error("Audio clip '{}' could not be decoded: {}", clip->name_, Mix_GetError());

@@ -5,12 +5,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Mix_Chunk;
 
 namespace engine {
 
-/// A sound loaded whole into memory (WAV or OGG Vorbis). Shared by the sources that play it.
+/// A sound (WAV or OGG Vorbis), shared by the sources that play it. Short ones are decoded whole when loaded;
+/// a long packed one (music) stays packed and is decoded as it plays, a stream at a time.
 class AudioClip {
   public:
     ~AudioClip();
@@ -32,8 +34,14 @@ class AudioClip {
     const std::string& name() const { return name_; }
     /// Length in seconds; 0 when it could not be told.
     float length() const { return length_; }
-    /// The decoded sound when an audio device is open; null when silent.
+    /// The decoded sound when an audio device is open; null when silent or streamed.
     Mix_Chunk* chunk() const { return chunk_; }
+    /// Whether it plays as a stream (an audio device is open and the clip is a long packed one).
+    bool streamed() const { return stream_ != nullptr; }
+    /// The packed sound a stream reads; null unless streamed.
+    const std::shared_ptr<const std::vector<std::uint8_t>>& stream() const { return stream_; }
+    /// Packed sounds at least this long are streamed: decoded whole, a two-minute loop is 5 MB.
+    static constexpr float kStreamedFrom = 30.0f;
 
   private:
     friend class AudioSystem;
@@ -45,6 +53,7 @@ class AudioClip {
     std::string name_;
     float length_ = 0.0f;
     Mix_Chunk* chunk_ = nullptr;
+    std::shared_ptr<const std::vector<std::uint8_t>> stream_;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/sound/AudioSource.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,8 +12,7 @@ namespace engine {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (AudioSystem::Owns(channel_, this))
-        Mix_Volume(channel_, static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    if (AudioSystem::Owns(channel_, this)) AudioSystem::SetVolume(channel_, volume_);
 }
 
 void AudioSource::Play() {
@@ -33,7 +30,8 @@ void AudioSource::Play() {
     paused_ = false;
     loopingNow_ = loop_;
     startedAt_ = Time::realtimeSinceStartup();
-    channel_ = AudioSystem::PlayChunk(clip_->chunk(), loop_, volume_, this);
+    channel_ = clip_->streamed() ? AudioSystem::PlayStream(clip_->stream(), loop_, volume_, this)
+                                 : AudioSystem::PlayChunk(clip_->chunk(), loop_, volume_, this);
     Note(Action::Play);
 }
 
@@ -41,7 +39,7 @@ void AudioSource::Pause() {
     if (!isPlaying()) return;
     paused_ = true;
     pausedAt_ = Time::realtimeSinceStartup();
-    if (AudioSystem::Owns(channel_, this)) Mix_Pause(channel_);
+    if (AudioSystem::Owns(channel_, this)) AudioSystem::Pause(channel_);
     Note(Action::Pause);
 }
 
@@ -49,7 +47,7 @@ void AudioSource::UnPause() {
     if (!started_ || !paused_) return;
     paused_ = false;
     startedAt_ += Time::realtimeSinceStartup() - pausedAt_;
-    if (AudioSystem::Owns(channel_, this)) Mix_Resume(channel_);
+    if (AudioSystem::Owns(channel_, this)) AudioSystem::Resume(channel_);
     Note(Action::UnPause);
 }
 
@@ -67,7 +65,7 @@ double AudioSource::Elapsed() const {
 
 bool AudioSource::isPlaying() const {
     if (!started_ || paused_) return false;
-    if (AudioSystem::deviceOpen()) return AudioSystem::Owns(channel_, this) && Mix_Playing(channel_);
+    if (AudioSystem::deviceOpen()) return AudioSystem::Owns(channel_, this) && AudioSystem::Playing(channel_);
     // Silent: the clip's length tells when it would have ended.
     const float length = playing_ ? playing_->length() : 0.0f;
     return loopingNow_ || length <= 0.0f || Elapsed() < length;

@@ -32,7 +32,7 @@ void AudioSystem::Init(bool headless) {
     Mix_Init(MIX_INIT_OGG);
     AudioClip::ForgetLoaded();
     Mix_AllocateChannels(kChannels);
-    owners_.assign(kChannels, nullptr);
+    owners_.assign(kChannels + 1, nullptr);  // the last is the stream's
     open_ = true;
 }
 
@@ -41,6 +41,7 @@ void AudioSystem::Shutdown() {
     AudioClip::ForgetLoaded();
     if (!open_) return;
     Mix_HaltChannel(-1);
+    EndStream();
     // Clips still held by someone lose their decoded sound; they stay valid objects, silent.
     for (AudioClip* clip : clips_) clip->Release();
     owners_.clear();
@@ -62,8 +63,8 @@ void AudioSystem::Unregister(AudioClip* clip) {
 int AudioSystem::PlayChunk(Mix_Chunk* chunk, bool loop, float volume, const AudioSource* owner) {
     if (!open_ || !chunk) return -1;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (channel < 0 || channel >= static_cast<int>(owners_.size()) - 1) return -1;
+    SetVolume(channel, volume);
     owners_[static_cast<std::size_t>(channel)] = owner;
     if (paused_) {
         Mix_Pause(channel);
@@ -79,12 +80,12 @@ void AudioSystem::SetPaused(bool paused) {
     if (paused) {
         // Only what is sounding now: a channel a source paused itself stays its own business.
         for (int channel = 0; channel < static_cast<int>(owners_.size()); ++channel)
-            if (Mix_Playing(channel) && !Mix_Paused(channel)) {
-                Mix_Pause(channel);
+            if (Playing(channel) && !(IsStream(channel) ? Mix_PausedMusic() : Mix_Paused(channel))) {
+                Pause(channel);
                 heldChannels_.push_back(channel);
             }
     } else {
-        for (int channel : std::exchange(heldChannels_, {})) Mix_Resume(channel);
+        for (int channel : std::exchange(heldChannels_, {})) Resume(channel);
     }
 }
 
@@ -95,8 +96,73 @@ bool AudioSystem::Owns(int channel, const AudioSource* owner) {
 
 void AudioSystem::Release(int channel, const AudioSource* owner) {
     if (!Owns(channel, owner)) return;
-    Mix_HaltChannel(channel);
+    if (IsStream(channel))
+        EndStream();
+    else
+        Mix_HaltChannel(channel);
     owners_[static_cast<std::size_t>(channel)] = nullptr;
+}
+
+int AudioSystem::PlayStream(std::shared_ptr<const std::vector<std::uint8_t>> bytes, bool loop, float volume,
+                            const AudioSource* owner) {
+    if (!open_ || !bytes || bytes->empty()) return -1;
+    EndStream();
+    const int channel = static_cast<int>(owners_.size()) - 1;
+    owners_[static_cast<std::size_t>(channel)] = nullptr;
+    // The stream reads the bytes as it plays: they stay held until it ends.
+    stream_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!stream_) {
+        Log::Error("A streamed sound could not be opened: {}", Mix_GetError());
+        return -1;
+    }
+    streamBytes_ = std::move(bytes);
+    SetVolume(channel, volume);
+    if (Mix_PlayMusic(stream_, loop ? -1 : 1) != 0) {
+        EndStream();
+        return -1;
+    }
+    owners_[static_cast<std::size_t>(channel)] = owner;
+    if (paused_) {
+        Mix_PauseMusic();
+        heldChannels_.push_back(channel);
+    }
+    return channel;
+}
+
+void AudioSystem::EndStream() {
+    if (stream_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(stream_);
+    }
+    stream_ = nullptr;
+    streamBytes_.reset();
+}
+
+void AudioSystem::SetVolume(int channel, float volume) {
+    const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (IsStream(channel))
+        Mix_VolumeMusic(level);
+    else
+        Mix_Volume(channel, level);
+}
+
+void AudioSystem::Pause(int channel) {
+    if (IsStream(channel))
+        Mix_PauseMusic();
+    else
+        Mix_Pause(channel);
+}
+
+void AudioSystem::Resume(int channel) {
+    if (IsStream(channel))
+        Mix_ResumeMusic();
+    else
+        Mix_Resume(channel);
+}
+
+bool AudioSystem::Playing(int channel) {
+    if (!open_ || channel < 0) return false;
+    return IsStream(channel) ? stream_ && Mix_PlayingMusic() : Mix_Playing(channel) != 0;
 }
 
 }  // namespace engine

@@ -238,6 +238,57 @@ TEST(AudioClip, ASoundAskedForTwiceIsDecodedOnce) {
     AudioSystem::Shutdown();
 }
 
+// A long packed sound (the game's music) is not decoded whole: it plays as the one stream, which a source
+// pauses, resumes and stops like any sound, which the game's pause holds, and which a second stream ends.
+TEST(AudioSystem, LongMusicIsStreamedAsItPlays) {
+    Harness h;
+    const AudioDriver dummy("dummy");
+    AudioSystem::Init(false);
+    ASSERT_TRUE(AudioSystem::deviceOpen());
+    auto music = AudioClip::LoadResource("Audio/Music");
+    ASSERT_TRUE(music);
+    ASSERT_GE(music->length(), AudioClip::kStreamedFrom);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_FALSE(music->chunk()) << "decoded whole";
+    auto beach = AudioClip::LoadResource("Audio/BeachMusic");
+    ASSERT_TRUE(beach && beach->streamed());
+    auto click = Tone("Click", 0.5f);
+    EXPECT_FALSE(click->streamed()) << "a short sound is decoded when loaded";
+
+    auto& a = GameObject::Create("Music").AddComponent<AudioSource>();
+    auto& b = GameObject::Create("Other music").AddComponent<AudioSource>();
+    auto& sfx = GameObject::Create("Sfx").AddComponent<AudioSource>();
+    a.SetClip(music);
+    a.SetLoop(true);
+    a.SetVolume(0.1f);
+    a.Play();
+    sfx.SetClip(click);
+    sfx.Play();
+    EXPECT_TRUE(a.isPlaying() && sfx.isPlaying()) << "a stream sounds beside the mixer's channels";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 13);
+    a.Pause();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_TRUE(Mix_PausedMusic());
+    a.UnPause();
+    EXPECT_TRUE(a.isPlaying());
+    EXPECT_FALSE(Mix_PausedMusic());
+    AudioSystem::SetPaused(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    AudioSystem::SetPaused(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+    b.SetClip(beach);
+    b.Play();
+    EXPECT_TRUE(b.isPlaying());
+    EXPECT_FALSE(a.isPlaying()) << "one stream at a time: the second ends the first";
+    a.Stop();
+    EXPECT_TRUE(b.isPlaying()) << "stopping a source that lost the stream leaves the stream alone";
+    b.Stop();
+    EXPECT_FALSE(b.isPlaying());
+    EXPECT_FALSE(Mix_PlayingMusic());
+    AudioSystem::Shutdown();
+    EXPECT_FALSE(music->streamed());
+}
+
 TEST(AudioSystem, AMissingDeviceLeavesTheGameSilentButRunning) {
     Harness h;
     {
