@@ -20,6 +20,7 @@
 
 #include "BenchMain.h"
 #include "BenchRuntime.h"
+#include "MinimalGl.h"
 #include "content/Content.h"
 #include "content/EffectModels.h"
 #include "content/FoodModels.h"
@@ -196,13 +197,7 @@ class MinimalFrame {
     // The world's draw alone, without clearing or showing the frame, for counting its fragments.
     void DrawWorldOnly() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(program_);
-        glBindVertexArray(vao_);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glUniformMatrix4fv(transform_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+        BindWorld();
         glDrawArrays(GL_TRIANGLES, 0, worldVertices_);
         glBindVertexArray(0);
         glUseProgram(0);
@@ -210,12 +205,8 @@ class MinimalFrame {
     int triangles() const { return (worldVertices_ + uiVertices_) / 3; }
 
   private:
-    void Frame(bool perItem) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The world's state as the game draws it: depth test, back faces culled, no blending.
+    void BindWorld() {
         glUseProgram(program_);
         glBindVertexArray(vao_);
         glEnable(GL_DEPTH_TEST);
@@ -225,6 +216,14 @@ class MinimalFrame {
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
         glUniformMatrix4fv(transform_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    }
+    void Frame(bool perItem) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BindWorld();
         if (perItem) {
             for (const auto& [first, count] : ranges_) {
                 glUniformMatrix4fv(transform_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
@@ -244,28 +243,15 @@ class MinimalFrame {
     }
 
     static unsigned Program() {
-        auto stage = [](GLenum kind, const char* source) {
-            const unsigned shader = glCreateShader(kind);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            return shader;
-        };
-        const unsigned vertex = stage(GL_VERTEX_SHADER, R"(#version 330 core
+        return bench_support::LinkProgram(R"(#version 330 core
 layout(location = 0) in vec3 position;
 uniform mat4 transform;
 void main() { gl_Position = transform * vec4(position, 1.0); }
-)");
-        const unsigned fragment = stage(GL_FRAGMENT_SHADER, R"(#version 330 core
+)",
+                                          R"(#version 330 core
 out vec4 colour;
 void main() { colour = vec4(0.4, 0.6, 0.3, 1.0); }
 )");
-        const unsigned program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        return program;
     }
 
     Mat4 viewProjection_;

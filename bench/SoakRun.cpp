@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchRuntime.h"
+#include "MinimalGl.h"
 #include "app/AutoPlayer.h"
 #include "content/Content.h"
 #include "core/GameManager.h"
@@ -67,23 +68,12 @@ long long PeakResidentKb() {
 // about 25 MB), which any program that draws pays and a bare window has not. Returns the peak resident
 // memory after it.
 long long DrawOneTriangle() {
-    auto stage = [](GLenum kind, const char* source) {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    };
     const bool es = engine::Window::isGles();
     const std::string version = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
     const std::string vertex =
         version + "layout(location = 0) in vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
     const std::string fragment = version + "out vec4 c;\nvoid main() { c = vec4(0.4, 0.6, 0.3, 1.0); }\n";
-    const GLuint vs = stage(GL_VERTEX_SHADER, vertex.c_str()),
-                 fs = stage(GL_FRAGMENT_SHADER, fragment.c_str());
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
+    const GLuint program = bench_support::LinkProgram(vertex.c_str(), fragment.c_str());
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
     GLuint vao = 0, vbo = 0;
     glGenVertexArrays(1, &vao);
@@ -104,8 +94,6 @@ long long DrawOneTriangle() {
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
     glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     return PeakResidentKb();
 }
 
