@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Global.h"
+#include "core/GrumpelMeter.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/UISystem.h"
 #include "engine/object/GameObject.h"
@@ -106,6 +107,19 @@ TEST_F(LevelEntry, RestartFromPauseAndFromGameOver) {
         ASSERT_TRUE(harness.PressButton("Restart"));
         ExpectNoThrowAfterEntry();
     }
+}
+
+// A level lost to the meter, then Restart: the new level starts with its meter at half, not the lost one's.
+TEST_F(LevelEntry, RestartAfterTheMeterRanOutStartsAtHalf) {
+    Play(1, /*endless=*/false);
+    ASSERT_TRUE(
+        harness.StepUntil([] { return static_cast<bool>(game::GameOverUIPanel::instance); }, 60 * 120));
+    ASSERT_TRUE(harness.PressButton("Restart"));
+    ASSERT_TRUE(harness.StepUntil([&] { return state() == GameState::STATE_GAMEPLAY; }, 600));
+    harness.Step(120);
+    EXPECT_EQ(state(), GameState::STATE_GAMEPLAY);
+    ASSERT_TRUE(game::GrumpelMeter::instance);
+    EXPECT_GT(game::GrumpelMeter::instance->percentage, 30);
 }
 
 TEST_F(LevelEntry, NextFromTheLevelComplete) {
